@@ -1,0 +1,35 @@
+#include "app/startup.h"
+
+#include <QApplication>
+
+#include "calculator/form13.h"
+#include "environment/systools.h"
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "script/forms.h"
+#include "show/form1.h"
+#include "show/form8.h"
+#include "show/otherforms.h"
+
+namespace app {
+
+void InitialiseModules() {
+  platform::InstallKeyLatch(QApplication::instance());
+  env::SelectMixerProgram();
+}
+
+void CreateWindows() {
+  // Each window's creation relies on the ones before it: the archive window
+  // writes the folder file the show window has just read.
+  show::Form1 = new show::TForm1;
+  platform::SetDialogParent(show::Form1);
+  show::Form8 = new show::TForm8;
+  show::Form30 = new show::TForm30;
+  calculator::Form13 = new calculator::TForm13(show::Form1);
+  script::Form2 = new script::TForm2;
+  show::Form3 = new show::TForm3;
+  script::Form27 = new script::TForm27(show::Form1);
+  script::Form28 = new script::TForm28(show::Form1);
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "environment/systools.h"
+
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <QFontDatabase>
+#include <cstdlib>
+#include <cstdio>
+
+#include "environment/tempfolder.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+
+namespace env {
+
+std::string GetWindowsVersionText() {
+  int major = 0, minor = 0;
+  utsname u {};
+  if (::uname(&u) == 0) std::sscanf(u.release, "%d.%d", &major, &minor);
+  // SystemId 2 stands for the NT family on the original system.
+  return " SystemId. = 2,  VersionsNr. = " + std::to_string(major) + "." + std::to_string(minor) + " ";
+}
+
+bool IsWindowsVersion5() { return false; }
+
+void SelectMixerProgram() { MixerProgram = platform::Setting("KORVANA_MIXER", "pavucontrol"); }
+
+namespace {
+// A folder that only this user can reach, or empty.
+std::string PrivateFolder(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (::mkdir(path.c_str(), 0700) != 0) return {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+  }
+  if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
+  return path;
+}
+}  // namespace
+
+void GetTempFolder(std::string& folder) {
+  folder.clear();
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir && *tmpdir && platform::DirectoryExists(tmpdir)) {
+    folder = Trim(tmpdir);
+  } else {
+    folder = PrivateFolder("/tmp/korvana-" + std::to_string(::getuid()));
+  }
+  // Keep a lone "/" as it is.
+  if (folder.size() > 1) folder = StripTrailingBackslash(folder);
+  TempFolder = folder;
+}
+
+bool KillProcessByName(const std::string& exeName) { return platform::EndStartedProcesses(exeName); }
+
+void FindExecutableFor(const std::string& fileName, std::string& path, std::int32_t errorNumber) {
+  std::optional<std::string> program;
+  if (platform::FileExists(fileName)) program = platform::AssociatedProgram(fileName);
+  path = program ? *program : std::to_string(errorNumber);
+}
+
+void InstallFont(const std::string& fontFile) {
+  QFontDatabase::addApplicationFont(platform::FromCp1252(fontFile));
+}
+
+bool HasAttributes(const std::string& path, std::int32_t attr) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;
+  std::int32_t have = 0;
+  if (S_ISDIR(st.st_mode)) have |= faDirectory;
+  else have |= faArchive;
+  if (::access(path.c_str(), W_OK) != 0) have |= faReadOnly;
+  std::string name = platform::FileNamePart(path);
+  if (!name.empty() && name[0] == '.') have |= faHidden;
+  return (have & attr) == attr;
+}
+
+void CleanFolder(const std::string& folder) {
+  std::string f = folder.size() > 1 ? StripTrailingBackslash(folder) : folder;
+  // Emptying "" would mean the current folder and "/" the whole system.
+  if (f.empty() || f == "/") return;
+  for (const std::string& name : platform::ListFolder(f)) {
+    if (name == "worte.txt") continue;
+    std::string path = platform::JoinPath(f, name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    ::unlink(path.c_str());
+  }
+}
+
+std::int32_t ShellExec(const std::string& fileName, const std::string& params,
+                       const std::string& dir, std::int32_t /*showCmd*/) {
+  if (fileName.empty()) return 2;
+  if (!params.empty()) {
+    return platform::StartProgram(fileName, {params}, dir) > 0 ? 33 : 2;
+  }
+  if (!platform::FileExists(fileName) && !platform::DirectoryExists(fileName)) {
+    // A bare program name (no file of that name): start it.
+    return platform::StartProgram(fileName, {}, dir) > 0 ? 33 : 2;
+  }
+  return platform::OpenWithDesktop(fileName, dir) ? 33 : 31;
+}
+
+}  // namespace env

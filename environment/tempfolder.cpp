@@ -1,0 +1,80 @@
+#include "environment/tempfolder.h"
+
+#include <cstdint>
+#include <fstream>
+
+#include "environment/systools.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+namespace env {
+
+std::string Trim(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return text.substr(b, e - b);
+}
+
+std::string StripTrailingBackslash(const std::string& path) {
+  if (!path.empty() && (path.back() == '/' || path.back() == '\\')) return path.substr(0, path.size() - 1);
+  return path;
+}
+
+void SetupTempShowFolder() {
+  std::string temp;
+  GetTempFolder(temp);
+  TempDir = temp;
+  if (platform::DirectoryExists(TempDir)) {
+    TempShowFolder = platform::JoinPath(TempDir, "SHOW");
+    if (!platform::MakeDirectory(TempShowFolder))
+      platform::dialogs().Message("Abbruch: Interner Fehler (1)");
+  } else {
+    TempShowFolder = platform::JoinPath(StripTrailingBackslash(platform::CurrentDir()), "SHOW");
+    if (!platform::MakeDirectory(TempShowFolder))
+      platform::dialogs().Message("Abbruch: Externer Fehler (1)");
+  }
+  try {
+    WorkDir = ReadFolderFile(TempShowFolder, "averz.stm");
+  } catch (const FolderFileError&) {
+    // A missing or damaged file leaves WorkDir as it is.
+  }
+}
+
+std::string ReadFolderFile(const std::string& folder, const std::string& name) {
+  std::ifstream in(platform::JoinPath(folder, name), std::ios::binary);
+  if (!in) throw FolderFileError("cannot open " + name);
+  unsigned char head[4];
+  if (!in.read(reinterpret_cast<char*>(head), 4)) throw FolderFileError("short " + name);
+  auto n = static_cast<std::int32_t>(static_cast<std::uint32_t>(head[0]) |
+                                     (static_cast<std::uint32_t>(head[1]) << 8) |
+                                     (static_cast<std::uint32_t>(head[2]) << 16) |
+                                     (static_cast<std::uint32_t>(head[3]) << 24));
+  if (n < 0) throw FolderFileError("negative count in " + name);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  if (n > 0 && !in.read(text.data(), n)) throw FolderFileError("short " + name);
+  return Trim(text);
+}
+
+void WriteFolderFile(const std::string& folder, const std::string& name, const std::string& text) {
+  std::string t = Trim(text);
+  auto n = static_cast<std::uint32_t>(t.size());
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+  bytes += t;
+  std::ofstream out(platform::JoinPath(folder, name), std::ios::binary | std::ios::trunc);
+  if (!out) throw FolderFileError("cannot create " + name);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) throw FolderFileError("cannot write " + name);
+}
+
+void ResetEnvironment() {
+  TempDir.clear();
+  WorkDir.clear();
+  TempShowFolder.clear();
+  TempFolder.clear();
+  MixerProgram.clear();
+}
+
+}  // namespace env

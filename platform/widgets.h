@@ -1,0 +1,57 @@
+#pragma once
+// Small controls the windows are made of, in place of the original library's.
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+// A picture control: shows its picture at its natural size from the top-left
+// (or stretched to the control with stretch on).
+class ImageBox : public QWidget {
+ public:
+  explicit ImageBox(QWidget* parent = nullptr);
+  QImage picture;
+  bool stretch = false;
+  bool autoSize = false;
+  // Sets the picture (resizing the control when autoSize is on) and repaints.
+  void SetPicture(const QImage& image);
+  std::function<void(QMouseEvent*)> onMouseDown;
+  std::function<void(QMouseEvent*)> onMouseUp;
+  std::function<void(QMouseEvent*)> onMouseMove;
+  std::function<void()> onClick;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+// A flat panel with an optional background colour.
+class Panel : public QFrame {
+ public:
+  explicit Panel(QWidget* parent = nullptr);
+  void SetColor(std::uint32_t rgb);
+};
+
+// A label that reports clicks.
+class ClickLabel : public QLabel {
+ public:
+  explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+  std::function<void()> onClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// Pressing the mouse on handle moves panel with the mouse until the button is released.
+void MakeDraggable(QWidget* handle, QWidget* panel);
+
+// Background colour of a widget, 0x00RRGGBB.
+void SetBackground(QWidget* w, std::uint32_t rgb);
+QColor ToQColor(std::uint32_t rgb);
+
+}  // namespace platform

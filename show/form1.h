@@ -1,0 +1,80 @@
+#pragma once
+// The show window: the main window of the program.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/timer.h"
+#include "platform/widgets.h"
+
+class QMenu;
+
+namespace show {
+
+class TForm1 : public QWidget {
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  void FormCreate();
+  // The first-activation layout; later activations do nothing.
+  void FormActivate();
+  void FitToScreen();
+  void SetShowWindowMode(bool framed);
+  void FormCanResize(int newWidth, int newHeight);
+  // Entering the first gap field: nothing system-wide changes here.
+  void Edit1Enter() {}
+  bool Activated() const { return activated_; }
+
+  // Lines of a memo as the program's text (code page 1252).
+  static std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
+  static void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+
+  QPushButton* Button1;  // "Start SHOW"
+  QScrollArea* ScrollBox1;
+  platform::ImageBox* Image1;
+  platform::ImageBox* Image2;
+  platform::ImageBox* Image3;
+
+  platform::Panel* Panel1;  // navigator
+  platform::ClickLabel *Label26, *Label4, *Label5, *Label12, *Label6, *Label27, *Label7, *Label8,
+      *Label28, *Label9, *Label23, *Label10;
+  QLabel* Label11;  // page counter
+
+  platform::Panel* Panel2;  // brightness and contrast
+  platform::Panel* Panel3;  // media player
+  QLabel* Label24;
+  platform::Panel* Panel4;  // video display
+  platform::Panel* Panel5;  // page caption
+  platform::Panel* Panel6;  // answer panel
+  platform::ClickLabel* Label25;
+  QPlainTextEdit* Memo6;
+  QPushButton* Button2;  // "Bewerten"
+  platform::Panel* Panel7;  // side picture
+  platform::ImageBox* Image5;
+
+  QTextEdit *RichEdit1, *RichEdit2, *RichEdit4, *RichEdit6;
+  QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4, *Memo5, *Memo7, *Memo8, *Memo9;
+  std::array<QLineEdit*, 20> Edits{};  // Edit1 .. Edit20
+  platform::Timer* Timer1;  // slideshow
+  platform::Timer* Timer2;  // media position
+  QMenu* PopupMenu1;
+
+ protected:
+  void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void BuildControls();
+  bool activated_ = false;
+};
+
+inline TForm1* Form1 = nullptr;
+
+}  // namespace show
