@@ -1,0 +1,787 @@
+#include "formula/evaluator.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <memory>
+
+#include "formula/numvars.h"
+
+namespace formula {
+
+// ---------------------------------------------------------------------------
+// Text helpers
+
+std::string StripBlanks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != ' ') out.push_back(c);
+  return out;
+}
+
+namespace {
+
+constexpr char kPlaceholder = '\x01';
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool MatchesAt(const std::string& text, size_t pos, std::string_view find, bool ignoreCase) {
+  if (pos + find.size() > text.size()) return false;
+  for (size_t i = 0; i < find.size(); ++i) {
+    char a = text[pos + i], b = find[i];
+    if (ignoreCase) {
+      a = UpperAscii(a);
+      b = UpperAscii(b);
+    }
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ReplaceAllMarked(std::string& text, std::string_view find, std::string_view repl,
+                     bool ignoreCase) {
+  if (find.empty()) return 0;
+  std::string marked;
+  marked.reserve(text.size());
+  int count = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (MatchesAt(text, i, find, ignoreCase)) {
+      marked.push_back(kPlaceholder);
+      i += find.size();
+      ++count;
+    } else {
+      marked.push_back(text[i++]);
+    }
+  }
+  std::string out;
+  out.reserve(marked.size() + count * repl.size());
+  for (char c : marked) {
+    if (c == kPlaceholder)
+      out.append(repl);
+    else
+      out.push_back(c);
+  }
+  text = std::move(out);
+  return count;
+}
+
+std::string PrepareFormulaText(std::string_view text) {
+  std::string t(text);
+  for (char& c : t) c = UpperAscii(c);
+  ReplaceAllMarked(t, "PI", PiText);
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Preparation of the parser input into fixed buffers.
+//
+// Every rewriting step only looks one character ahead and never shortens the
+// text except for the single leading "+", so the first 159 characters of the
+// result depend only on a short prefix of each stage; the stages keep
+// kStageCap characters, enough to fill the parser input exactly.
+
+namespace {
+
+constexpr int kStageCap = 200;
+constexpr int kPiLen = 16;
+
+struct StageBuf {
+  char c[kStageCap];
+  int n = 0;
+  bool Put(char ch) {
+    if (n >= kStageCap) return false;
+    c[n++] = ch;
+    return true;
+  }
+  bool Put(const char* s, int len) {
+    for (int i = 0; i < len; ++i)
+      if (!Put(s[i])) return false;
+    return true;
+  }
+};
+
+// Blanks removed, ASCII upper case, "PI" (and a stray placeholder, as the
+// marked replacement does) turned into PiText.
+void StageUpperPi(std::string_view in, StageBuf& out) {
+  bool pendingP = false;
+  for (char ch : in) {
+    if (ch == ' ') continue;
+    ch = UpperAscii(ch);
+    if (pendingP) {
+      pendingP = false;
+      if (ch == 'I') {
+        if (!out.Put(PiText, kPiLen)) return;
+        continue;
+      }
+      if (!out.Put('P')) return;
+    }
+    if (ch == 'P') {
+      pendingP = true;
+    } else if (ch == kPlaceholder) {
+      if (!out.Put(PiText, kPiLen)) return;
+    } else if (!out.Put(ch)) {
+      return;
+    }
+  }
+  if (pendingP) out.Put('P');
+}
+
+// "(-" becomes "((0-1)*" and "(+" becomes "((0+1)*".
+void StageParenSigns(const StageBuf& in, StageBuf& out) {
+  for (int i = 0; i < in.n; ++i) {
+    char ch = in.c[i];
+    if (ch == '(' && i + 1 < in.n && (in.c[i + 1] == '-' || in.c[i + 1] == '+')) {
+      const char* rep = in.c[i + 1] == '-' ? "((0-1)*" : "((0+1)*";
+      if (!out.Put(rep, 7)) return;
+      ++i;
+    } else if (!out.Put(ch)) {
+      return;
+    }
+  }
+}
+
+// Writes the parser input (at most 159 characters) into dst, returns its length.
+int PrepareInput(std::string_view text, char* dst) {
+  StageBuf a, b;
+  StageUpperPi(text, a);
+  StageParenSigns(a, b);
+  const char* src = b.c;
+  int len = b.n;
+  int n = 0;
+  auto put = [&](char ch) {
+    if (n < kMaxFormulaLength) dst[n++] = ch;
+  };
+  if (len > 0 && src[0] == '-') {
+    for (char ch : std::string_view("(-1)*")) put(ch);
+    ++src;
+    --len;
+  } else if (len > 0 && src[0] == '+') {
+    ++src;
+    --len;
+  }
+  for (int i = 0; i < len && n < kMaxFormulaLength; ++i) put(src[i]);
+  return n;
+}
+
+}  // namespace
+
+std::string ParserInputText(std::string_view text) {
+  char buf[kMaxFormulaLength];
+  int n = PrepareInput(text, buf);
+  return std::string(buf, n);
+}
+
+// ---------------------------------------------------------------------------
+// Lexer
+
+namespace {
+
+enum Tok : int8_t {
+  kPlus, kMinus, kTimes, kDivide, kPower, kColon, kLParen, kRParen,
+  kNum, kVar, kFunc, kEol, kBad, kTokCount
+};
+
+enum Fn : uint8_t {
+  kDeg, kRad, kTan, kAsin, kAcos, kLog, kFak, kAbs, kAtan, kSwi, kCos, kExp,
+  kLn, kRound, kSin, kSqrt, kSqr, kTrunc, kFnCount
+};
+
+struct FnName {
+  const char* name;
+  uint8_t len;
+};
+// Tried in this order as prefixes; the first match wins ("SQRT" before "SQR").
+constexpr FnName kFnNames[kFnCount] = {
+    {"DEG", 3},  {"RAD", 3},   {"TAN", 3}, {"ASIN", 4}, {"ACOS", 4},  {"LOG", 3},
+    {"FAK", 3},  {"ABS", 3},   {"ATAN", 4}, {"SWI", 3}, {"COS", 3},   {"EXP", 3},
+    {"LN", 2},   {"ROUND", 5}, {"SIN", 3}, {"SQRT", 4}, {"SQR", 3},   {"TRUNC", 5},
+};
+
+struct Token {
+  Tok kind = kEol;
+  uint8_t index = 0;  // function or variable index
+  double value = 0;
+  bool badNumber = false;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
+  return loc;
+}
+
+// Converts a decimal literal; false when it does not convert or lies beyond
+// the double range. A literal below the smallest double reads as 0.
+bool ConvertNumber(const char* s, int len, double& out) {
+  char buf[kMaxFormulaLength + 2];
+  int n = 0;
+  if (s[0] == '.') buf[n++] = '0';
+  std::memcpy(buf + n, s, len);
+  n += len;
+  buf[n] = 0;
+  double v = 0;
+  auto r = std::from_chars(buf, buf + n, v, std::chars_format::general);
+  if (r.ec == std::errc() && r.ptr == buf + n) {
+    out = v;
+    return true;
+  }
+  if (r.ec != std::errc::result_out_of_range || r.ptr != buf + n) return false;
+  char* end = nullptr;
+  v = strtod_l(buf, &end, CLocale());
+  if (end != buf + n || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+struct Lexer {
+  const char* p;
+  const char* end;
+  bool varUsed = false;
+
+  Token Next() {
+    Token t;
+    while (p < end && *p == ' ') ++p;
+    if (p >= end) {
+      t.kind = kEol;
+      return t;
+    }
+    char c = *p;
+    if (IsDigit(c) || c == '.') {
+      const char* s = p;
+      const char* q = p;
+      bool dot = false;
+      while (q < end && (IsDigit(*q) || (*q == '.' && !dot))) {
+        if (*q == '.') dot = true;
+        ++q;
+      }
+      if (q - s == 1 && *s == '.') {
+        t.kind = kBad;
+        return t;
+      }
+      if (q < end && *q == 'E') {
+        ++q;
+        if (q < end && (*q == '+' || *q == '-')) ++q;
+        for (int k = 0; k < 3 && q < end && IsDigit(*q); ++k) ++q;
+      }
+      p = q;
+      t.kind = kNum;
+      if (!ConvertNumber(s, int(q - s), t.value)) {
+        t.value = 0;
+        t.badNumber = true;
+      }
+      return t;
+    }
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      size_t left = size_t(end - p);
+      for (int f = 0; f < kFnCount; ++f) {
+        const FnName& fn = kFnNames[f];
+        if (left >= fn.len && std::memcmp(p, fn.name, fn.len) == 0) {
+          p += fn.len;
+          t.kind = kFunc;
+          t.index = uint8_t(f);
+          return t;
+        }
+      }
+      t.kind = kVar;
+      t.index = uint8_t(VarIndex(c));
+      varUsed = true;
+      ++p;
+      return t;
+    }
+    ++p;
+    switch (c) {
+      case '+': t.kind = kPlus; break;
+      case '-': t.kind = kMinus; break;
+      case '*': t.kind = kTimes; break;
+      case '/': t.kind = kDivide; break;
+      case '^': t.kind = kPower; break;
+      case ':': t.kind = kColon; break;
+      case '(': t.kind = kLParen; break;
+      case ')': t.kind = kRParen; break;
+      default: t.kind = kBad; break;
+    }
+    return t;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Parser tables. Action: 0 error, 1..30 shift to (value - 1), -1..-16 reduce
+// by that rule, kAccept accept.
+
+constexpr int8_t kAccept = 100;
+enum Nt { kE = 1, kT, kS, kF, kG, kH };
+
+struct Tables {
+  int8_t act[kParserStackSize][kTokCount] = {};
+  int8_t go[kParserStackSize][7] = {};
+};
+
+constexpr Tables MakeTables() {
+  Tables t;
+  auto shift = [&](int s, int tok, int to) { t.act[s][tok] = int8_t(to + 1); };
+  auto reduceAll = [&](int s, int rule) {
+    for (int k = 0; k < kTokCount; ++k)
+      if (t.act[s][k] == 0) t.act[s][k] = int8_t(-rule);
+  };
+  for (int s : {0, 9, 12, 13, 14, 15, 16, 20}) {
+    shift(s, kNum, 10);
+    shift(s, kVar, 7);
+    shift(s, kFunc, 11);
+    shift(s, kMinus, 5);
+    shift(s, kLParen, 9);
+  }
+  t.act[1][kEol] = kAccept;
+  shift(1, kPlus, 12);
+  shift(1, kMinus, 13);
+  shift(2, kTimes, 14);
+  shift(2, kDivide, 15);
+  reduceAll(2, 3);
+  reduceAll(3, 6);
+  shift(4, kPower, 16);
+  reduceAll(4, 8);
+  shift(5, kNum, 10);
+  shift(5, kVar, 7);
+  shift(5, kFunc, 11);
+  shift(5, kLParen, 9);
+  reduceAll(6, 10);
+  shift(7, kColon, 18);
+  reduceAll(7, 13);
+  reduceAll(8, 12);
+  reduceAll(10, 15);
+  shift(11, kLParen, 20);
+  reduceAll(17, 9);
+  shift(18, kVar, 26);
+  shift(19, kPlus, 12);
+  shift(19, kMinus, 13);
+  shift(19, kRParen, 27);
+  shift(21, kTimes, 14);
+  shift(21, kDivide, 15);
+  reduceAll(21, 1);
+  shift(22, kTimes, 14);
+  shift(22, kDivide, 15);
+  reduceAll(22, 2);
+  reduceAll(23, 4);
+  reduceAll(24, 5);
+  reduceAll(25, 7);
+  reduceAll(26, 11);
+  reduceAll(27, 14);
+  shift(28, kPlus, 12);
+  shift(28, kMinus, 13);
+  shift(28, kRParen, 29);
+  reduceAll(29, 16);
+
+  t.go[0][kE] = 1;
+  t.go[9][kE] = 19;
+  t.go[20][kE] = 28;
+  for (int s : {0, 9, 20}) t.go[s][kT] = 2;
+  t.go[12][kT] = 21;
+  t.go[13][kT] = 22;
+  for (int s : {0, 9, 12, 13, 20}) t.go[s][kS] = 3;
+  t.go[14][kS] = 23;
+  t.go[15][kS] = 24;
+  t.go[16][kS] = 25;
+  for (int s : {0, 9, 12, 13, 14, 15, 16, 20}) {
+    t.go[s][kF] = 4;
+    t.go[s][kG] = 6;
+  }
+  t.go[5][kG] = 17;
+  for (int s : {0, 5, 9, 12, 13, 14, 15, 16, 20}) t.go[s][kH] = 8;
+  return t;
+}
+
+constexpr Tables kTables = MakeTables();
+
+struct RuleInfo {
+  int8_t length;
+  int8_t lhs;
+};
+constexpr RuleInfo kRules[17] = {
+    {0, 0},  {3, kE}, {3, kE}, {1, kE}, {3, kT}, {3, kT}, {1, kT}, {3, kS}, {1, kS},
+    {2, kF}, {1, kF}, {3, kG}, {1, kG}, {1, kH}, {3, kH}, {1, kH}, {4, kH},
+};
+
+// ---------------------------------------------------------------------------
+// Compiled form: the reductions in the order the parser makes them, as a
+// postfix program over a value stack, run afterwards with the same arithmetic.
+
+enum Op : uint8_t { kOpNum, kOpVar, kOpAdd, kOpSub, kOpMul, kOpDiv, kOpNeg, kOpPow, kOpFunc };
+
+struct Instr {
+  Op op;
+  uint8_t arg;
+  double num;
+};
+
+constexpr int kMaxCode = kMaxFormulaLength + 1;
+
+struct Program {
+  bool syntaxError = false;
+  bool stackOverflow = false;
+  bool varUsed = false;
+  bool mathError = false;  // found while reading (a number that does not convert)
+  uint16_t size = 0;
+  Instr code[kMaxCode];
+};
+
+void Compile(std::string_view text, Program& prog) {
+  char input[kMaxFormulaLength];
+  int len = PrepareInput(text, input);
+  prog.syntaxError = prog.stackOverflow = prog.varUsed = prog.mathError = false;
+  prog.size = 0;
+
+  Lexer lex{input, input + len};
+  uint8_t stack[kParserStackSize];
+  int top = 0;
+  stack[top++] = 0;
+  Token look = lex.Next();
+
+  auto emit = [&](Op op, uint8_t arg, double num) {
+    if (prog.size < kMaxCode) prog.code[prog.size++] = Instr{op, arg, num};
+  };
+  // Tokens whose value a later reduction needs: numbers, variables, functions.
+  // They sit on the parser stack; keep them beside it.
+  Token held[kParserStackSize];
+
+  for (;;) {
+    int8_t a = kTables.act[stack[top - 1]][look.kind];
+    if (a == kAccept) break;
+    if (a == 0) {
+      prog.syntaxError = true;
+      break;
+    }
+    if (a > 0) {
+      if (top == kParserStackSize) {
+        prog.syntaxError = true;
+        prog.stackOverflow = true;
+        break;
+      }
+      held[top] = look;
+      stack[top++] = uint8_t(a - 1);
+      look = lex.Next();
+      continue;
+    }
+    int rule = -a;
+    if (rule == 11) {  // "A:B" has no meaning here
+      prog.syntaxError = true;
+      break;
+    }
+    const RuleInfo& r = kRules[rule];
+    int base = top - r.length;
+    switch (rule) {
+      case 1: emit(kOpAdd, 0, 0); break;
+      case 2: emit(kOpSub, 0, 0); break;
+      case 4: emit(kOpMul, 0, 0); break;
+      case 5: emit(kOpDiv, 0, 0); break;
+      case 7: emit(kOpPow, 0, 0); break;
+      case 9: emit(kOpNeg, 0, 0); break;
+      case 13: emit(kOpVar, held[base].index, 0); break;
+      case 15:
+        if (held[base].badNumber) prog.mathError = true;
+        emit(kOpNum, 0, held[base].value);
+        break;
+      case 16: emit(kOpFunc, held[base].index, 0); break;
+      default: break;
+    }
+    top = base;
+    int8_t to = kTables.go[stack[top - 1]][r.lhs];
+    if (to == 0) {
+      prog.syntaxError = true;
+      break;
+    }
+    stack[top++] = uint8_t(to);
+  }
+  prog.varUsed = lex.varUsed;
+}
+
+// ---------------------------------------------------------------------------
+// Arithmetic
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSnap = 1e-12;
+
+inline double Finite(double v, bool& err) {
+  if (!std::isfinite(v)) {
+    err = true;
+    return 0;
+  }
+  return v;
+}
+
+// Degrees to radians as x*pi/180, without overflowing for huge x.
+inline double ToRadians(double x) {
+  double t = x * kPi;
+  if (!std::isfinite(t)) return x * (kPi / 180);
+  return t / 180;
+}
+
+inline double ToDegrees(double x) {
+  double t = x * 180;
+  if (!std::isfinite(t)) return x * (180 / kPi);
+  return t / kPi;
+}
+
+double Power(double b, double e, bool& err) {
+  double s = 1;
+  if (b < 0) {
+    b = -b;
+    s = -1;
+  }
+  if (s == -1) {
+    if (e == std::trunc(e))
+      s = std::fmod(e, 2.0) != 0 ? -1 : 1;
+    else
+      s = 0;
+  }
+  if (b == 0) {
+    if (e < 0) err = true;
+    return e == 0 ? 1 : 0;
+  }
+  double l = e * std::log(b);
+  if (l < -450 || l > 450 || s == 0) {
+    err = true;
+    return 0;
+  }
+  return s * std::exp(l);
+}
+
+double RoundHalfEven(double x) {
+  double f = std::floor(x);
+  double d = x - f;
+  if (d > 0.5) return f + 1;
+  if (d < 0.5) return f;
+  return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+double Function(int fn, double x, bool& err) {
+  if (std::fabs(x) < kSnap) x = 0;
+  auto fail = [&] {
+    err = true;
+    return 0.0;
+  };
+  switch (fn) {
+    case kDeg: return Finite(ToDegrees(x), err);
+    case kRad: return ToRadians(x);
+    case kTan: {
+      double r = ToRadians(x);
+      double c = std::cos(r);
+      if (std::fabs(c) < kSnap) return fail();
+      return std::sin(r) / c;
+    }
+    case kAsin:
+      if (std::fabs(x) > 1) return fail();
+      if (x == 0) return 0;
+      if (x == 1) return 90;
+      if (x == -1) return -90;
+      return ToDegrees(std::atan(x / std::sqrt(1 - x * x)));
+    case kAcos: {
+      if (std::fabs(x) > 1) return fail();
+      if (x == 0) return 90;
+      if (x == 1) return 0;
+      if (x == -1) return 180;
+      double a = ToDegrees(std::atan(std::sqrt(1 - x * x) / x));
+      return a < 0 ? a + 180 : a;
+    }
+    case kLog:
+      if (x <= 0) return fail();
+      return std::log(x) / std::log(10.0);
+    case kFak: {
+      if (x < 0 || x > 150) return fail();
+      if (x == 0) return 1;
+      int n = int(x);
+      double p = 1;
+      for (int i = 1; i <= n; ++i) p *= i;
+      return p;
+    }
+    case kAbs: return std::fabs(x);
+    case kAtan: {
+      double a = ToDegrees(std::atan(x));
+      return a < 0 ? a + 180 : a;
+    }
+    case kSwi: return x;
+    case kCos: {
+      double c = std::cos(ToRadians(x));
+      return std::fabs(c) < kSnap ? 0 : c;
+    }
+    case kExp:
+      if (x < -450 || x > 450) return fail();
+      return std::exp(x);
+    case kLn:
+      if (x <= 0) return fail();
+      return std::log(x);
+    case kRound:
+      if (x < -1e18 || x > 1e18) return fail();
+      return double(static_cast<int64_t>(RoundHalfEven(x)));
+    case kSin: return std::sin(ToRadians(x));
+    case kSqrt:
+      if (x < 0) return fail();
+      return std::sqrt(x);
+    case kSqr:
+      if (x < -1e150 || x > 1e150) return fail();
+      return x * x;
+    case kTrunc:
+      if (x < -1e18 || x > 1e18) return fail();
+      return double(static_cast<int64_t>(x));
+  }
+  return fail();
+}
+
+void ReportStackOverflow() {
+  // Only when there is a standard output to write to.
+  if (std::fputs("\n STACK-\xDC" "BERLAUF BEI DER FORMELAUSWERTUNG ! \n\n", stdout) >= 0)
+    std::fflush(stdout);
+}
+
+double Run(const Program& prog, int& code) {
+  if (prog.syntaxError) {
+    if (prog.stackOverflow) ReportStackOverflow();
+    code = kSyntaxError;
+    return 0;
+  }
+  double st[kParserStackSize + 2];
+  int sp = 0;
+  bool err = prog.mathError;
+  const Instr* ip = prog.code;
+  const Instr* end = ip + prog.size;
+  for (; ip < end; ++ip) {
+    switch (ip->op) {
+      case kOpNum: st[sp++] = ip->num; break;
+      case kOpVar: {
+        double v = NumVars[ip->arg];
+        st[sp++] = Finite(v, err);
+        break;
+      }
+      case kOpAdd: --sp; st[sp - 1] = Finite(st[sp - 1] + st[sp], err); break;
+      case kOpSub: --sp; st[sp - 1] = Finite(st[sp - 1] - st[sp], err); break;
+      case kOpMul: --sp; st[sp - 1] = Finite(st[sp - 1] * st[sp], err); break;
+      case kOpDiv:
+        --sp;
+        if (st[sp] == 0) {
+          err = true;
+          st[sp - 1] = 0;
+        } else {
+          st[sp - 1] = Finite(st[sp - 1] / st[sp], err);
+        }
+        break;
+      case kOpNeg: st[sp - 1] = -st[sp - 1]; break;
+      case kOpPow: --sp; st[sp - 1] = Power(st[sp - 1], st[sp], err); break;
+      case kOpFunc: st[sp - 1] = Function(ip->arg, st[sp - 1], err); break;
+    }
+  }
+  int c = prog.varUsed ? kValidWithVars : kValid;
+  if (err || sp != 1) {
+    code = c + 4;
+    return 0;
+  }
+  code = c;
+  double v = st[0];
+  return std::fabs(v) < kSnap ? 0.0 : v;
+}
+
+// ---------------------------------------------------------------------------
+// Cache of compiled texts: direct-mapped by a hash of the raw text, with the
+// most recent hit checked first (the same formula in a loop).
+
+constexpr int kSlots = 64;
+constexpr size_t kMaxCachedText = 512;
+
+struct Slot {
+  bool used = false;
+  uint64_t hash = 0;
+  std::string key;
+  Program prog;
+};
+
+struct Cache {
+  bool enabled = true;
+  std::unique_ptr<Slot[]> slots;
+  Slot* mru = nullptr;
+};
+
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+
+Program& Scratch() {
+  static Program p;
+  return p;
+}
+
+inline uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h;
+}
+
+uint64_t HashText(std::string_view s) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ s.size();
+  const char* p = s.data();
+  size_t n = s.size();
+  while (n >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 29;
+    p += 8;
+    n -= 8;
+  }
+  if (n) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53ULL;
+  }
+  return Mix(h);
+}
+
+}  // namespace
+
+double EvalFormula(std::string_view text, int& code) {
+  Cache& cache = TheCache();
+  if (cache.enabled && text.size() <= kMaxCachedText) {
+    Slot* m = cache.mru;
+    if (m && m->key.size() == text.size() && std::memcmp(m->key.data(), text.data(), text.size()) == 0)
+      return Run(m->prog, code);
+    if (!cache.slots) cache.slots = std::make_unique<Slot[]>(kSlots);
+    uint64_t h = HashText(text);
+    Slot& s = cache.slots[h & (kSlots - 1)];
+    if (!(s.used && s.hash == h && s.key == text)) {
+      Compile(text, s.prog);
+      s.key.assign(text.data(), text.size());
+      s.hash = h;
+      s.used = true;
+    }
+    cache.mru = &s;
+    return Run(s.prog, code);
+  }
+  Program& p = Scratch();
+  Compile(text, p);
+  return Run(p, code);
+}
+
+void ClearFormulaCache() {
+  Cache& c = TheCache();
+  c.mru = nullptr;
+  if (c.slots)
+    for (int i = 0; i < kSlots; ++i) {
+      c.slots[i].used = false;
+      c.slots[i].key.clear();
+    }
+}
+
+void SetFormulaCacheEnabled(bool enabled) {
+  ClearFormulaCache();
+  TheCache().enabled = enabled;
+}
+
+bool FormulaCacheEnabled() { return TheCache().enabled; }
+
+}  // namespace formula
