@@ -7,12 +7,9 @@
 #include <QWidget>
 #include <string>
 
-namespace show {
+#include "show/archive.h"
 
-// The folder current when the archive window was created (the start folder).
-inline std::string ArchiveStartDir;
-// The temporary show folder, the temp folder followed by "/SHOW".
-inline std::string ShowFolder;
+namespace show {
 
 class TForm8 : public QWidget {
  public:

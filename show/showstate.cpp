@@ -1,0 +1,95 @@
+#include "show/showstate.h"
+
+namespace show {
+
+void ResetShowState() {
+  PageFiles.clear();
+  PageTexts.clear();
+  PageCount = 0;
+  PageIndex = 0;
+  PageArgs.fill({});
+  PageNumbers.fill({});
+  ShowActive = false;
+  AskShow = false;
+  ClickTestShow = false;
+  ExamMode = false;
+  SettingsLocked = false;
+  BackAllowed = false;
+  LastPageReached = false;
+  AtPage = false;
+  TitleTextExists = false;
+  BacksoundExists = false;
+  InfotextExists = false;
+  InfotextShown = false;
+  TextBlockRepeat = false;
+  PageLinkUsed = false;
+  PageLinkJump = false;
+  AnswerPanelPlace = true;
+  SubtitlesOn = true;
+  TransitionsOn = false;
+  TransitionsOnPrev = false;
+  TransitionsOnSaved = false;
+  FitPicture = false;
+  PictureOversize = false;
+  TransitionKind = 8;
+  TransitionSpeed = 5;
+  BlendStep = 64;
+  UserTransitionSpeed = 0;
+  RandomTransition = false;
+  ZoomFactor = 1.0;
+  SidePictureFile.clear();
+  PagePicture.clear();
+  MediaIsMp3 = false;
+  MediaIsWmv = false;
+  PageHasSound = false;
+  ExtPlayerMode = false;
+  ExtPlayerRunning = false;
+  MediaContinues = false;
+  MediaPanelShown = false;
+  VideoFrame = false;
+  VideoSizeMode = 2;
+  MediaFile.clear();
+  PageEntry.clear();
+  FileExt.clear();
+  PageTxtFile.clear();
+  PageRtfFile.clear();
+  TitlePage = false;
+  TitleRtfExists = false;
+  ShowBusy = false;
+  AnimRunning = false;
+  AnimLine.clear();
+  OverlayShown = false;
+  ForceExtra = false;
+  ExtraMode = false;
+  TextMode = false;
+  NormalMode = true;
+  ExtraLocked = false;
+  ScriptMode = false;
+  ScriptAltRun = false;
+  ManualShown = false;
+  TextBlockNo = 0;
+  NormPage = 0;
+  SlideshowOn = false;
+  AutoSlideshow = false;
+  SlideTime = 0;
+  StartJumpDone = false;
+  PanelPage = 0;
+  ClozePage = false;
+  ClozeShow = false;
+  PageEvaluated = false;
+  StarTaskPage = false;
+  PlusTaskPage = false;
+  FunPage = false;
+  PicPanelShown = false;
+  ClickPageActive = false;
+  PageClicksUsed = false;
+  ClickCount = 0;
+  PageTargetCount = 0;
+  PageHitCount = 0;
+  TotalTargets = 0;
+  TotalHits = 0;
+  TotalGaps = 0;
+  TotalRight = 0;
+}
+
+}  // namespace show
