@@ -1,6 +1,256 @@
 #include "show/archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "environment/tempfolder.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
 namespace show {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+std::int64_t GetInt64(const unsigned char* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return static_cast<std::int64_t>(v);
+}
+
+std::string GetText(const unsigned char* p, std::size_t field) {
+  std::size_t n = p[0];
+  if (n > field) n = field;
+  return std::string(reinterpret_cast<const char*>(p + 1), n);
+}
+
+// Extension from the last ".", lower-cased; empty without a ".".
+std::string LowerExtension(const std::string& name) {
+  std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
+}
+
+// Closes a descriptor on every way out.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+bool ReadFully(int fd, char* buf, std::size_t n) {
+  while (n > 0) {
+    ssize_t r = ::read(fd, buf, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    buf += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+bool WriteFully(int fd, const char* buf, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, buf, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    buf += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// Copies one body into a new file; a failed copy leaves no half file behind.
+bool CopyBody(int archive, const ArchiveRecord& r, const std::string& target, char* buffer) {
+  // Only the low 32 bits of the offset count, as a signed position.
+  auto position = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.offset & 0xFFFFFFFF));
+  if (position < 0 || r.size < 0) return false;
+  if (::lseek(archive, position, SEEK_SET) < 0) return false;
+  // Plain data files: never executable, never through a link.
+  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) return false;
+  Fd guard(out);
+  ::fchmod(out, 0644);
+  auto blocks = static_cast<std::uint64_t>(r.size) / kCopyBlock;
+  auto rest = static_cast<std::size_t>(static_cast<std::uint64_t>(r.size) % kCopyBlock);
+  bool ok = true;
+  for (std::uint64_t b = 0; ok && b < blocks; ++b)
+    ok = ReadFully(archive, buffer, kCopyBlock) && WriteFully(out, buffer, kCopyBlock);
+  if (ok && rest > 0) ok = ReadFully(archive, buffer, rest) && WriteFully(out, buffer, rest);
+  if (!ok) {
+    ::close(out);
+    guard.fd = -1;
+    ::unlink(target.c_str());
+    return false;
+  }
+  return true;
+}
+
+void AddEntry(const std::string& name, const std::string& description) {
+  ArchiveNames.push_back(name);
+  ArchiveDescriptions.push_back(description);
+}
+
+}  // namespace
+
+std::vector<ArchiveRecord> DecodeIndex(const std::string& index) {
+  std::vector<unsigned char> area(kRecordSize * kRecordCount, 0);
+  std::memcpy(area.data(), index.data(), std::min(index.size(), kIndexSize));
+  std::vector<ArchiveRecord> records(kRecordCount);
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    const unsigned char* p = area.data() + i * kRecordSize;
+    records[i].name = GetText(p, 32);
+    records[i].description = GetText(p + 33, 184);
+    records[i].size = GetInt64(p + 218);
+    records[i].offset = GetInt64(p + 226);
+  }
+  return records;
+}
+
+bool IsVideoFile(const std::string& name) {
+  std::string n = Lower(env::Trim(name));
+  for (const char* e : {".avi", ".wmv", ".mpg", ".mp4", ".mov", ".flv"})
+    if (Contains(n, e)) return true;
+  return false;
+}
+
+bool IsTitleOrBackgroundImage(const std::string& name) {
+  std::string n = Lower(env::Trim(name));
+  return Contains(n, ".jpg") && (Contains(n, "titel") || Contains(n, "backgraph"));
+}
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    // A control character (a NUL above all) would make the path name another file.
+    if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+void ExtractArchive(const std::string& archiveName, const std::string& targetFolder,
+                    ArchiveListSink& list) {
+  list.Clear();
+  ArchiveFailedFiles.clear();
+  const std::string folder = env::StripTrailingBackslash(ArchiveStartDir);
+  const std::string archiveFile = platform::ResolveNoCase(folder, platform::FileNamePart(archiveName));
+  if (!platform::FileExists(archiveFile)) {
+    platform::dialogs().Message("Datei \"" + archiveFile + "\" nicht gefunden !");
+    list.Clear();
+    list.Hide();
+    ArchiveIoError = 1;
+    return;
+  }
+  if (ArchiveBusyHook) ArchiveBusyHook(true);
+  struct BusyOff {
+    ~BusyOff() {
+      if (ArchiveBusyHook) ArchiveBusyHook(false);
+    }
+  } busyOff;
+
+  Fd archive(::open(archiveFile.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string index(kIndexSize, '\0');
+  if (archive.fd < 0 || !ReadFully(archive.fd, index.data(), kIndexSize)) {
+    list.Clear();
+    list.Hide();
+    ArchiveIoError = 1;
+    return;
+  }
+  const std::vector<ArchiveRecord> records = DecodeIndex(index);
+
+  ArchiveNames.assign(1, std::string());
+  ArchiveDescriptions.assign(1, std::string());
+  ArchiveEntryCount = 0;
+  int listed = 0;
+  std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
+  for (const ArchiveRecord& r : records) {
+    const std::string name = env::Trim(r.name);
+    const std::string description = env::Trim(r.description);
+    if (name.empty() || name == "0") continue;
+    if (!IsPlainFileName(name)) continue;
+    list.Add(name);
+    if (ArchiveProgressHook) ArchiveProgressHook();
+    ++listed;
+    const std::string target = platform::JoinPath(targetFolder, name);
+
+    const std::string ext = LowerExtension(name);
+    if (ext == ".jpg" || ext == ".pdf" || IsVideoFile(name)) AddEntry(name, description);
+    if ((ext == ".rtf" || ext == ".txt") && !Contains(Lower(name), "titel") && !Contains(description, "#"))
+      AddEntry(name, description);
+
+    if (IsTitleOrBackgroundImage(name)) continue;
+    if (!CopyBody(archive.fd, r, target, buffer.get())) {
+      // The show still starts with what was found up to here.
+      ArchiveFailedFiles.push_back(name);
+      platform::dialogs().Message("Datei \"" + name + "\" konnte nicht extrahiert werden !");
+      list.Clear();
+      list.Hide();
+      break;
+    }
+  }
+  ArchiveEntryCount = static_cast<int>(ArchiveNames.size()) - 1;
+}
+
+std::string ArchiveListLine(const std::string& name, const std::string& description) {
+  std::string d = env::Trim(description);
+  // One entry is one line, whatever the description holds.
+  for (char& c : d)
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = ' ';
+  return d.empty() ? name : name + "; " + d;
+}
+
+void WriteArchiveList(const std::string& listName) {
+  ArchiveIoError = 0;
+  std::string text;
+  for (int i = 1; i <= ArchiveEntryCount && i < static_cast<int>(ArchiveNames.size()); ++i) {
+    if (Contains(ArchiveDescriptions[i], "#")) continue;
+    text += ArchiveListLine(ArchiveNames[i], ArchiveDescriptions[i]);
+    text += "\r\n";
+  }
+  if (!platform::WriteFileAtomic(platform::JoinPath(ShowTargetFolder, listName), text)) ArchiveIoError = 1;
+}
+
+std::vector<std::string> UnpackShowArchiveTo(ArchiveListSink& list) {
+  ArchiveIoError = 0;
+  ShowTargetFolder = ShowFolder;
+  if (!platform::DirectoryExists(ShowTargetFolder)) platform::MakeDirectory(ShowTargetFolder);
+  ExtractArchive("show.rsd", ShowTargetFolder, list);
+  std::vector<std::string> lines;
+  if (ArchiveIoError == 0) WriteArchiveList("archiv.txt");
+  platform::SetCurrentDir(ArchiveStartDir);
+  if (ArchiveIoError != 0) return lines;
+  auto bytes = platform::ReadFileBytes(platform::JoinPath(ShowTargetFolder, "archiv.txt"));
+  if (!bytes) {
+    ArchiveIoError = 1;
+    return lines;
+  }
+  // Lines as a string list reads them: a final line break adds no line.
+  std::size_t start = 0;
+  const std::string& t = *bytes;
+  while (start < t.size()) {
+    std::size_t end = t.find('\n', start);
+    std::string line = t.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
 
 void ResetArchiveState() {
   ArchiveAutoMode = false;
@@ -12,6 +262,8 @@ void ResetArchiveState() {
   ArchiveDescriptions.assign(1, std::string());
   ArchiveEntryCount = 0;
   ArchiveFailedFiles.clear();
+  ArchiveProgressHook = nullptr;
+  ArchiveBusyHook = nullptr;
 }
 
 }  // namespace show

@@ -1,12 +1,41 @@
 #include "show/form8.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <cstdlib>
+
 #include "environment/systools.h"
 #include "environment/tempfolder.h"
 #include "platform/files.h"
 #include "platform/scaling.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
 #include "platform/widgets.h"
+#include "show/form1.h"
 
 namespace show {
+namespace {
+
+// The list box as the unpacking's list of names.
+class ListBoxSink : public ArchiveListSink {
+ public:
+  explicit ListBoxSink(QListWidget* box) : box_(box) {}
+  void Clear() override { box_->clear(); }
+  void Add(const std::string& name) override {
+    box_->addItem(platform::FromCp1252(name));
+    box_->setCurrentRow(box_->count() - 1);
+  }
+  void Hide() override { box_->hide(); }
+
+ private:
+  QListWidget* box_;
+};
+
+}  // namespace
 
 TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Form8"));
@@ -22,6 +51,7 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window) {
   Button2->setGeometry(680, 600, 200, 40);
   HelpMemo = new QPlainTextEdit(this);
   HelpMemo->setGeometry(680, 80, 300, 480);
+  QObject::connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   FormCreate();
 }
 
@@ -43,6 +73,122 @@ void TForm8::FormCreate() {
   } catch (const env::FolderFileError&) {
     // Without a show folder there is nothing to remember the start folder in.
   }
+}
+
+}  // namespace show
+
+namespace show {
+
+void TForm8::FormActivate() {
+  platform::SetBackground(this, 0x64788C);
+  setWindowState(windowState() | Qt::WindowMaximized);
+  Button2->show();
+  Button2->setFocus();
+  if (!ArchiveAutoMode) return;
+  HelpMemo->hide();
+  raise();
+  UnpackShowArchive();
+}
+
+void TForm8::UnpackShowArchive() {
+  Edit1->setText(QString::fromLatin1(" Die archivierten Dateien werden extrahiert . . ."));
+  Edit1->show();
+  ListBox1->show();
+  ListBoxSink sink(ListBox1);
+  ArchiveProgressHook = [] { QApplication::processEvents(); };
+  ArchiveBusyHook = [](bool on) {
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  std::vector<std::string> lines = UnpackShowArchiveTo(sink);
+  ArchiveProgressHook = nullptr;
+  ArchiveBusyHook = nullptr;
+  if (ArchiveIoError == 0 && Form1) {
+    QString text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i) text += QChar('\n');
+      text += platform::FromCp1252(lines[i]);
+    }
+    Form1->RichEdit1->setPlainText(text);
+  }
+  Button2->show();
+}
+
+void TForm8::FormClose() {
+  Edit1->clear();
+  ListBox1->clear();
+  platform::SetCurrentDir(ArchiveStartDir);
+}
+
+void TForm8::Button2Click() { close(); }
+
+void TForm8::ShowModal() {
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  FormActivate();
+  if (ModalHook) {
+    ModalHook(*this);
+    if (isVisible()) close();
+    return;
+  }
+  if (!isVisible()) return;
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec();
+  modalLoop_ = nullptr;
+}
+
+void TForm8::closeEvent(QCloseEvent* e) {
+  FormClose();
+  e->accept();
+  if (modalLoop_) modalLoop_->quit();
+}
+
+void TForm8::keyReleaseEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    PrintArchiveList();
+    return;
+  }
+  QWidget::keyReleaseEvent(e);
+}
+
+void TForm8::PrintArchiveList() {
+  // The list is written into the show folder; look for it there once a show was unpacked.
+  const std::string folder = ShowTargetFolder.empty() ? platform::CurrentDir() : ShowTargetFolder;
+  if (!platform::FindNoCase(folder, "archiv.txt")) {
+    platform::dialogs().Message("Keine Archiv-Datei \"archiv.txt\" vorhanden !");
+    return;
+  }
+  std::vector<std::string> lines = {"        ", "    archiv.txt", "        "};
+  for (int i = 0; i < ListBox1->count(); ++i)
+    lines.push_back("        " + platform::ToCp1252(ListBox1->item(i)->text()));
+
+  QPrinter printer;
+  if (const char* pdf = std::getenv("KORVANA_PRINT_PDF"); pdf && *pdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+  }
+  QPainter painter;
+  if (!printer.isValid() || !painter.begin(&printer)) {
+    platform::dialogs().Message("Drucker nicht gefunden", "Problem", platform::MessageIcon::Error);
+    return;
+  }
+  QFont font(QStringLiteral("Courier New"), 12);
+  painter.setFont(font);
+  const int lineHeight = painter.fontMetrics().lineSpacing();
+  const int pageHeight = painter.viewport().height();
+  int y = lineHeight;
+  for (const std::string& line : lines) {
+    if (y > pageHeight - lineHeight) {
+      printer.newPage();
+      y = lineHeight;
+    }
+    painter.drawText(0, y, platform::FromCp1252(line));
+    y += lineHeight;
+  }
+  painter.end();
 }
 
 }  // namespace show

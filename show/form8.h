@@ -1,10 +1,12 @@
 #pragma once
 // The archive window: unpacks the show archive into the temporary show folder.
 #include <QListWidget>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "show/archive.h"
@@ -16,11 +18,29 @@ class TForm8 : public QWidget {
   explicit TForm8(QWidget* parent = nullptr);
   void FormCreate();
   void FitToScreen();
+  // Runs once each time the window is shown; in automatic mode it unpacks.
+  void FormActivate();
+  void FormClose();
+  void Button2Click();
+  void UnpackShowArchive();
+  // F1: prints the names of the extracted files.
+  void PrintArchiveList();
+  // Shows the window modally and returns when it is closed. Tests replace
+  // the waiting with ModalHook (it gets the window, already activated).
+  void ShowModal();
+  static inline std::function<void(TForm8&)> ModalHook;
 
   QListWidget* ListBox1;
   QLineEdit* Edit1;  // status line
   QPushButton* Button2;  // "Weiter zur SHOW"
   QPlainTextEdit* HelpMemo;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+
+ private:
+  QEventLoop* modalLoop_ = nullptr;
 };
 
 inline TForm8* Form8 = nullptr;
