@@ -1,0 +1,64 @@
+#pragma once
+// The dialogs a running script talks to the user through, and the input
+// statements built on them. Every window goes through platform::dialogs(),
+// so tests answer them from a queue.
+#include <string>
+#include <vector>
+
+namespace script {
+
+// Screen position at which the script dialogs open; each dialog writes its
+// own position back when it closes.
+inline int DialogLeft = 0;
+inline int DialogTop = 0;
+
+// Data-entry grid (Form27).
+inline int DataEntryCols = 0;
+inline std::string DataEntryCaption;
+// Entry 0 the count as text, 1..200 the preset values.
+inline std::vector<std::string> DataEntryValues;
+inline std::string DataEntryResult;
+inline bool CalcOnDblClick = false;
+
+// Selection box (Form28).
+inline std::string SelectText;
+inline int SelectMode = 0;
+inline int SelectCount = 1;
+inline int SelectResult = 0;
+inline bool SelectCancelled = false;
+
+inline constexpr const char* kDataEntryTitle = "Dateneingabe (Tab/Ret/Esc/Ok)";
+inline constexpr const char* kSelectTitle = "Auswahlbox";
+inline constexpr const char* kNoticeCaption = "<Esc><ok>";
+inline constexpr const char* kWrongInput = "Falsche Eingabe";
+
+// Message box with one button; true when it was closed with the button.
+bool MessageDialog(const std::string& caption, const std::string& text);
+void ShowNotice(const std::string& text);
+// One-line input box preset with value; on its button value := the typed text, true.
+bool InputDialog(const std::string& caption, const std::string& prompt, std::string& value);
+void InputText(const std::string& caption, const std::string& prompt, const std::string& preset,
+               std::string& value);
+// Width in average characters of a message box for text.
+int MessageWidthChars(const std::string& text);
+
+// Prepares the grid: kind 1 (invar) or 2, 3 (point coordinates).
+void PrepareDataEntry(int kind, int count, const std::string& names, const std::string& caption,
+                      const std::string& values);
+// Shows the grid modally and leaves the joined cells in DataEntryResult.
+void ShowDataEntry();
+// Shows the selection box modally and leaves the choice in SelectResult.
+void ShowSelectBox();
+
+// The statements; each gets the argument of its line. True on success.
+bool SelectStatement(std::string& text);
+bool InvarStatement(std::string& text);
+bool Input2Statement(std::string& text);
+bool Input3Statement(std::string& text);
+void Intex1Statement(const std::string& text);
+void Intex2Statement(const std::string& text);
+
+// State back to its start-up values (tests).
+void ResetDialogs();
+
+}  // namespace script
