@@ -4,6 +4,7 @@
 
 #include "calculator/form13.h"
 #include "environment/systools.h"
+#include "formula/shared.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "script/forms.h"
@@ -16,6 +17,8 @@ namespace app {
 void InitialiseModules() {
   platform::InstallKeyLatch(QApplication::instance());
   env::SelectMixerProgram();
+  // The long numeric searches stop on Escape.
+  formula::EscapeHook = [] { return platform::PollKey(platform::LatchKey::Escape); };
 }
 
 void CreateWindows() {
