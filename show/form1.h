@@ -31,6 +31,14 @@ class TForm1 : public QWidget {
   void Edit1Enter() {}
   bool Activated() const { return activated_; }
 
+  // Test pages (show/gaps.cpp, show/tasks.cpp): "Bewerten", a click on the
+  // window or a field (sender), a double click, Enter in a field.
+  void Button2Click();
+  void FormClick(QWidget* sender);
+  void FormDblClick(QWidget* sender);
+  // True when the key was handled (Enter never reaches a control).
+  bool FormKeyDown(QWidget* sender, int key);
+
   // Lines of a memo as the program's text (code page 1252).
   static std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
   static void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
