@@ -1,0 +1,285 @@
+#include "platform/jpeg.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+#include <jerror.h>
+}
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+// Larger pictures are refused rather than risking an allocation of gigabytes.
+constexpr long long kMaxPixels = 120LL * 1000 * 1000;
+constexpr unsigned kMaxSide = 30000;
+
+// libjpeg reports errors through error_exit, which must not return: we jump
+// back to the setjmp in the caller. Everything the caller needs after the jump
+// lives in this struct, on the heap, reached through a pointer that is never
+// changed after setjmp.
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+  bool endedEarly;
+};
+
+void OnError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Warnings are not printed; a file that ends early is remembered, the rest
+// (stray bytes between markers and the like) are tolerated as viewers do.
+void OnMessage(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (level < 0) {
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF && !err->endedEarly) {
+      err->endedEarly = true;
+      (*cinfo->err->format_message)(cinfo, err->message);
+    }
+    cinfo->err->num_warnings++;
+  }
+}
+
+void SetupErrors(ErrorManager* err) {
+  jpeg_std_error(&err->pub);
+  err->pub.error_exit = OnError;
+  err->pub.emit_message = OnMessage;
+  err->message[0] = '\0';
+  err->endedEarly = false;
+}
+
+struct Decoder {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  QImage image;
+  std::vector<JSAMPLE> cmykRow;
+  bool created = false;
+};
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+inline uchar CmykChannel(int c, int k, bool adobeInverted) {
+  // Adobe writers store the channels inverted; others store them plainly.
+  if (!adobeInverted) {
+    c = 255 - c;
+    k = 255 - k;
+  }
+  return static_cast<uchar>((c * k + 127) / 255);
+}
+
+}  // namespace
+
+QImage DecodeJpeg(std::string_view bytes, std::string* error) {
+  if (bytes.size() < 4) {
+    SetError(error, "Not a JPEG file: too short");
+    return {};
+  }
+  auto d = std::make_unique<Decoder>();
+  Decoder* const dec = d.get();
+  dec->cinfo.err = &dec->err.pub;
+  SetupErrors(&dec->err);
+  if (setjmp(dec->err.jump)) {
+    if (dec->created) jpeg_destroy_decompress(&dec->cinfo);
+    SetError(error, dec->err.message);
+    return {};
+  }
+  jpeg_create_decompress(&dec->cinfo);
+  dec->created = true;
+  jpeg_mem_src(&dec->cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&dec->cinfo, TRUE);
+
+  const J_COLOR_SPACE in = dec->cinfo.jpeg_color_space;
+  const bool cmyk = in == JCS_CMYK || in == JCS_YCCK;
+  if (cmyk) {
+    dec->cinfo.out_color_space = JCS_CMYK;
+  } else if (in == JCS_GRAYSCALE || in == JCS_YCbCr || in == JCS_RGB) {
+    dec->cinfo.out_color_space = JCS_RGB;
+  } else {
+    jpeg_destroy_decompress(&dec->cinfo);
+    SetError(error, "Unsupported JPEG colour space");
+    return {};
+  }
+  dec->cinfo.dct_method = JDCT_ISLOW;
+  dec->cinfo.do_fancy_upsampling = TRUE;
+  dec->cinfo.do_block_smoothing = TRUE;
+  dec->cinfo.quantize_colors = FALSE;
+
+  if (dec->cinfo.image_width == 0 || dec->cinfo.image_height == 0 ||
+      dec->cinfo.image_width > kMaxSide || dec->cinfo.image_height > kMaxSide ||
+      static_cast<long long>(dec->cinfo.image_width) * dec->cinfo.image_height > kMaxPixels) {
+    jpeg_destroy_decompress(&dec->cinfo);
+    SetError(error, "Picture too large to show");
+    return {};
+  }
+  jpeg_start_decompress(&dec->cinfo);
+  const int w = static_cast<int>(dec->cinfo.output_width);
+  const int h = static_cast<int>(dec->cinfo.output_height);
+  dec->image = QImage(w, h, QImage::Format_RGB888);
+  if (dec->image.isNull()) {
+    jpeg_destroy_decompress(&dec->cinfo);
+    SetError(error, "Not enough memory for the picture");
+    return {};
+  }
+  if (cmyk) dec->cmykRow.resize(static_cast<size_t>(w) * 4);
+
+  while (dec->cinfo.output_scanline < dec->cinfo.output_height) {
+    const int y = static_cast<int>(dec->cinfo.output_scanline);
+    if (!cmyk) {
+      // Several rows per call where the decoder offers them.
+      JSAMPROW rows[4];
+      int n = 0;
+      const int want = std::min<int>(std::max(1, dec->cinfo.rec_outbuf_height), 4);
+      for (; n < want && y + n < h; ++n) rows[n] = dec->image.scanLine(y + n);
+      jpeg_read_scanlines(&dec->cinfo, rows, static_cast<JDIMENSION>(n));
+    } else {
+      JSAMPROW row = dec->cmykRow.data();
+      jpeg_read_scanlines(&dec->cinfo, &row, 1);
+      const bool adobe = dec->cinfo.saw_Adobe_marker;
+      uchar* out = dec->image.scanLine(y);
+      const JSAMPLE* p = dec->cmykRow.data();
+      for (int x = 0; x < w; ++x, p += 4, out += 3) {
+        out[0] = CmykChannel(p[0], p[3], adobe);
+        out[1] = CmykChannel(p[1], p[3], adobe);
+        out[2] = CmykChannel(p[2], p[3], adobe);
+      }
+    }
+    if (dec->err.endedEarly) break;
+  }
+  if (dec->err.endedEarly) {
+    std::string msg = dec->err.message;
+    jpeg_destroy_decompress(&dec->cinfo);
+    SetError(error, msg.empty() ? "Premature end of JPEG file" : msg);
+    return {};
+  }
+  jpeg_finish_decompress(&dec->cinfo);
+  jpeg_destroy_decompress(&dec->cinfo);
+  dec->created = false;
+  if (error) error->clear();
+  return std::move(dec->image);
+}
+
+QImage DecodeJpegFile(const std::string& path, std::string* error) {
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) {
+    SetError(error, "Cannot read the file");
+    return {};
+  }
+  return DecodeJpeg(*bytes, error);
+}
+
+std::optional<QSize> JpegSize(std::string_view bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  auto d = std::make_unique<Decoder>();
+  Decoder* const dec = d.get();
+  dec->cinfo.err = &dec->err.pub;
+  SetupErrors(&dec->err);
+  if (setjmp(dec->err.jump)) {
+    if (dec->created) jpeg_destroy_decompress(&dec->cinfo);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&dec->cinfo);
+  dec->created = true;
+  jpeg_mem_src(&dec->cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&dec->cinfo, TRUE);
+  QSize size(static_cast<int>(dec->cinfo.image_width), static_cast<int>(dec->cinfo.image_height));
+  jpeg_destroy_decompress(&dec->cinfo);
+  return size;
+}
+
+namespace {
+struct Encoder {
+  jpeg_compress_struct cinfo;
+  ErrorManager err;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  bool created = false;
+};
+}  // namespace
+
+std::optional<std::string> EncodeJpeg(const QImage& image, int quality, std::string* error) {
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+    SetError(error, "No picture to save");
+    return std::nullopt;
+  }
+  const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+  auto e = std::make_unique<Encoder>();
+  Encoder* const enc = e.get();
+  enc->cinfo.err = &enc->err.pub;
+  SetupErrors(&enc->err);
+  if (setjmp(enc->err.jump)) {
+    if (enc->created) jpeg_destroy_compress(&enc->cinfo);
+    std::free(enc->buffer);
+    SetError(error, enc->err.message);
+    return std::nullopt;
+  }
+  jpeg_create_compress(&enc->cinfo);
+  enc->created = true;
+  jpeg_mem_dest(&enc->cinfo, &enc->buffer, &enc->size);
+  enc->cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
+  enc->cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
+  enc->cinfo.input_components = 3;
+  enc->cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&enc->cinfo);
+  jpeg_set_quality(&enc->cinfo, std::clamp(quality, 1, 100), TRUE);
+  enc->cinfo.dct_method = JDCT_ISLOW;
+  jpeg_start_compress(&enc->cinfo, TRUE);
+  while (enc->cinfo.next_scanline < enc->cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPLE*>(rgb.constScanLine(static_cast<int>(enc->cinfo.next_scanline)));
+    jpeg_write_scanlines(&enc->cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&enc->cinfo);
+  std::string out(reinterpret_cast<const char*>(enc->buffer), enc->size);
+  jpeg_destroy_compress(&enc->cinfo);
+  std::free(enc->buffer);
+  if (error) error->clear();
+  return out;
+}
+
+bool SaveJpegFile(const QImage& image, const std::string& path, int quality, std::string* error) {
+  std::optional<std::string> bytes = EncodeJpeg(image, quality, error);
+  if (!bytes) return false;
+  if (!WriteFileAtomic(path, *bytes)) {
+    SetError(error, "Cannot write the file");
+    return false;
+  }
+  return true;
+}
+
+bool JpegCodec::LoadFromFile(const std::string& path) {
+  file_ = path;
+  picture_ = DecodeJpegFile(path, &error_);
+  return !picture_.isNull();
+}
+
+void JpegCodec::Assign(const QImage& picture) {
+  picture_ = picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
+  error_.clear();
+}
+
+bool JpegCodec::SaveToFile(const std::string& path) {
+  return SaveJpegFile(picture_, path, compressionQuality, &error_);
+}
+
+void JpegCodec::Clear() {
+  picture_ = QImage();
+  file_.clear();
+  error_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "platform/jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A picture with a smooth gradient and a few hard edges.
+QImage Gradient(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y) {
+    uchar* row = img.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      row[3 * x] = static_cast<uchar>(x * 255 / std::max(1, w - 1));
+      row[3 * x + 1] = static_cast<uchar>(y * 255 / std::max(1, h - 1));
+      row[3 * x + 2] = (x / 16 + y / 16) % 2 ? 200 : 40;
+    }
+  }
+  return img;
+}
+
+int MaxChannelDifference(const QImage& a, const QImage& b, int cx, int cy) {
+  const uchar* pa = a.constScanLine(cy) + 3 * cx;
+  const uchar* pb = b.constScanLine(cy) + 3 * cx;
+  int d = 0;
+  for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(pa[i] - pb[i]));
+  return d;
+}
+
+// Raw samples of a colour space libjpeg is given directly (grey: 1 byte per
+// pixel; CMYK: 4 bytes, stored inverted as Adobe writers do).
+std::string EncodeRaw(int w, int h, J_COLOR_SPACE space, int components, const std::vector<uchar>& samples) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buf, &size);
+  cinfo.image_width = w;
+  cinfo.image_height = h;
+  cinfo.input_components = components;
+  cinfo.in_color_space = space;
+  jpeg_set_defaults(&cinfo);
+  if (space == JCS_CMYK) cinfo.write_Adobe_marker = TRUE;
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uchar*>(samples.data()) + cinfo.next_scanline * w * components;
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::string out(reinterpret_cast<char*>(buf), size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buf);
+  return out;
+}
+
+TEST(Jpeg, RoundTripAtQuality90KeepsSizeAndColours) {
+  QImage src = Gradient(97, 61);  // sizes that are no multiple of the block size
+  std::string err;
+  std::optional<std::string> bytes = platform::EncodeJpeg(src, 90, &err);
+  ASSERT_TRUE(bytes) << err;
+  EXPECT_EQ(static_cast<uchar>((*bytes)[0]), 0xFF);
+  EXPECT_EQ(static_cast<uchar>((*bytes)[1]), 0xD8);
+  QImage back = platform::DecodeJpeg(*bytes, &err);
+  ASSERT_FALSE(back.isNull()) << err;
+  EXPECT_EQ(back.format(), QImage::Format_RGB888);
+  EXPECT_EQ(back.size(), src.size());
+  // Inside flat-ish regions a quality-90 picture stays within a few steps.
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{4, 4}, {50, 30}, {90, 55}})
+    EXPECT_LE(MaxChannelDifference(src, back, x, y), 24) << x << "," << y;
+  EXPECT_EQ(platform::JpegSize(*bytes), QSize(97, 61));
+
+  // A higher quality gives a larger file: the quality really reaches the encoder.
+  EXPECT_LT(platform::EncodeJpeg(src, 30)->size(), bytes->size());
+}
+
+TEST(Jpeg, DecodingIsRepeatable) {
+  std::string bytes = *platform::EncodeJpeg(Gradient(40, 30), 90);
+  EXPECT_EQ(platform::DecodeJpeg(bytes), platform::DecodeJpeg(bytes));
+}
+
+TEST(Jpeg, BrokenInputGivesAnErrorText) {
+  std::string good = *platform::EncodeJpeg(Gradient(64, 64), 90);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"png header", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0')},
+      {"text", "this is no picture at all"},
+      {"header only", good.substr(0, 20)},
+      {"truncated in the data", good.substr(0, good.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    QImage img = platform::DecodeJpeg(c.bytes, &err);
+    EXPECT_TRUE(img.isNull()) << c.name;
+    EXPECT_FALSE(err.empty()) << c.name;
+  }
+  std::string err;
+  platform::DecodeJpeg(cases[1].bytes, &err);
+  EXPECT_NE(err.find("Not a JPEG"), std::string::npos) << err;
+  EXPECT_FALSE(platform::JpegSize("nothing"));
+}
+
+TEST(Jpeg, GreyAndCmykFilesComeOutAsRgb) {
+  const int w = 24, h = 16;
+  std::vector<uchar> grey(w * h);
+  for (int i = 0; i < w * h; ++i) grey[i] = static_cast<uchar>(i % w * 10);
+  std::string err;
+  QImage g = platform::DecodeJpeg(EncodeRaw(w, h, JCS_GRAYSCALE, 1, grey), &err);
+  ASSERT_FALSE(g.isNull()) << err;
+  EXPECT_EQ(g.format(), QImage::Format_RGB888);
+  for (int x : {0, 11, 23}) {
+    const uchar* p = g.constScanLine(8) + 3 * x;
+    EXPECT_EQ(p[0], p[1]);
+    EXPECT_EQ(p[1], p[2]);
+    EXPECT_NEAR(p[0], x * 10, 6);
+  }
+
+  // Pure red in inverted (Adobe) CMYK: C=0 M=255 Y=255 K=0 stored as 255-v.
+  std::vector<uchar> cmyk(w * h * 4);
+  for (int i = 0; i < w * h; ++i) {
+    cmyk[4 * i + 0] = 255;
+    cmyk[4 * i + 1] = 0;
+    cmyk[4 * i + 2] = 0;
+    cmyk[4 * i + 3] = 255;
+  }
+  QImage c = platform::DecodeJpeg(EncodeRaw(w, h, JCS_CMYK, 4, cmyk), &err);
+  ASSERT_FALSE(c.isNull()) << err;
+  const uchar* p = c.constScanLine(5) + 3 * 5;
+  EXPECT_GE(p[0], 245);
+  EXPECT_LE(p[1], 10);
+  EXPECT_LE(p[2], 10);
+}
+
+TEST(Jpeg, SavingGoesThroughATemporaryFile) {
+  testsupport::TempDir dir;
+  const std::string path = dir.Join("bild.jpg");
+  std::string err;
+  ASSERT_TRUE(platform::SaveJpegFile(Gradient(30, 20), path, 90, &err)) << err;
+  EXPECT_EQ(platform::DecodeJpegFile(path).size(), QSize(30, 20));
+  EXPECT_TRUE(platform::ListFolder(dir.path()) == std::vector<std::string>{"bild.jpg"});
+
+  // A picture that cannot be encoded leaves the file as it was.
+  const std::string before = dir.Read("bild.jpg");
+  EXPECT_FALSE(platform::SaveJpegFile(QImage(), path, 90, &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(dir.Read("bild.jpg"), before);
+  // A folder that does not exist: nothing written, an error.
+  EXPECT_FALSE(platform::SaveJpegFile(Gradient(8, 8), dir.Join("nicht/da.jpg"), 90, &err));
+}
+
+TEST(Jpeg, CodecKeepsTheLastFileAndSavesWhatWasAssigned) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::SaveJpegFile(Gradient(32, 24), dir.Join("a.jpg"), 90));
+  dir.Write("kaputt.jpg", "JFIF but not really");
+  platform::JpegCodec codec;
+  EXPECT_EQ(codec.compressionQuality, 90);
+  ASSERT_TRUE(codec.LoadFromFile(dir.Join("a.jpg")));
+  EXPECT_EQ(codec.Width(), 32);
+  EXPECT_EQ(codec.Height(), 24);
+  EXPECT_EQ(codec.FileName(), dir.Join("a.jpg"));
+
+  EXPECT_FALSE(codec.LoadFromFile(dir.Join("kaputt.jpg")));
+  EXPECT_TRUE(codec.Picture().isNull());
+  EXPECT_FALSE(codec.Error().empty());
+  EXPECT_FALSE(codec.LoadFromFile(dir.Join("fehlt.jpg")));
+
+  QImage argb(10, 5, QImage::Format_ARGB32);
+  argb.fill(Qt::blue);
+  codec.Assign(argb);
+  EXPECT_EQ(codec.Picture().format(), QImage::Format_RGB888);
+  ASSERT_TRUE(codec.SaveToFile(dir.Join("b.jpg")));
+  QImage b = platform::DecodeJpegFile(dir.Join("b.jpg"));
+  ASSERT_EQ(b.size(), QSize(10, 5));
+  EXPECT_GE(b.constScanLine(2)[3 * 4 + 2], 240);
+}
+
+}  // namespace
