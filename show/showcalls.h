@@ -1,0 +1,30 @@
+#pragma once
+// Page parts the show road calls that grow later (media, page texts, side
+// picture, end of show). Each does the least the road needs for now; the
+// full versions replace these definitions in showcalls.cpp.
+#include <string>
+
+namespace show {
+
+// Media playback.
+void PlayMedia(const std::string& file);
+void StopMedia();
+bool MediaPlaying();
+
+// Page texts and info blocks.
+void ShowPageText();
+void ClosePageText();
+void PreparePageTest();
+void ShowInfotext();
+void CloseInfotext();
+
+// Side picture panel.
+void ShowPagePicture();
+void ShowPanelPicture();
+
+// End of a show: results (shows with tests), reset, the unpacked show
+// folder emptied and removed, and the program ends at once.
+// closePageText is false when paging back ends the show.
+void FinishShow(bool closePageText = true);
+
+}  // namespace show

@@ -1,0 +1,283 @@
+#include "show/showlist.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "environment/tempfolder.h"
+#include "formula/intconv.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/widgets.h"
+#include "show/form1.h"
+#include "show/showcalls.h"
+#include "show/state.h"
+
+namespace show {
+namespace {
+
+std::string Trim(const std::string& s) { return env::Trim(s); }
+
+// Comma items of a list as SplitPageArgs cuts them: a final "," is added
+// when missing, then every part before a "," is an item.
+std::vector<std::string> CommaItems(std::string text) {
+  if (text.empty() || text.back() != ',') text += ',';
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+    items.push_back(Trim(text.substr(start, comma - start)));
+    start = comma + 1;
+  }
+  return items;
+}
+
+// Lines of a text file as a string list reads them (CR LF or LF; a final
+// line break adds no line).
+std::vector<std::string> FileLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::optional<std::string> ShowFile(const std::string& name) {
+  auto path = platform::FindNoCase(ShowDir, name);
+  if (!path || !platform::FileExists(*path)) return std::nullopt;
+  return path;
+}
+
+void LoadMemo(QPlainTextEdit* memo, const std::string& path) {
+  memo->clear();
+  auto bytes = platform::ReadFileBytes(path);
+  if (bytes) TForm1::SetMemoLines(memo, FileLines(*bytes));
+}
+
+// The rich-text holders keep the file's text; reading its formatting belongs
+// to the page texts.
+void LoadRich(QTextEdit* edit, const std::string& path) {
+  edit->clear();
+  auto bytes = platform::ReadFileBytes(path);
+  if (bytes) edit->setPlainText(platform::FromCp1252(*bytes));
+}
+
+std::vector<std::string> RichLines(const QTextEdit* edit) {
+  std::vector<std::string> out;
+  const QTextDocument* doc = edit->document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) out.push_back(platform::ToCp1252(b.text()));
+  // An empty document has no lines.
+  if (out.size() == 1 && out[0].empty()) out.clear();
+  return out;
+}
+
+}  // namespace
+
+ShowListLine SplitShowListLine(const std::string& line) {
+  std::string t = Trim(line);
+  std::size_t semi = t.find(';');
+  if (semi == std::string::npos) return {t, std::string()};
+  return {Trim(t.substr(0, semi)), Trim(t.substr(semi + 1))};
+}
+
+void BuildPageLists(const std::vector<std::string>& lines) {
+  PageCount = static_cast<int>(lines.size());
+  PageFiles.clear();
+  PageTexts.clear();
+  for (const std::string& l : lines) {
+    ShowListLine s = SplitShowListLine(l);
+    PageFiles.push_back(s.pageFile);
+    PageTexts.push_back(s.pageText);
+  }
+}
+
+void SplitPageArgs(const std::string& text, std::array<std::string, kPageListSize>& args) {
+  args.fill(std::string());
+  std::vector<std::string> items = CommaItems(text);
+  std::size_t n = std::min(items.size(), static_cast<std::size_t>(kPageListSize - 1));
+  for (std::size_t i = 0; i < n; ++i) args[i + 1] = items[i];
+  args[0] = std::to_string(n);
+}
+
+void ParsePageNumbers(const std::string& text, std::array<int, kPageListSize>& numbers) {
+  numbers.fill(0);
+  std::vector<std::string> items = CommaItems(text);
+  std::size_t n = std::min(items.size(), static_cast<std::size_t>(kPageListSize - 1));
+  bool allNumbers = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    formula::IntResult r = formula::IntegerConversion(items[i]);
+    numbers[i + 1] = r.value;
+    if (!r.ok()) allNumbers = false;
+  }
+  for (std::size_t i = n; i < items.size(); ++i)
+    if (!formula::IntegerConversion(items[i]).ok()) allNumbers = false;
+  numbers[0] = allNumbers ? static_cast<int>(n) : 0;
+}
+
+bool FindBlock(const std::string& fileText, const std::string& number, std::string& block) {
+  block.clear();
+  if (fileText.empty()) return false;
+  std::size_t at = fileText.find("#" + number);
+  if (at == std::string::npos) return false;
+  std::size_t start = at + 1 + number.size() + 2;
+  if (start >= fileText.size()) return true;
+  std::size_t end = fileText.find('#', start);
+  // Without a later "#" the block is empty.
+  if (end == std::string::npos) return true;
+  block = fileText.substr(start, end - start);
+  return true;
+}
+
+std::string MemoText(const QPlainTextEdit* memo) {
+  std::string text;
+  for (const std::string& l : TForm1::MemoLines(memo)) text += l + "\r\n";
+  return text;
+}
+
+std::string ExamModeMessage() {
+  return "Im \"Pr\xFC" "fungsmodus\" ist nur Vorw\xE4rtsbl\xE4ttern [>] m\xF6glich!";
+}
+
+void SetShowFlags(const ShowFiles& files, const std::string& searchText) {
+  BacksoundExists = files.backsound;
+  TitleTextExists = files.title;
+  InfotextExists = files.infotext;
+  AskShow = files.asktext && !InfotextExists;
+  if (files.search && !AskShow) {
+    ClickTestShow = true;
+    SettingsLocked = true;
+    ExamMode = searchText.find("??") != std::string::npos;
+  }
+}
+
+void PrepareShow() {
+  // 1. Flags.
+  PageLinkUsed = ExamMode = SettingsLocked = InfotextShown = InfotextExists = ClickTestShow = false;
+  LastPageReached = AskShow = BackAllowed = TextBlockRepeat = AtPage = SlideshowOn = false;
+  TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
+  TitleTextExists = BacksoundExists = MediaIsWmv = VideoFrame = PageHasSound = ExtPlayerMode = false;
+  AnswerPanelPlace = SubtitlesOn = ShowActive = true;
+  NormPage = 0;
+  VideoSizeMode = 2;
+  ClickCount = PageTargetCount = PageHitCount = 0;
+  TotalTargets = TotalHits = TotalGaps = TotalRight = 0;
+  PagePicture.clear();
+  MediaFile.clear();
+
+  TForm1* f = Form1;
+  // 2. Window.
+  if (f) {
+    f->Memo1->hide();
+    platform::SetBackground(f, 0x000000);
+    f->RichEdit1->hide();
+    f->Button1->hide();
+    f->ScrollBox1->setGeometry(0, 0, f->width(), f->height());
+    f->Image1->show();
+    f->ScrollBox1->raise();
+    f->ScrollBox1->show();
+    f->Panel1->raise();
+    f->Panel1->show();
+  }
+  // 3. Pages.
+  BuildPageLists(f ? RichLines(f->RichEdit1) : std::vector<std::string>());
+  // 4.
+  PageIndex = 0;
+  if (f) {
+    f->SetShowWindowMode(false);
+    f->ScrollBox1->setGeometry(0, 0, f->width(), f->height());
+  }
+
+  // 5. - 10. Show-wide files.
+  ShowFiles files;
+  if (auto p = ShowFile(BacksoundFile)) {
+    files.backsound = true;
+    PlayMedia(*p);
+  }
+  if (auto p = ShowFile(TitleFileName)) {
+    files.title = true;
+    if (f) LoadMemo(f->Memo2, *p);
+  }
+  if (auto p = ShowFile(InfotextFileName)) {
+    files.infotext = true;
+    if (f) {
+      QPalette pal = f->RichEdit2->palette();
+      pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+      f->RichEdit2->setPalette(pal);
+      LoadRich(f->RichEdit6, *p);
+    }
+  }
+  if (auto p = ShowFile(ScriptFileName)) {
+    files.script = true;
+    if (f) LoadMemo(f->Memo1, *p);
+  }
+  if (auto p = ShowFile(AsktextFileName); p && !files.infotext) {
+    files.asktext = true;
+    if (f) {
+      platform::SetBackground(f->RichEdit2, 0xFFFFFF);
+      f->RichEdit4->setAcceptRichText(true);
+      LoadRich(f->RichEdit4, *p);
+    }
+  }
+  std::string searchText;
+  if (auto p = ShowFile(SearchFileName); p && !files.asktext) {
+    files.search = true;
+    searchText = platform::ReadFileBytes(*p).value_or(std::string());
+    if (f) LoadMemo(f->Memo4, *p);
+  }
+  SetShowFlags(files, searchText);
+  if (ExamMode) platform::dialogs().Message(ExamModeMessage());
+}
+
+void ResetShow() {
+  TForm1* f = Form1;
+  // 1.
+  StopMedia();
+  if (f) f->SetShowWindowMode(true);
+  // 2.
+  PageLinkUsed = ExamMode = SettingsLocked = ClickTestShow = false;
+  LastPageReached = AskShow = BackAllowed = TextBlockRepeat = ShowActive = SlideshowOn = false;
+  TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
+  BacksoundExists = TitleTextExists = InfotextExists = InfotextShown = MediaIsWmv = false;
+  VideoFrame = PageHasSound = ExtPlayerMode = false;
+  AnswerPanelPlace = SubtitlesOn = true;
+  VideoSizeMode = 2;
+  PagePicture.clear();
+  MediaFile.clear();
+  PageCount = 0;
+  PageFiles.clear();
+  PageTexts.clear();
+  if (!f) return;
+  // 3.
+  f->ScrollBox1->hide();
+  {
+    QImage canvas(1000, 750, QImage::Format_RGB888);
+    canvas.fill(Qt::black);
+    f->Image1->stretch = false;
+    f->Image1->SetPicture(canvas);
+    f->Image1->resize(1000, 750);
+  }
+  // 4.
+  platform::SetBackground(f, 0x96A0B4);
+  for (QWidget* p : {static_cast<QWidget*>(f->Panel1), static_cast<QWidget*>(f->Panel2),
+                     static_cast<QWidget*>(f->Panel3), static_cast<QWidget*>(f->Panel4),
+                     static_cast<QWidget*>(f->Panel5)})
+    p->hide();
+  f->setWindowState(Qt::WindowNoState);
+  f->move(0, 0);
+  // 5.
+  f->RichEdit2->clear();
+  f->RichEdit2->hide();
+  f->RichEdit1->hide();
+  f->Button1->show();
+  f->update();
+}
+
+}  // namespace show
