@@ -1,5 +1,6 @@
 #include "formula/evaluator.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <locale.h>
 #include <memory>
+#include <utility>
 
 #include "formula/numvars.h"
 
@@ -283,7 +285,7 @@ struct Lexer {
       size_t left = size_t(end - p);
       for (int f = 0; f < kFnCount; ++f) {
         const FnName& fn = kFnNames[f];
-        if (left >= fn.len && std::memcmp(p, fn.name, fn.len) == 0) {
+        if (fn.name[0] == c && left >= fn.len && std::memcmp(p + 1, fn.name + 1, fn.len - 1u) == 0) {
           p += fn.len;
           t.kind = kFunc;
           t.index = uint8_t(f);
@@ -412,23 +414,49 @@ constexpr RuleInfo kRules[17] = {
 // Compiled form: the reductions in the order the parser makes them, as a
 // postfix program over a value stack, run afterwards with the same arithmetic.
 
-enum Op : uint8_t { kOpNum, kOpVar, kOpAdd, kOpSub, kOpMul, kOpDiv, kOpNeg, kOpPow, kOpFunc };
+// Binary operators; each has a form with both operands on the stack and forms
+// with one operand a constant or a variable, so that common formulas need few
+// steps. Every form computes the same IEEE operation on the same operands.
+enum Bin : uint8_t { kAdd, kSub, kMul, kDiv, kPow };
+// Left and right operand: S the value stack, K a constant, V a variable. The
+// forms with no S push their result.
+enum Form : uint8_t { kSS, kSK, kSV, kKS, kVS, kVK, kKV, kVV, kFormCount };
+
+constexpr uint8_t kOpNum = 0, kOpVar = 1, kOpNeg = 2, kOpFunc = 3;
+constexpr uint8_t BinOp(Bin b, Form f) { return uint8_t(4 + int(b) * int(kFormCount) + int(f)); }
 
 struct Instr {
-  Op op;
-  uint8_t arg;
+  uint8_t op;
+  uint8_t arg;   // variable or function index
+  uint8_t arg2;  // second variable of the VV forms
   double num;
 };
 
 constexpr int kMaxCode = kMaxFormulaLength + 1;
 
+// The optimised form: a tree of nodes, each evaluated by its own small
+// function. Every node calls its children from its own code, so a formula run
+// again and again keeps each call's target the same for the branch predictor.
+struct CNode;
+using CFn = double (*)(const CNode*);
+struct CNode {
+  CFn fn;
+  const CNode* a;  // left (or only) operand
+  const CNode* b;  // right operand
+  double k;        // constant operand
+  double k2;       // constant operand of a folded-in child
+  uint8_t v1, v2;  // variable operands
+};
+
 struct Program {
   bool syntaxError = false;
   bool stackOverflow = false;
   bool varUsed = false;
-  bool mathError = false;  // found while reading (a number that does not convert)
+  bool mathError = false;  // known before running: a number that does not convert, a failing constant part
   uint16_t size = 0;
-  Instr code[kMaxCode];
+  Instr code[kMaxCode];  // postfix program of the reductions
+  const CNode* root = nullptr;
+  CNode tree[kMaxCode];
 };
 
 void Compile(std::string_view text, Program& prog) {
@@ -443,11 +471,11 @@ void Compile(std::string_view text, Program& prog) {
   stack[top++] = 0;
   Token look = lex.Next();
 
-  auto emit = [&](Op op, uint8_t arg, double num) {
-    if (prog.size < kMaxCode) prog.code[prog.size++] = Instr{op, arg, num};
+  auto emit = [&](uint8_t op, uint8_t arg, double num) {
+    if (prog.size < kMaxCode) prog.code[prog.size++] = Instr{op, arg, 0, num};
   };
-  // Tokens whose value a later reduction needs: numbers, variables, functions.
-  // They sit on the parser stack; keep them beside it.
+  // Tokens whose value a later reduction needs (numbers, variables,
+  // functions), kept beside the parser stack.
   Token held[kParserStackSize];
 
   for (;;) {
@@ -476,11 +504,11 @@ void Compile(std::string_view text, Program& prog) {
     const RuleInfo& r = kRules[rule];
     int base = top - r.length;
     switch (rule) {
-      case 1: emit(kOpAdd, 0, 0); break;
-      case 2: emit(kOpSub, 0, 0); break;
-      case 4: emit(kOpMul, 0, 0); break;
-      case 5: emit(kOpDiv, 0, 0); break;
-      case 7: emit(kOpPow, 0, 0); break;
+      case 1: emit(BinOp(kAdd, kSS), 0, 0); break;
+      case 2: emit(BinOp(kSub, kSS), 0, 0); break;
+      case 4: emit(BinOp(kMul, kSS), 0, 0); break;
+      case 5: emit(BinOp(kDiv, kSS), 0, 0); break;
+      case 7: emit(BinOp(kPow, kSS), 0, 0); break;
       case 9: emit(kOpNeg, 0, 0); break;
       case 13: emit(kOpVar, held[base].index, 0); break;
       case 15:
@@ -639,50 +667,399 @@ void ReportStackOverflow() {
     std::fflush(stdout);
 }
 
+inline double Apply(Bin b, double l, double r, bool& err) {
+  switch (b) {
+    case kAdd: return Finite(l + r, err);
+    case kSub: return Finite(l - r, err);
+    case kMul: return Finite(l * r, err);
+    case kDiv:
+      if (r == 0) {
+        err = true;
+        return 0;
+      }
+      return Finite(l / r, err);
+    case kPow: return Power(l, r, err);
+  }
+  return 0;
+}
+
+inline double ReadVar(uint8_t index, bool& err) { return Finite(NumVars[index], err); }
+
 double Run(const Program& prog, int& code) {
   if (prog.syntaxError) {
     if (prog.stackOverflow) ReportStackOverflow();
     code = kSyntaxError;
     return 0;
   }
+  // The top of the value stack lives in acc, the rest in st.
   double st[kParserStackSize + 2];
+  double acc = 0;
   int sp = 0;
   bool err = prog.mathError;
   const Instr* ip = prog.code;
   const Instr* end = ip + prog.size;
+  // The postfix program as the parser reduced it, one step per reduction. A
+  // math error does not stop the run; the value carried on does not matter.
+#define KORVANA_CALL(expr)  \
+  do {                      \
+    bool e = false;         \
+    acc = (expr);           \
+    err |= e;               \
+  } while (false)
+#define KORVANA_BIN_CASE(B) \
+  case BinOp(B, kSS): KORVANA_CALL(Apply(B, st[--sp], acc, e)); break;
   for (; ip < end; ++ip) {
     switch (ip->op) {
-      case kOpNum: st[sp++] = ip->num; break;
-      case kOpVar: {
-        double v = NumVars[ip->arg];
-        st[sp++] = Finite(v, err);
+      case kOpNum:
+        st[sp++] = acc;
+        acc = ip->num;
         break;
-      }
-      case kOpAdd: --sp; st[sp - 1] = Finite(st[sp - 1] + st[sp], err); break;
-      case kOpSub: --sp; st[sp - 1] = Finite(st[sp - 1] - st[sp], err); break;
-      case kOpMul: --sp; st[sp - 1] = Finite(st[sp - 1] * st[sp], err); break;
-      case kOpDiv:
-        --sp;
-        if (st[sp] == 0) {
-          err = true;
-          st[sp - 1] = 0;
-        } else {
-          st[sp - 1] = Finite(st[sp - 1] / st[sp], err);
-        }
+      case kOpVar:
+        st[sp++] = acc;
+        KORVANA_CALL(ReadVar(ip->arg, e));
         break;
-      case kOpNeg: st[sp - 1] = -st[sp - 1]; break;
-      case kOpPow: --sp; st[sp - 1] = Power(st[sp - 1], st[sp], err); break;
-      case kOpFunc: st[sp - 1] = Function(ip->arg, st[sp - 1], err); break;
+      case kOpNeg: acc = -acc; break;
+      case kOpFunc: KORVANA_CALL(Function(ip->arg, acc, e)); break;
+      KORVANA_BIN_CASE(kAdd)
+      KORVANA_BIN_CASE(kSub)
+      KORVANA_BIN_CASE(kMul)
+      KORVANA_BIN_CASE(kDiv)
+      KORVANA_BIN_CASE(kPow)
     }
   }
+#undef KORVANA_BIN_CASE
+#undef KORVANA_CALL
   int c = prog.varUsed ? kValidWithVars : kValid;
+  // One value left: the empty start entry below it.
   if (err || sp != 1) {
     code = c + 4;
     return 0;
   }
   code = c;
-  double v = st[0];
+  return std::fabs(acc) < kSnap ? 0.0 : acc;
+}
+
+// The tree form. Failing operations set g_treeError (sticky for one run).
+bool g_treeError = false;
+
+template <Bin B>
+inline double TreeApply(double l, double r) {
+  bool e = false;
+  double v = Apply(B, l, r, e);
+  if (e) g_treeError = true;
+  return v;
+}
+
+inline double TreeVar(uint8_t i) {
+  double v = NumVars[i];
+  if (!std::isfinite(v)) {
+    g_treeError = true;
+    return 0;
+  }
+  return v;
+}
+
+inline double Eval(const CNode* n) { return n->fn(n); }
+
+double NumFn(const CNode* n) { return n->k; }
+double VarFn(const CNode* n) { return TreeVar(n->v1); }
+double NegFn(const CNode* n) { return -Eval(n->a); }
+
+template <int F>
+double FuncFn(const CNode* n) {
+  bool e = false;
+  double v = Function(F, Eval(n->a), e);
+  if (e) g_treeError = true;
+  return v;
+}
+
+template <Bin B, Form F>
+double BinFn(const CNode* n) {
+  if constexpr (F == kSS) {
+    double l = Eval(n->a);
+    return TreeApply<B>(l, Eval(n->b));
+  } else if constexpr (F == kSK) {
+    return TreeApply<B>(Eval(n->a), n->k);
+  } else if constexpr (F == kSV) {
+    double l = Eval(n->a);
+    return TreeApply<B>(l, TreeVar(n->v1));
+  } else if constexpr (F == kKS) {
+    return TreeApply<B>(n->k, Eval(n->a));
+  } else if constexpr (F == kVS) {
+    double l = TreeVar(n->v1);
+    return TreeApply<B>(l, Eval(n->a));
+  } else if constexpr (F == kVK) {
+    return TreeApply<B>(TreeVar(n->v1), n->k);
+  } else if constexpr (F == kKV) {
+    return TreeApply<B>(n->k, TreeVar(n->v1));
+  } else {
+    double l = TreeVar(n->v1);
+    return TreeApply<B>(l, TreeVar(n->v2));
+  }
+}
+
+// A constant applied to an operator whose operands are leaves, as in
+// "(x+5)*2", "2*x+1" or "1/(x+1)": one node instead of two.
+template <Bin B2, Form CF>
+inline double LeafPair(const CNode* n) {
+  if constexpr (CF == kVK) {
+    return TreeApply<B2>(TreeVar(n->v1), n->k2);
+  } else if constexpr (CF == kKV) {
+    return TreeApply<B2>(n->k2, TreeVar(n->v1));
+  } else {
+    double l = TreeVar(n->v1);
+    return TreeApply<B2>(l, TreeVar(n->v2));
+  }
+}
+
+template <Bin B1, Form PF, Bin B2, Form CF>
+double FusedFn(const CNode* n) {
+  if constexpr (PF == kSK)
+    return TreeApply<B1>(LeafPair<B2, CF>(n), n->k);
+  else
+    return TreeApply<B1>(n->k, LeafPair<B2, CF>(n));
+}
+
+// Indexed [B1][parent form SK/KS][B2][child form VK/KV/VV].
+using FusedRow = std::array<CFn, 3>;
+template <Bin B1, Form PF, Bin B2>
+constexpr FusedRow FusedChildForms() {
+  return {&FusedFn<B1, PF, B2, kVK>, &FusedFn<B1, PF, B2, kKV>, &FusedFn<B1, PF, B2, kVV>};
+}
+template <Bin B1, Form PF>
+constexpr std::array<FusedRow, 5> FusedChildBins() {
+  return {FusedChildForms<B1, PF, kAdd>(), FusedChildForms<B1, PF, kSub>(), FusedChildForms<B1, PF, kMul>(),
+          FusedChildForms<B1, PF, kDiv>(), FusedChildForms<B1, PF, kPow>()};
+}
+template <Bin B1>
+constexpr std::array<std::array<FusedRow, 5>, 2> FusedParentForms() {
+  return {FusedChildBins<B1, kSK>(), FusedChildBins<B1, kKS>()};
+}
+constexpr std::array<std::array<std::array<FusedRow, 5>, 2>, 5> kFusedFns = {
+    FusedParentForms<kAdd>(), FusedParentForms<kSub>(), FusedParentForms<kMul>(), FusedParentForms<kDiv>(),
+    FusedParentForms<kPow>()};
+
+template <int... F>
+constexpr std::array<CFn, sizeof...(F)> FuncTable(std::integer_sequence<int, F...>) {
+  return {&FuncFn<F>...};
+}
+constexpr auto kFuncFns = FuncTable(std::make_integer_sequence<int, kFnCount>{});
+
+template <Bin B>
+constexpr std::array<CFn, kFormCount> FormTable() {
+  return {&BinFn<B, kSS>, &BinFn<B, kSK>, &BinFn<B, kSV>, &BinFn<B, kKS>,
+          &BinFn<B, kVS>, &BinFn<B, kVK>, &BinFn<B, kKV>, &BinFn<B, kVV>};
+}
+constexpr std::array<std::array<CFn, kFormCount>, 5> kBinFns = {
+    FormTable<kAdd>(), FormTable<kSub>(), FormTable<kMul>(), FormTable<kDiv>(), FormTable<kPow>()};
+
+[[gnu::noinline]] double RunTreeFailed(const Program& prog, int& code) {
+  if (prog.syntaxError) {
+    if (prog.stackOverflow) ReportStackOverflow();
+    code = kSyntaxError;
+    return 0;
+  }
+  code = (prog.varUsed ? kValidWithVars : kValid) + 4;
+  return 0;
+}
+
+inline double RunTree(const Program& prog, int& code) {
+  // No root: a syntax error or a math error found while compiling.
+  if (!prog.root) [[unlikely]]
+    return RunTreeFailed(prog, code);
+  g_treeError = false;
+  double v = Eval(prog.root);
+  int c = prog.varUsed ? kValidWithVars : kValid;
+  if (g_treeError) [[unlikely]] {
+    code = c + 4;
+    return 0;
+  }
+  code = c;
   return std::fabs(v) < kSnap ? 0.0 : v;
+}
+
+// Builds the tree from the postfix program of the reductions: constant parts
+// are computed once (a failing one makes the whole formula a math error, as it
+// would be at every run) and operands that are constants or variables are
+// folded into their operator. Values and statuses stay bit for bit those of
+// the postfix program: the same operations run on the same operands, and the
+// error flag does not depend on the order in which parts fail.
+class Optimizer {
+ public:
+  explicit Optimizer(Program& prog) : prog_(prog) {}
+
+  void Run() {
+    prog_.root = nullptr;
+    if (prog_.syntaxError || prog_.mathError) return;
+    int stack[kMaxCode];
+    int sp = 0;
+    for (int i = 0; i < prog_.size; ++i) {
+      const Instr& in = prog_.code[i];
+      Node n{};
+      if (in.op == kOpNum) {
+        n.kind = kNumNode;
+        n.num = in.num;
+      } else if (in.op == kOpVar) {
+        n.kind = kVarNode;
+        n.arg = in.arg;
+      } else if (in.op == kOpNeg || in.op == kOpFunc) {
+        n.kind = in.op == kOpNeg ? kNegNode : kFuncNode;
+        n.arg = in.arg;
+        n.left = stack[--sp];
+      } else {
+        n.kind = kBinNode;
+        n.bin = Bin((in.op - 4) / kFormCount);
+        n.right = stack[--sp];
+        n.left = stack[--sp];
+      }
+      stack[sp++] = Add(n);
+    }
+    if (prog_.mathError || sp != 1) return;
+    prog_.root = Build(stack[0]);
+  }
+
+ private:
+  enum Kind : uint8_t { kNumNode, kVarNode, kNegNode, kFuncNode, kBinNode };
+  struct Node {  // trivial, so the node array costs nothing to set up
+    Kind kind;
+    Bin bin;
+    uint8_t arg;
+    double num;
+    int left, right;
+  };
+
+  int Add(Node n) {
+    bool err = false;
+    if (n.kind == kNegNode && nodes_[n.left].kind == kNumNode) {
+      n = Constant(-nodes_[n.left].num);
+    } else if (n.kind == kFuncNode && nodes_[n.left].kind == kNumNode) {
+      n = Constant(Function(n.arg, nodes_[n.left].num, err));
+    } else if (n.kind == kBinNode && nodes_[n.left].kind == kNumNode && nodes_[n.right].kind == kNumNode) {
+      n = Constant(Apply(n.bin, nodes_[n.left].num, nodes_[n.right].num, err));
+    }
+    if (err) prog_.mathError = true;
+    nodes_[count_] = n;
+    return count_++;
+  }
+
+  static Node Constant(double v) {
+    Node n{};
+    n.kind = kNumNode;
+    n.num = v;
+    return n;
+  }
+
+  CNode* New(CFn fn) {
+    CNode* c = &prog_.tree[used_++];
+    *c = CNode{fn, nullptr, nullptr, 0, 0, 0, 0};
+    return c;
+  }
+
+  // A binary node with two leaf operands (not both constants: those are
+  // folded): its form and operands, for fusing it into its parent.
+  bool LeafPairForm(const Node& n, Form& form) const {
+    if (n.kind != kBinNode) return false;
+    Kind l = nodes_[n.left].kind, r = nodes_[n.right].kind;
+    if (l == kVarNode && r == kNumNode) form = kVK;
+    else if (l == kNumNode && r == kVarNode) form = kKV;
+    else if (l == kVarNode && r == kVarNode) form = kVV;
+    else return false;
+    return true;
+  }
+
+  // Parent with a constant on one side and a leaf pair on the other.
+  CNode* TryFuse(const Node& n, const Node& konst, const Node& pair, Form parentForm) {
+    Form cf;
+    if (konst.kind != kNumNode || !LeafPairForm(pair, cf)) return nullptr;
+    CNode* c = New(kFusedFns[n.bin][parentForm == kSK ? 0 : 1][pair.bin][cf - kVK]);
+    c->k = konst.num;
+    const Node& pl = nodes_[pair.left];
+    const Node& pr = nodes_[pair.right];
+    if (cf == kVK) {
+      c->v1 = pl.arg;
+      c->k2 = pr.num;
+    } else if (cf == kKV) {
+      c->k2 = pl.num;
+      c->v1 = pr.arg;
+    } else {
+      c->v1 = pl.arg;
+      c->v2 = pr.arg;
+    }
+    return c;
+  }
+
+  const CNode* Build(int i) {
+    const Node& n = nodes_[i];
+    CNode* c;
+    switch (n.kind) {
+      case kNumNode:
+        c = New(&NumFn);
+        c->k = n.num;
+        return c;
+      case kVarNode:
+        c = New(&VarFn);
+        c->v1 = n.arg;
+        return c;
+      case kNegNode:
+        c = New(&NegFn);
+        c->a = Build(n.left);
+        return c;
+      case kFuncNode:
+        c = New(kFuncFns[n.arg]);
+        c->a = Build(n.left);
+        return c;
+      case kBinNode: break;
+    }
+    const Node& l = nodes_[n.left];
+    const Node& r = nodes_[n.right];
+    const auto& fns = kBinFns[n.bin];
+    if (CNode* f = TryFuse(n, r, l, kSK)) return f;
+    if (CNode* f = TryFuse(n, l, r, kKS)) return f;
+    if (l.kind == kVarNode && r.kind == kNumNode) {
+      c = New(fns[kVK]);
+      c->v1 = l.arg;
+      c->k = r.num;
+    } else if (l.kind == kNumNode && r.kind == kVarNode) {
+      c = New(fns[kKV]);
+      c->k = l.num;
+      c->v1 = r.arg;
+    } else if (l.kind == kVarNode && r.kind == kVarNode) {
+      c = New(fns[kVV]);
+      c->v1 = l.arg;
+      c->v2 = r.arg;
+    } else if (r.kind == kNumNode) {
+      c = New(fns[kSK]);
+      c->k = r.num;
+      c->a = Build(n.left);
+    } else if (r.kind == kVarNode) {
+      c = New(fns[kSV]);
+      c->v1 = r.arg;
+      c->a = Build(n.left);
+    } else if (l.kind == kNumNode) {
+      c = New(fns[kKS]);
+      c->k = l.num;
+      c->a = Build(n.right);
+    } else if (l.kind == kVarNode) {
+      c = New(fns[kVS]);
+      c->v1 = l.arg;
+      c->a = Build(n.right);
+    } else {
+      c = New(fns[kSS]);
+      c->a = Build(n.left);
+      c->b = Build(n.right);
+    }
+    return c;
+  }
+
+  Program& prog_;
+  Node nodes_[kMaxCode];
+  int count_ = 0;
+  int used_ = 0;
+};
+
+void CompileOptimized(std::string_view text, Program& prog) {
+  Compile(text, prog);
+  Optimizer(prog).Run();
 }
 
 // ---------------------------------------------------------------------------
@@ -694,8 +1071,9 @@ constexpr size_t kMaxCachedText = 512;
 
 struct Slot {
   bool used = false;
+  uint32_t keyLen = 0;
   uint64_t hash = 0;
-  std::string key;
+  char key[kMaxCachedText];  // kept in the slot: one memory access less per lookup
   Program prog;
 };
 
@@ -705,14 +1083,35 @@ struct Cache {
   Slot* mru = nullptr;
 };
 
-Cache& TheCache() {
-  static Cache c;
-  return c;
+Cache g_cache;
+Program g_scratch;
+
+inline uint64_t Load8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
-Program& Scratch() {
-  static Program p;
-  return p;
+inline uint32_t Load4(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Short texts are compared with a few overlapping loads, without a loop.
+inline bool SameText(const Slot& slot, std::string_view t) {
+  size_t n = t.size();
+  if (slot.keyLen != n) return false;
+  const char* a = slot.key;
+  const char* b = t.data();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (Load8(a + i) != Load8(b + i)) return false;
+    return Load8(a + n - 8) == Load8(b + n - 8);
+  }
+  if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+  if (n == 0) return true;
+  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
 }
 
 inline uint64_t Mix(uint64_t h) {
@@ -742,46 +1141,57 @@ uint64_t HashText(std::string_view s) {
   return Mix(h);
 }
 
+[[gnu::noinline]] double EvalCached(std::string_view text, int& code) {
+  Cache& cache = g_cache;
+  if (!cache.slots) cache.slots = std::make_unique<Slot[]>(kSlots);
+  uint64_t h = HashText(text);
+  Slot& s = cache.slots[h & (kSlots - 1)];
+  if (!(s.used && s.hash == h && SameText(s, text))) {
+    CompileOptimized(text, s.prog);
+    std::memcpy(s.key, text.data(), text.size());
+    s.keyLen = uint32_t(text.size());
+    s.hash = h;
+    s.used = true;
+  }
+  cache.mru = &s;
+  return RunTree(s.prog, code);
+}
+
 }  // namespace
 
 double EvalFormula(std::string_view text, int& code) {
-  Cache& cache = TheCache();
-  if (cache.enabled && text.size() <= kMaxCachedText) {
-    Slot* m = cache.mru;
-    if (m && m->key.size() == text.size() && std::memcmp(m->key.data(), text.data(), text.size()) == 0)
-      return Run(m->prog, code);
-    if (!cache.slots) cache.slots = std::make_unique<Slot[]>(kSlots);
-    uint64_t h = HashText(text);
-    Slot& s = cache.slots[h & (kSlots - 1)];
-    if (!(s.used && s.hash == h && s.key == text)) {
-      Compile(text, s.prog);
-      s.key.assign(text.data(), text.size());
-      s.hash = h;
-      s.used = true;
-    }
-    cache.mru = &s;
-    return Run(s.prog, code);
+  if (g_cache.enabled && text.size() <= kMaxCachedText) {
+    Slot* m = g_cache.mru;
+    if (m && SameText(*m, text)) return RunTree(m->prog, code);
+    return EvalCached(text, code);
   }
-  Program& p = Scratch();
-  Compile(text, p);
-  return Run(p, code);
+  CompileOptimized(text, g_scratch);
+  return RunTree(g_scratch, code);
 }
 
+namespace detail {
+
+double EvalFormulaReference(std::string_view text, int& code) {
+  Compile(text, g_scratch);
+  return Run(g_scratch, code);
+}
+
+}  // namespace detail
+
 void ClearFormulaCache() {
-  Cache& c = TheCache();
-  c.mru = nullptr;
-  if (c.slots)
+  g_cache.mru = nullptr;
+  if (g_cache.slots)
     for (int i = 0; i < kSlots; ++i) {
-      c.slots[i].used = false;
-      c.slots[i].key.clear();
+      g_cache.slots[i].used = false;
+      g_cache.slots[i].keyLen = 0;
     }
 }
 
 void SetFormulaCacheEnabled(bool enabled) {
   ClearFormulaCache();
-  TheCache().enabled = enabled;
+  g_cache.enabled = enabled;
 }
 
-bool FormulaCacheEnabled() { return TheCache().enabled; }
+bool FormulaCacheEnabled() { return g_cache.enabled; }
 
 }  // namespace formula

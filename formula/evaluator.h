@@ -47,4 +47,11 @@ void SetFormulaCacheEnabled(bool enabled);
 bool FormulaCacheEnabled();
 void ClearFormulaCache();
 
+namespace detail {
+// The reductions evaluated one by one as the parser makes them, without the
+// cache and without folding constants and operands: the yardstick the fast
+// path is tested against.
+double EvalFormulaReference(std::string_view text, int& code);
+}  // namespace detail
+
 }  // namespace formula

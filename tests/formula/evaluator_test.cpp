@@ -314,7 +314,7 @@ TEST_F(EvaluatorTest, ResetNumVarsClearsEveryLetter) {
   }
 }
 
-// --- the cache of parsed texts must not change any result ---
+// --- the cache of parsed texts and the folded tree must not change any result ---
 
 uint64_t Bits(double v) {
   uint64_t b;
@@ -341,7 +341,7 @@ std::vector<std::string> CacheFormulas() {
   return f;
 }
 
-TEST_F(EvaluatorTest, CacheGivesBitIdenticalResults) {
+TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
   const std::vector<std::string> formulas = CacheFormulas();
   const double values[][3] = {{0, 0, 0}, {1, 2, 3}, {-2.5, 0.5, 1e300}, {1, 1, -1}, {3, -7, 0.001}};
   for (const auto& vals : values) {
@@ -349,13 +349,23 @@ TEST_F(EvaluatorTest, CacheGivesBitIdenticalResults) {
     NumVars[VarIndex('Y')] = vals[1];
     NumVars[VarIndex('A')] = vals[2];
     NumVars[VarIndex('B')] = vals[0] - vals[2];
-    SetFormulaCacheEnabled(false);
+    // The yardstick: every reduction evaluated in the parser's order.
     std::vector<std::pair<uint64_t, int>> plain;
+    ::testing::internal::CaptureStdout();
     for (const std::string& t : formulas) {
       int code = -1;
-      double v = EvalFormula(t, code);
+      double v = detail::EvalFormulaReference(t, code);
       plain.emplace_back(Bits(v), code);
     }
+    // Without the cache.
+    SetFormulaCacheEnabled(false);
+    for (size_t i = 0; i < formulas.size(); ++i) {
+      int code = -1;
+      double v = EvalFormula(formulas[i], code);
+      ASSERT_EQ(Bits(v), plain[i].first) << "\"" << formulas[i] << "\" without cache";
+      ASSERT_EQ(code, plain[i].second) << "\"" << formulas[i] << "\" without cache";
+    }
+    ::testing::internal::GetCapturedStdout();
     SetFormulaCacheEnabled(true);
     ::testing::internal::CaptureStdout();
     // Three rounds: misses, hash hits, then each text twice (the last-hit path).

@@ -1,0 +1,72 @@
+// Fuzz target for the formula evaluator: any text must give a status of 0, 1,
+// 2, 5 or 6 and a finite value, the cache and the folded tree must agree bit
+// for bit with the plain reductions, and the value must format.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "formula/evaluator.h"
+#include "formula/numvars.h"
+
+namespace {
+
+void SetVars() {
+  using formula::NumVars;
+  using formula::VarIndex;
+  for (int i = 1; i <= 26; ++i) NumVars[i] = i - 13.5;
+  NumVars[VarIndex('X')] = 2;
+  NumVars[VarIndex('Y')] = 0;
+  NumVars[VarIndex('Z')] = -0.0;
+  NumVars[VarIndex('H')] = 1e308;
+  NumVars[VarIndex('L')] = 1e-300;
+  NumVars[VarIndex('Q')] = std::numeric_limits<double>::quiet_NaN();
+  NumVars[VarIndex('I')] = std::numeric_limits<double>::infinity();
+}
+
+[[noreturn]] void Fail(const char* what, std::string_view text) {
+  std::fprintf(stderr, "%s for %zu bytes\n", what, text.size());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The stack-overflow message goes to standard output; keep the log readable.
+  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  SetVars();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  formula::SetFormulaCacheEnabled(true);
+  int cached1 = -1, cached2 = -1, plain = -1;
+  double v1 = formula::EvalFormula(text, cached1);
+  double v2 = formula::EvalFormula(text, cached2);  // the last-hit path
+  formula::SetFormulaCacheEnabled(false);
+  double v3 = formula::EvalFormula(text, plain);
+  int ref = -1;
+  double v4 = formula::detail::EvalFormulaReference(text, ref);
+  if (ref != plain || std::memcmp(&v3, &v4, sizeof v3) != 0) Fail("fast path differs from the reductions", text);
+
+  if (plain != 0 && plain != 1 && plain != 2 && plain != 5 && plain != 6) Fail("bad status", text);
+  if (!std::isfinite(v3)) Fail("value not finite", text);
+  if ((plain == 0 || plain >= 5) && v3 != 0) Fail("value of a failure not 0", text);
+  if (v3 != 0 && std::fabs(v3) < 1e-12) Fail("small value not snapped", text);
+  if (std::signbit(v3) && v3 == 0) Fail("negative zero", text);
+  if (cached1 != plain || cached2 != plain || std::memcmp(&v1, &v3, sizeof v1) != 0 ||
+      std::memcmp(&v2, &v3, sizeof v2) != 0)
+    Fail("cache differs from a fresh parse", text);
+
+  int decimals = size ? data[0] % 20 : 2;
+  std::string t = formula::FixedText(v3, 10, decimals);
+  if (t.size() < 10) Fail("fixed text shorter than its width", text);
+  formula::NormalizeNumber(t);
+  return 0;
+}
