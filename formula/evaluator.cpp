@@ -1160,11 +1160,10 @@ uint64_t HashText(std::string_view s) {
 }  // namespace
 
 double EvalFormula(std::string_view text, int& code) {
-  if (g_cache.enabled && text.size() <= kMaxCachedText) {
-    Slot* m = g_cache.mru;
-    if (m && SameText(*m, text)) return RunTree(m->prog, code);
-    return EvalCached(text, code);
-  }
+  // The last text again (mru is only set while the cache is on).
+  Slot* m = g_cache.mru;
+  if (m && SameText(*m, text)) return RunTree(m->prog, code);
+  if (g_cache.enabled && text.size() <= kMaxCachedText) return EvalCached(text, code);
   CompileOptimized(text, g_scratch);
   return RunTree(g_scratch, code);
 }
