@@ -101,6 +101,8 @@ const Case kCases[] = {
     {"abs(-2.5)", 1, 2.5, 0},
     {"swi(4)", 1, 4, 0},
     {"deg(rad(45))", 1, 45, 1e-12},
+    {"deg(1e308)", 5, 0, 0},
+    {"rad(1e308)", 1, 1e308 / 180 * M_PI, 1e294},
     {"log(1000)", 1, 3, 1e-15},
     {"log(0)", 5, 0, 0},
     {"ln(1e-13)", 5, 0, 0},  // the argument is snapped to 0 first

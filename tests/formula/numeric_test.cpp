@@ -138,6 +138,9 @@ TEST_F(NumericTest, FindZeroWithoutAZeroEndsWithTheFlag) {
   EXPECT_TRUE(ScriptError);
   EXPECT_EQ(CalcFindZero("1", 0, -1, 1), 0);
   EXPECT_TRUE(CalcError);
+  // A sign change without a zero: the interval closes in on the pole.
+  EXPECT_EQ(FindZero("1/X", 0, -1, 2), 0);
+  EXPECT_TRUE(ScriptError);
 }
 
 TEST_F(NumericTest, EscapeStopsTheSearches) {
