@@ -414,23 +414,20 @@ constexpr RuleInfo kRules[17] = {
 // Compiled form: the reductions in the order the parser makes them, as a
 // postfix program over a value stack, run afterwards with the same arithmetic.
 
-// Binary operators; each has a form with both operands on the stack and forms
-// with one operand a constant or a variable, so that common formulas need few
-// steps. Every form computes the same IEEE operation on the same operands.
 enum Bin : uint8_t { kAdd, kSub, kMul, kDiv, kPow };
-// Left and right operand: S the value stack, K a constant, V a variable. The
-// forms with no S push their result.
-enum Form : uint8_t { kSS, kSK, kSV, kKS, kVS, kVK, kKV, kVV, kFormCount };
 
 constexpr uint8_t kOpNum = 0, kOpVar = 1, kOpNeg = 2, kOpFunc = 3;
-constexpr uint8_t BinOp(Bin b, Form f) { return uint8_t(4 + int(b) * int(kFormCount) + int(f)); }
+constexpr uint8_t BinOp(Bin b) { return uint8_t(4 + int(b)); }
 
 struct Instr {
   uint8_t op;
-  uint8_t arg;   // variable or function index
-  uint8_t arg2;  // second variable of the VV forms
+  uint8_t arg;  // variable or function index
   double num;
 };
+
+// Operands of a tree node's operator, left and right: S a subtree, K a
+// constant, V a variable.
+enum Form : uint8_t { kSS, kSK, kSV, kKS, kVS, kVK, kKV, kVV, kFormCount };
 
 constexpr int kMaxCode = kMaxFormulaLength + 1;
 
@@ -472,7 +469,7 @@ void Compile(std::string_view text, Program& prog) {
   Token look = lex.Next();
 
   auto emit = [&](uint8_t op, uint8_t arg, double num) {
-    if (prog.size < kMaxCode) prog.code[prog.size++] = Instr{op, arg, 0, num};
+    if (prog.size < kMaxCode) prog.code[prog.size++] = Instr{op, arg, num};
   };
   // Tokens whose value a later reduction needs (numbers, variables,
   // functions), kept beside the parser stack.
@@ -504,11 +501,11 @@ void Compile(std::string_view text, Program& prog) {
     const RuleInfo& r = kRules[rule];
     int base = top - r.length;
     switch (rule) {
-      case 1: emit(BinOp(kAdd, kSS), 0, 0); break;
-      case 2: emit(BinOp(kSub, kSS), 0, 0); break;
-      case 4: emit(BinOp(kMul, kSS), 0, 0); break;
-      case 5: emit(BinOp(kDiv, kSS), 0, 0); break;
-      case 7: emit(BinOp(kPow, kSS), 0, 0); break;
+      case 1: emit(BinOp(kAdd), 0, 0); break;
+      case 2: emit(BinOp(kSub), 0, 0); break;
+      case 4: emit(BinOp(kMul), 0, 0); break;
+      case 5: emit(BinOp(kDiv), 0, 0); break;
+      case 7: emit(BinOp(kPow), 0, 0); break;
       case 9: emit(kOpNeg, 0, 0); break;
       case 13: emit(kOpVar, held[base].index, 0); break;
       case 15:
@@ -685,58 +682,37 @@ inline double Apply(Bin b, double l, double r, bool& err) {
 
 inline double ReadVar(uint8_t index, bool& err) { return Finite(NumVars[index], err); }
 
-double Run(const Program& prog, int& code) {
+// The postfix program as the parser reduced it, one step per reduction. A
+// math error does not stop the run; the value carried on does not matter.
+double RunReductions(const Program& prog, int& code) {
   if (prog.syntaxError) {
     if (prog.stackOverflow) ReportStackOverflow();
     code = kSyntaxError;
     return 0;
   }
-  // The top of the value stack lives in acc, the rest in st.
-  double st[kParserStackSize + 2];
-  double acc = 0;
+  double st[kParserStackSize + 1];
   int sp = 0;
   bool err = prog.mathError;
-  const Instr* ip = prog.code;
-  const Instr* end = ip + prog.size;
-  // The postfix program as the parser reduced it, one step per reduction. A
-  // math error does not stop the run; the value carried on does not matter.
-#define KORVANA_CALL(expr)  \
-  do {                      \
-    bool e = false;         \
-    acc = (expr);           \
-    err |= e;               \
-  } while (false)
-#define KORVANA_BIN_CASE(B) \
-  case BinOp(B, kSS): KORVANA_CALL(Apply(B, st[--sp], acc, e)); break;
-  for (; ip < end; ++ip) {
-    switch (ip->op) {
-      case kOpNum:
-        st[sp++] = acc;
-        acc = ip->num;
+  for (int i = 0; i < prog.size; ++i) {
+    const Instr& in = prog.code[i];
+    switch (in.op) {
+      case kOpNum: st[sp++] = in.num; break;
+      case kOpVar: st[sp++] = ReadVar(in.arg, err); break;
+      case kOpNeg: st[sp - 1] = -st[sp - 1]; break;
+      case kOpFunc: st[sp - 1] = Function(in.arg, st[sp - 1], err); break;
+      default:
+        --sp;
+        st[sp - 1] = Apply(Bin(in.op - 4), st[sp - 1], st[sp], err);
         break;
-      case kOpVar:
-        st[sp++] = acc;
-        KORVANA_CALL(ReadVar(ip->arg, e));
-        break;
-      case kOpNeg: acc = -acc; break;
-      case kOpFunc: KORVANA_CALL(Function(ip->arg, acc, e)); break;
-      KORVANA_BIN_CASE(kAdd)
-      KORVANA_BIN_CASE(kSub)
-      KORVANA_BIN_CASE(kMul)
-      KORVANA_BIN_CASE(kDiv)
-      KORVANA_BIN_CASE(kPow)
     }
   }
-#undef KORVANA_BIN_CASE
-#undef KORVANA_CALL
   int c = prog.varUsed ? kValidWithVars : kValid;
-  // One value left: the empty start entry below it.
   if (err || sp != 1) {
     code = c + 4;
     return 0;
   }
   code = c;
-  return std::fabs(acc) < kSnap ? 0.0 : acc;
+  return std::fabs(st[0]) < kSnap ? 0.0 : st[0];
 }
 
 // The tree form. Failing operations set g_treeError (sticky for one run).
@@ -908,7 +884,7 @@ class Optimizer {
         n.left = stack[--sp];
       } else {
         n.kind = kBinNode;
-        n.bin = Bin((in.op - 4) / kFormCount);
+        n.bin = Bin(in.op - 4);
         n.right = stack[--sp];
         n.left = stack[--sp];
       }
@@ -1172,7 +1148,7 @@ namespace detail {
 
 double EvalFormulaReference(std::string_view text, int& code) {
   Compile(text, g_scratch);
-  return Run(g_scratch, code);
+  return RunReductions(g_scratch, code);
 }
 
 }  // namespace detail
