@@ -13,7 +13,8 @@ packages=(
   poppler-utils xdg-utils
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb x11-apps imagemagick sox)
+  # locales-all: tests check that numbers ignore a German locale.
+  packages+=(xvfb x11-apps imagemagick sox locales-all)
 fi
 
 missing=()
