@@ -91,6 +91,14 @@ QImage NewBitmap(int width, int height, Rgb fill) {
 void SetLineDrawFamily(const std::string& family) { LineDrawFamilyRef() = family; }
 const std::string& LineDrawFamily() { return LineDrawFamilyRef(); }
 
+void RegisterFontSubstitutions() {
+  for (const char* name : {"MS LineDraw", "Arial", "Arial Narrow", "Courier New", "Courier",
+                           "Times New Roman"}) {
+    QFont::insertSubstitution(QString::fromLatin1(name),
+                              QString::fromStdString(FontFamilyFor(name)));
+  }
+}
+
 bool IsSymbolFont(const std::string& name) { return LowerTrim(name) == "symbol"; }
 
 std::string FontFamilyFor(const std::string& name) {

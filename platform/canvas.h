@@ -65,6 +65,8 @@ std::string FontFamilyFor(const std::string& name);
 // The family registered for "MS LineDraw" (the bundled font's own family).
 void SetLineDrawFamily(const std::string& family);
 const std::string& LineDrawFamily();
+// Makes Qt's own font lookup (text editors, labels) follow the same names.
+void RegisterFontSubstitutions();
 // True when the name selects the Symbol layout (ignoring case and blanks around).
 bool IsSymbolFont(const std::string& name);
 // The text as it appears in a font: code page 1252, or the Symbol layout for

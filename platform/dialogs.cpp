@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include "platform/cp1252.h"
+#include "platform/keys.h"
 
 namespace platform {
 namespace {
@@ -104,8 +105,60 @@ QtDialogs& QtInstance() {
 }
 
 Dialogs* g_current = nullptr;
+ScriptForms* g_scriptForms = nullptr;
+
+// Leading key marks of a scripted answer press their keys; the rest is returned.
+std::string PressKeyMarks(std::string answer) {
+  static const struct {
+    const char* mark;
+    LatchKey key;
+  } marks[] = {{"<esc>", LatchKey::Escape}, {"<f2>", LatchKey::F2}, {"<f5>", LatchKey::F5}};
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& m : marks) {
+      std::string mk = m.mark;
+      if (answer.compare(0, mk.size(), mk) == 0) {
+        FeedKeyDown(m.key);
+        FeedKeyUp(m.key);
+        answer.erase(0, mk.size());
+        found = true;
+      }
+    }
+  }
+  return answer;
+}
+
+bool StartsWithKeyMark(const std::string& a) {
+  for (const char* m : {"<esc>", "<f2>", "<f5>"})
+    if (a.compare(0, std::string(m).size(), m) == 0) return true;
+  return false;
+}
 
 }  // namespace
+
+void SetScriptForms(ScriptForms* forms) { g_scriptForms = forms; }
+
+std::vector<std::string> Dialogs::DataEntry(const DataEntryRequest& request) {
+  if (g_scriptForms) return g_scriptForms->DataEntry(request);
+  return request.cells;
+}
+
+int Dialogs::Select(const SelectRequest& request) {
+  return g_scriptForms ? g_scriptForms->Select(request) : 0;
+}
+
+bool Dialogs::Notice(const std::string& caption, const std::string& text) {
+  if (g_scriptForms) return g_scriptForms->Notice(caption, text);
+  Message(text, caption);
+  return true;
+}
+
+std::optional<std::string> Dialogs::ScriptInput(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& preset) {
+  if (g_scriptForms) return g_scriptForms->Input(caption, prompt, preset);
+  return InputBox(caption, prompt, preset);
+}
 
 Dialogs& dialogs() { return g_current ? *g_current : QtInstance(); }
 void SetDialogs(Dialogs* d) { g_current = d; }
@@ -168,6 +221,68 @@ int ScriptedDialogs::PopupMenu(const std::vector<std::string>& items, int, int) 
     n = n * 10 + (c - '0');
   }
   return n;
+}
+
+std::vector<std::string> ScriptedDialogs::DataEntry(const DataEntryRequest& request) {
+  std::string joined;
+  for (std::size_t i = 0; i < request.cells.size(); ++i) joined += (i ? "|" : "") + request.cells[i];
+  shown.push_back({"dataentry", request.prompt, request.title, joined});
+  std::vector<std::string> cells = request.cells;
+  auto a = Next();
+  if (!a) return cells;
+  std::string rest = PressKeyMarks(*a);
+  if (rest.empty()) return cells;  // only keys pressed: the cells stay as preset
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::size_t bar = rest.find('|', start);
+    cells[i] = rest.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return cells;
+}
+
+int ScriptedDialogs::Select(const SelectRequest& request) {
+  shown.push_back({"select", request.prompt, request.title, std::to_string(request.count)});
+  auto a = Next();
+  if (!a) return 0;
+  bool esc = StartsWithKeyMark(*a) && a->compare(0, 5, "<esc>") == 0;
+  std::string rest = PressKeyMarks(*a);
+  if (rest.empty()) return esc ? -1 : 0;
+  int n = 0;
+  for (char c : rest) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+bool ScriptedDialogs::Notice(const std::string& caption, const std::string& text) {
+  shown.push_back({"notice", text, caption, {}});
+  if (answers.empty()) return true;
+  const std::string& front = answers.front();
+  if (front == "<ok>") {
+    answers.pop_front();
+    return true;
+  }
+  if (front == "<close>") {
+    answers.pop_front();
+    return false;
+  }
+  if (!StartsWithKeyMark(front)) return true;
+  std::string rest = PressKeyMarks(*Next());
+  return rest != "<close>";
+}
+
+std::optional<std::string> ScriptedDialogs::ScriptInput(const std::string& caption,
+                                                        const std::string& prompt,
+                                                        const std::string& preset) {
+  shown.push_back({"input", prompt, caption, preset});
+  auto a = Next();
+  if (!a) return std::nullopt;
+  std::string rest = PressKeyMarks(*a);
+  if (rest == "<cancel>") return std::nullopt;
+  return rest;
 }
 
 std::vector<std::string> ScriptedDialogs::Messages() const {

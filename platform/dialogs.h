@@ -12,6 +12,36 @@ namespace platform {
 
 enum class MessageIcon { None, Information, Warning, Error };
 
+// The script's own windows: the data-entry grid, the selection box, its
+// notice and its input box. The scripting module registers how they are
+// shown for real (ScriptForms); tests answer them like every other dialog.
+struct DataEntryRequest {
+  std::string title;
+  std::string prompt;
+  std::vector<std::string> cells;  // preset texts, one per cell
+  bool calculator = false;         // a double click opens the calculator
+};
+struct SelectRequest {
+  std::string title;
+  std::string prompt;
+  int count = 1;  // buttons "1".."count" and then "0"
+};
+class ScriptForms {
+ public:
+  virtual ~ScriptForms() = default;
+  // The cell texts when the grid closed.
+  virtual std::vector<std::string> DataEntry(const DataEntryRequest& request) = 0;
+  // The chosen number, 0 for the button "0" or a box closed without a choice, -1 after Escape.
+  virtual int Select(const SelectRequest& request) = 0;
+  // True when closed with its button.
+  virtual bool Notice(const std::string& caption, const std::string& text) = 0;
+  // The typed text, nullopt when closed without the button.
+  virtual std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
+                                           const std::string& preset) = 0;
+};
+// Not owned; nullptr leaves the plain message and input boxes in their place.
+void SetScriptForms(ScriptForms* forms);
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -32,6 +62,14 @@ class Dialogs {
   virtual bool PrinterSetup() = 0;
   // Pop-up menu at a screen point; the index of the chosen item, -1 for none.
   virtual int PopupMenu(const std::vector<std::string>& items, int x, int y) = 0;
+
+  // The script's windows; by default the registered ScriptForms.
+  virtual std::vector<std::string> DataEntry(const DataEntryRequest& request);
+  virtual int Select(const SelectRequest& request);
+  virtual bool Notice(const std::string& caption, const std::string& text);
+  virtual std::optional<std::string> ScriptInput(const std::string& caption,
+                                                 const std::string& prompt,
+                                                 const std::string& preset);
 };
 
 // The dialogs in force (the Qt ones unless a test or tool installed others).
@@ -43,7 +81,9 @@ void SetDialogParent(QWidget* parent);
 
 // What a ScriptedDialogs was asked, in order.
 struct ShownDialog {
-  std::string kind;  // "message", "question", "input", "open", "save", "printer", "popup"
+  // "message", "question", "input", "open", "save", "printer", "popup",
+  // "dataentry" (preset: the cells joined by "|"), "select" (preset: the count), "notice"
+  std::string kind;
   std::string text;  // message text, question text, input prompt, dialog title
   std::string caption;
   std::string preset;
@@ -52,6 +92,14 @@ struct ShownDialog {
 // Test double: answers from a queue (one text per dialog) and records what
 // was shown. An empty queue answers as a cancel would: No, the preset,
 // nullopt, false, -1.
+// The script's windows: an answer may begin with key marks "<esc>", "<f2>",
+// "<f5>", which press that key while the window is open (the key latch then
+// reports it). DataEntry: the cell texts separated by "|" (cells not given
+// keep their preset; empty queue: all presets). Select: the number ("<esc>"
+// alone gives -1; empty queue: 0). ScriptInput: the text, "<cancel>" closes
+// without the button. A notice takes an answer only when the next one is
+// "<ok>", "<close>" (closed without its button) or starts with a key mark;
+// otherwise it is closed with its button and the queue is left alone.
 class ScriptedDialogs : public Dialogs {
  public:
   std::deque<std::string> answers;
@@ -67,6 +115,11 @@ class ScriptedDialogs : public Dialogs {
                                       const std::string& filter) override;
   bool PrinterSetup() override;
   int PopupMenu(const std::vector<std::string>& items, int x, int y) override;
+  std::vector<std::string> DataEntry(const DataEntryRequest& request) override;
+  int Select(const SelectRequest& request) override;
+  bool Notice(const std::string& caption, const std::string& text) override;
+  std::optional<std::string> ScriptInput(const std::string& caption, const std::string& prompt,
+                                         const std::string& preset) override;
 
   // The texts of all messages shown so far.
   std::vector<std::string> Messages() const;
