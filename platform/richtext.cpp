@@ -60,6 +60,11 @@ QTextBlockFormat BlockFormatOf(const RtfParagraph& p) {
   format.setTextIndent(p.firstIndent / kTwipsPerPixel);
   format.setTopMargin(p.spaceBefore / kTwipsPerPixel);
   format.setBottomMargin(p.spaceAfter / kTwipsPerPixel);
+  if (!p.tabStops.empty()) {
+    QList<QTextOption::Tab> tabs;
+    for (int t : p.tabStops) tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
+    format.setTabPositions(tabs);
+  }
   return format;
 }
 
@@ -122,6 +127,9 @@ void LoadRtfDocument(QTextDocument* document, const RtfDocument& rtf) {
   const bool undo = document->isUndoRedoEnabled();
   document->setUndoRedoEnabled(false);
   document->clear();
+  QTextOption option = document->defaultTextOption();
+  option.setTabStopDistance(rtf.defaultTab / kTwipsPerPixel);
+  document->setDefaultTextOption(option);
   QTextCursor cursor(document);
   cursor.beginEditBlock();
   QTextCharFormat lastFormat;
@@ -157,6 +165,8 @@ void LoadRichText(QTextEdit* edit, const std::string& bytes) {
 RtfDocument ToRtfDocument(const QTextDocument* document) {
   RtfDocument rtf;
   rtf.isRtf = true;
+  rtf.defaultTab = Twips(document->defaultTextOption().tabStopDistance());
+  if (rtf.defaultTab <= 0) rtf.defaultTab = 720;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
     RtfParagraph p;
     QTextBlockFormat bf = block.blockFormat();
@@ -170,6 +180,7 @@ RtfDocument ToRtfDocument(const QTextDocument* document) {
     p.firstIndent = Twips(bf.textIndent());
     p.spaceBefore = Twips(bf.topMargin());
     p.spaceAfter = Twips(bf.bottomMargin());
+    for (const QTextOption::Tab& tab : bf.tabPositions()) p.tabStops.push_back(Twips(tab.position));
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;

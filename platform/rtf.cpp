@@ -44,7 +44,10 @@ enum class Dest { Text, Skip, FontTable, ColorTable };
 struct ParaFormat {
   RtfAlign align = RtfAlign::Left;
   int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+  std::vector<int> tabStops;
 };
+
+constexpr std::size_t kMaxTabStops = 64;
 
 // What a group inherits from its parent and gets back at its closing brace.
 struct GroupState {
@@ -208,6 +211,11 @@ const std::unordered_map<std::string_view, Handler>& Handlers() {
       {"fi", [](Reader& r, bool, int p) { r.st.para.firstIndent = p; }},
       {"sb", [](Reader& r, bool, int p) { r.st.para.spaceBefore = p; }},
       {"sa", [](Reader& r, bool, int p) { r.st.para.spaceAfter = p; }},
+      {"tx",
+       [](Reader& r, bool, int p) {
+         if (r.st.para.tabStops.size() < kMaxTabStops) r.st.para.tabStops.push_back(p);
+       }},
+      {"deftab", [](Reader& r, bool, int p) { r.doc.defaultTab = p > 0 ? p : 720; }},
       // Breaks and special characters.
       {"par", [](Reader& r, bool, int) { r.Paragraph(); }},
       {"page", [](Reader& r, bool, int) { r.Paragraph(); }},
@@ -440,6 +448,7 @@ void Reader::Paragraph() {
   current.firstIndent = st.para.firstIndent;
   current.spaceBefore = st.para.spaceBefore;
   current.spaceAfter = st.para.spaceAfter;
+  current.tabStops = st.para.tabStops;
   doc.paragraphs.push_back(std::move(current));
   current = RtfParagraph{};
 }
@@ -614,6 +623,8 @@ std::string WriteRtf(const RtfDocument& document) {
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff";
   // Runs in the control's default font name none: the default points past the table.
   AppendInt(out, defaultFontUsed ? static_cast<long long>(fonts.size()) : 0);
+  out += "\\deftab";
+  AppendInt(out, document.defaultTab > 0 ? document.defaultTab : 720);
   out += "{\\fonttbl";
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     out += "{\\f";
@@ -657,6 +668,10 @@ std::string WriteRtf(const RtfDocument& document) {
     value("\\fi", p.firstIndent);
     value("\\sb", p.spaceBefore);
     value("\\sa", p.spaceAfter);
+    for (std::size_t t = 0; t < p.tabStops.size() && t < kMaxTabStops; ++t) {
+      out += "\\tx";
+      AppendInt(out, p.tabStops[t]);
+    }
     out += ' ';
     for (const RtfRun& run : p.runs) {
       if (run.text.empty()) continue;

@@ -49,6 +49,7 @@ struct RtfParagraph {
   int firstIndent = 0;
   int spaceBefore = 0;
   int spaceAfter = 0;
+  std::vector<int> tabStops;  // twips from the left edge, ascending as written
 
   std::string PlainText() const;
   // Appends one character, joining it to the last run when the format matches.
@@ -58,6 +59,7 @@ struct RtfParagraph {
 
 struct RtfDocument {
   bool isRtf = false;  // false: the bytes were read as plain text
+  int defaultTab = 720;  // twips between the default tab stops (\deftab)
   std::vector<RtfParagraph> paragraphs;
 
   // Paragraphs and line breaks as "\r\n"-separated text.

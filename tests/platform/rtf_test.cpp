@@ -246,7 +246,7 @@ TEST(RtfRead, FontTablesKeepNamesExactly) {
 TEST(RtfRead, ParagraphFormats) {
   RtfDocument doc = ReadRtf(Rtf(
       "\\qc mitte\\par \\pard\\qr rechts\\par \\qj\\li720\\ri360\\fi-283\\sb120\\sa240 block\\par "
-      "\\pard links\\par {\\qc in der Gruppe}\\par \\qc offen"));
+      "\\pard links\\par {\\qc in der Gruppe}\\par \\tx1134\\tqr\\tx5670 tabs\\par\\pard\\qc offen"));
   auto align = [&](const char* text) { return ParagraphWith(doc, text)->align; };
   EXPECT_EQ(align("mitte"), RtfAlign::Center);
   EXPECT_EQ(align("rechts"), RtfAlign::Right);
@@ -262,6 +262,10 @@ TEST(RtfRead, ParagraphFormats) {
   EXPECT_EQ(block->spaceBefore, 120);
   EXPECT_EQ(block->spaceAfter, 240);
   EXPECT_EQ(ParagraphWith(doc, "links")->leftIndent, 0) << "\\pard resets";
+  EXPECT_EQ(ParagraphWith(doc, "tabs")->tabStops, (std::vector<int>{1134, 5670}));
+  EXPECT_TRUE(ParagraphWith(doc, "offen")->tabStops.empty());
+  EXPECT_EQ(doc.defaultTab, 720);
+  EXPECT_EQ(ReadRtf(ReadFile(kFixtures / "libreoffice-block.rtf")).defaultTab, 709);
 }
 
 TEST(RtfRead, HostileInputStaysBounded) {
@@ -318,6 +322,7 @@ TEST(RtfFixtures, LibreOfficeFormatsAreRead) {
 RtfDocument Sample() {
   RtfDocument doc;
   doc.isRtf = true;
+  doc.defaultTab = 709;
   RtfParagraph p1;
   p1.align = RtfAlign::Center;
   p1.leftIndent = 720;
@@ -330,6 +335,7 @@ RtfDocument Sample() {
   p2.align = RtfAlign::Right;
   p2.rightIndent = 100;
   p2.spaceBefore = 60;
+  p2.tabStops = {567, 2835};
   p2.Append("\\{bild\\} {x} ; \\\\", {"Times New Roman", 9, false, true, true, true, 0x0000FF});
   p2.Append("\t\v\xA0\xAD\x80\x01\r\n", {"Arial", 12, true, true});
   p2.Append(0x3F, U'\u03B1', {"Arial", 12});
@@ -355,7 +361,9 @@ void ExpectSameDocument(const RtfDocument& a, const RtfDocument& b) {
     EXPECT_EQ(x.firstIndent, y.firstIndent) << i;
     EXPECT_EQ(x.spaceBefore, y.spaceBefore) << i;
     EXPECT_EQ(x.spaceAfter, y.spaceAfter) << i;
+    EXPECT_EQ(x.tabStops, y.tabStops) << i;
   }
+  EXPECT_EQ(a.defaultTab, b.defaultTab);
 }
 
 TEST(RtfWrite, RoundTripKeepsTextAndEveryCharactersFormat) {
@@ -407,6 +415,7 @@ TEST(RichText, LoadsFixtureWithKeptFontNames) {
   QTextDocument* doc = edit.document();
   EXPECT_EQ(platform::RichPlainText(doc), ReadFile(kFixtures / "libreoffice-block.txt"));
   EXPECT_EQ(edit.textCursor().position(), 0);
+  EXPECT_NEAR(doc->defaultTextOption().tabStopDistance(), 709 / 15.0, 1e-9);
 
   int at = doc->find("[3]").selectionStart();
   QTextCharFormat f = platform::RichFormatAt(doc, at + 1);

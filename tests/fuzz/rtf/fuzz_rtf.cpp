@@ -25,13 +25,15 @@ void CheckRuns(const platform::RtfDocument& doc) {
 
 bool SameParagraphs(const platform::RtfDocument& a, const platform::RtfDocument& b, bool formats) {
   if (a.paragraphs.size() != b.paragraphs.size()) return false;
+  if (formats && a.defaultTab != b.defaultTab) return false;
   for (std::size_t i = 0; i < a.paragraphs.size(); ++i) {
     const auto& x = a.paragraphs[i];
     const auto& y = b.paragraphs[i];
     if (x.PlainText() != y.PlainText()) return false;
     if (!formats) continue;
     if (x.align != y.align || x.leftIndent != y.leftIndent || x.rightIndent != y.rightIndent ||
-        x.firstIndent != y.firstIndent || x.spaceBefore != y.spaceBefore || x.spaceAfter != y.spaceAfter)
+        x.firstIndent != y.firstIndent || x.spaceBefore != y.spaceBefore || x.spaceAfter != y.spaceAfter ||
+        x.tabStops != y.tabStops)
       return false;
     if (x.runs.size() != y.runs.size()) return false;
     for (std::size_t r = 0; r < x.runs.size(); ++r)
