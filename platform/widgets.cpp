@@ -21,6 +21,7 @@ ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
 
 void ImageBox::SetPicture(const QImage& image) {
   picture = image;
+  view = QImage();
   if (autoSize && !image.isNull()) resize(image.size());
   update();
 }
@@ -28,7 +29,8 @@ void ImageBox::SetPicture(const QImage& image) {
 void ImageBox::paintEvent(QPaintEvent*) {
   if (picture.isNull()) return;
   QPainter p(this);
-  if (stretch) p.drawImage(rect(), picture);
+  if (stretch && !view.isNull() && view.size() == size()) p.drawImage(0, 0, view);
+  else if (stretch) p.drawImage(rect(), picture);
   else p.drawImage(0, 0, picture);
 }
 

@@ -16,7 +16,12 @@ class ImageBox : public QWidget {
   QImage picture;
   bool stretch = false;
   bool autoSize = false;
+  // The picture already scaled to the control's size for stretched display:
+  // scaled once when the size is set, so repaints never rescale. Used while
+  // stretch is on and its size equals the control's.
+  QImage view;
   // Sets the picture (resizing the control when autoSize is on) and repaints.
+  // The scaled view is dropped.
   void SetPicture(const QImage& image);
   std::function<void(QMouseEvent*)> onMouseDown;
   std::function<void(QMouseEvent*)> onMouseUp;

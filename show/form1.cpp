@@ -89,6 +89,8 @@ void TForm1::BuildControls() {
   Image2->hide();
   Image3 = new platform::ImageBox(this);
   Image3->hide();
+  Image4 = new platform::ImageBox(this);
+  Image4->hide();
 
   Panel1 = new platform::Panel(this);
   Panel1->setGeometry(0, 0, 520, 36);
@@ -102,6 +104,30 @@ void TForm1::BuildControls() {
 
   Panel2 = new platform::Panel(this);
   Panel2->setGeometry(0, 0, 260, 120);
+  platform::SetBackground(Panel2, 0xD4D0C8);
+  {
+    auto* title1 = new QLabel(QStringLiteral("Helligkeit"), Panel2);
+    title1->setGeometry(10, 8, 90, 22);
+    auto* title2 = new QLabel(QStringLiteral("Kontrast"), Panel2);
+    title2->setGeometry(10, 40, 90, 22);
+    Label14 = new QLabel(QStringLiteral("0"), Panel2);
+    Label14->setGeometry(100, 8, 40, 22);
+    Label18 = new QLabel(QStringLiteral("0"), Panel2);
+    Label18->setGeometry(100, 40, 40, 22);
+    auto panelLabel = [this](const char* text, int x, int y, int w, void (TForm1::*handler)()) {
+      auto* l = new platform::ClickLabel(QString::fromLatin1(text), Panel2);
+      l->setGeometry(x, y, w, 22);
+      l->setCursor(Qt::PointingHandCursor);
+      l->onClick = [this, handler] { (this->*handler)(); };
+      return l;
+    };
+    Label15 = panelLabel("[<+>]", 140, 8, 50, &TForm1::Label15Click);
+    Label16 = panelLabel("[<->]", 195, 8, 50, &TForm1::Label16Click);
+    Label19 = panelLabel("[<+>]", 140, 40, 50, &TForm1::Label19Click);
+    Label20 = panelLabel("[<->]", 195, 40, 50, &TForm1::Label20Click);
+    Label21 = panelLabel("[Speichern]", 10, 80, 100, &TForm1::Label21Click);
+    Label22 = panelLabel("[Exit]", 195, 80, 50, &TForm1::Label22Click);
+  }
   Panel2->hide();
   Panel3 = new platform::Panel(this);
   Panel3->setGeometry(0, 0, 420, 70);

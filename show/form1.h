@@ -31,6 +31,15 @@ class TForm1 : public QWidget {
   void Edit1Enter() {}
   bool Activated() const { return activated_; }
 
+  // Brightness and contrast panel (pictures.cpp): [<+>] [<->] brightness,
+  // [<+>] [<->] contrast, [Speichern], [Exit].
+  void Label15Click();
+  void Label16Click();
+  void Label19Click();
+  void Label20Click();
+  void Label21Click();
+  void Label22Click();
+
   // Test pages (show/gaps.cpp, show/tasks.cpp): "Bewerten", a click on the
   // window or a field (sender), a double click, Enter in a field.
   void Button2Click();
@@ -48,6 +57,7 @@ class TForm1 : public QWidget {
   platform::ImageBox* Image1;
   platform::ImageBox* Image2;
   platform::ImageBox* Image3;
+  platform::ImageBox* Image4;  // work picture of the picture commands
 
   platform::Panel* Panel1;  // navigator
   platform::ClickLabel *Label26, *Label4, *Label5, *Label12, *Label6, *Label27, *Label7, *Label8,
@@ -55,6 +65,8 @@ class TForm1 : public QWidget {
   QLabel* Label11;  // page counter
 
   platform::Panel* Panel2;  // brightness and contrast
+  QLabel *Label14, *Label18;  // brightness and contrast counters
+  platform::ClickLabel *Label15, *Label16, *Label19, *Label20, *Label21, *Label22;
   platform::Panel* Panel3;  // media player
   QLabel* Label24;
   platform::Panel* Panel4;  // video display
