@@ -452,8 +452,8 @@ struct Program {
   bool mathError = false;  // known before running: a number that does not convert, a failing constant part
   uint16_t size = 0;
   Instr code[kMaxCode];  // postfix program of the reductions
-  const CNode* root = nullptr;
-  CNode tree[kMaxCode];
+  uint8_t okCode = kValid;
+  CNode tree[kMaxCode];  // tree[0] is the root; a failing node after a syntax or constant math error
 };
 
 void Compile(std::string_view text, Program& prog) {
@@ -738,6 +738,11 @@ inline double TreeVar(uint8_t i) {
 inline double Eval(const CNode* n) { return n->fn(n); }
 
 double NumFn(const CNode* n) { return n->k; }
+// The whole tree of a formula that failed while compiling.
+double FailFn(const CNode*) {
+  g_treeError = true;
+  return 0;
+}
 double VarFn(const CNode* n) { return TreeVar(n->v1); }
 double NegFn(const CNode* n) { return -Eval(n->a); }
 
@@ -749,6 +754,18 @@ double FuncFn(const CNode* n) {
   return v;
 }
 
+// A variable operand of B. For +, - and * a non-finite operand always makes
+// the result non-finite, which the result check reports as the same error, so
+// the operand needs no check of its own; division needs it for the divisor
+// (x/inf is 0), powers for both.
+template <Bin B, bool kRight>
+inline double Operand(uint8_t i) {
+  if constexpr (B == kAdd || B == kSub || B == kMul || (B == kDiv && !kRight))
+    return NumVars[i];
+  else
+    return TreeVar(i);
+}
+
 template <Bin B, Form F>
 double BinFn(const CNode* n) {
   if constexpr (F == kSS) {
@@ -758,19 +775,19 @@ double BinFn(const CNode* n) {
     return TreeApply<B>(Eval(n->a), n->k);
   } else if constexpr (F == kSV) {
     double l = Eval(n->a);
-    return TreeApply<B>(l, TreeVar(n->v1));
+    return TreeApply<B>(l, Operand<B, true>(n->v1));
   } else if constexpr (F == kKS) {
     return TreeApply<B>(n->k, Eval(n->a));
   } else if constexpr (F == kVS) {
-    double l = TreeVar(n->v1);
+    double l = Operand<B, false>(n->v1);
     return TreeApply<B>(l, Eval(n->a));
   } else if constexpr (F == kVK) {
-    return TreeApply<B>(TreeVar(n->v1), n->k);
+    return TreeApply<B>(Operand<B, false>(n->v1), n->k);
   } else if constexpr (F == kKV) {
-    return TreeApply<B>(n->k, TreeVar(n->v1));
+    return TreeApply<B>(n->k, Operand<B, true>(n->v1));
   } else {
-    double l = TreeVar(n->v1);
-    return TreeApply<B>(l, TreeVar(n->v2));
+    double l = Operand<B, false>(n->v1);
+    return TreeApply<B>(l, Operand<B, true>(n->v2));
   }
 }
 
@@ -779,12 +796,12 @@ double BinFn(const CNode* n) {
 template <Bin B2, Form CF>
 inline double LeafPair(const CNode* n) {
   if constexpr (CF == kVK) {
-    return TreeApply<B2>(TreeVar(n->v1), n->k2);
+    return TreeApply<B2>(Operand<B2, false>(n->v1), n->k2);
   } else if constexpr (CF == kKV) {
-    return TreeApply<B2>(n->k2, TreeVar(n->v1));
+    return TreeApply<B2>(n->k2, Operand<B2, true>(n->v1));
   } else {
-    double l = TreeVar(n->v1);
-    return TreeApply<B2>(l, TreeVar(n->v2));
+    double l = Operand<B2, false>(n->v1);
+    return TreeApply<B2>(l, Operand<B2, true>(n->v2));
   }
 }
 
@@ -835,22 +852,16 @@ constexpr std::array<std::array<CFn, kFormCount>, 5> kBinFns = {
     code = kSyntaxError;
     return 0;
   }
-  code = (prog.varUsed ? kValidWithVars : kValid) + 4;
+  code = prog.okCode + 4;
   return 0;
 }
 
 inline double RunTree(const Program& prog, int& code) {
-  // No root: a syntax error or a math error found while compiling.
-  if (!prog.root) [[unlikely]]
-    return RunTreeFailed(prog, code);
   g_treeError = false;
-  double v = Eval(prog.root);
-  int c = prog.varUsed ? kValidWithVars : kValid;
-  if (g_treeError) [[unlikely]] {
-    code = c + 4;
-    return 0;
-  }
-  code = c;
+  double v = Eval(&prog.tree[0]);
+  if (g_treeError) [[unlikely]]
+    return RunTreeFailed(prog, code);
+  code = prog.okCode;
   return std::fabs(v) < kSnap ? 0.0 : v;
 }
 
@@ -865,7 +876,8 @@ class Optimizer {
   explicit Optimizer(Program& prog) : prog_(prog) {}
 
   void Run() {
-    prog_.root = nullptr;
+    prog_.okCode = prog_.varUsed ? kValidWithVars : kValid;
+    prog_.tree[0] = CNode{&FailFn, nullptr, nullptr, 0, 0, 0, 0};
     if (prog_.syntaxError || prog_.mathError) return;
     int stack[kMaxCode];
     int sp = 0;
@@ -891,7 +903,7 @@ class Optimizer {
       stack[sp++] = Add(n);
     }
     if (prog_.mathError || sp != 1) return;
-    prog_.root = Build(stack[0]);
+    Build(stack[0]);  // the root comes first: tree[0]
   }
 
  private:

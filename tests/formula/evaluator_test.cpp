@@ -200,7 +200,8 @@ TEST_F(EvaluatorTest, NoInfinityOrNaNFromVariables) {
   NumVars[VarIndex('Y')] = std::numeric_limits<double>::infinity();
   NumVars[VarIndex('Z')] = 1e308;
   int code = 0;
-  for (const char* t : {"x", "round(x)", "y*0", "z*z", "trunc(y)", "z+z"}) {
+  for (const char* t : {"x", "round(x)", "y*0", "z*z", "trunc(y)", "z+z", "1/y", "2/y+1", "y/2", "y-y", "0*y",
+                        "x*2+1", "1-x", "(y+1)*2", "2/(x+1)", "sqrt(y)", "-y", "y^0", "1^y", "y*y-1"}) {
     EXPECT_EQ(EvalFormula(t, code), 0.0) << t;
     EXPECT_EQ(code, 6) << t;
   }
@@ -345,7 +346,10 @@ std::vector<std::string> CacheFormulas() {
 
 TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
   const std::vector<std::string> formulas = CacheFormulas();
-  const double values[][3] = {{0, 0, 0}, {1, 2, 3}, {-2.5, 0.5, 1e300}, {1, 1, -1}, {3, -7, 0.001}};
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double values[][3] = {{0, 0, 0},   {1, 2, 3},        {-2.5, 0.5, 1e300},    {1, 1, -1},
+                              {3, -7, 0.001}, {kInf, kNaN, -kInf}, {1e308, -1e308, 5e-324}};
   for (const auto& vals : values) {
     NumVars[VarIndex('X')] = vals[0];
     NumVars[VarIndex('Y')] = vals[1];
