@@ -74,12 +74,26 @@ bool WriteFully(int fd, const char* buf, std::size_t n) {
   return true;
 }
 
+// Copies n bytes from position pos of the archive; false when the archive
+// ends too early or the target cannot take them.
+bool CopyBlock(int archive, off_t& pos, int out, std::size_t n, char* buffer) {
+  while (n > 0) {
+    ssize_t r = ::pread(archive, buffer, n, pos);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    if (!WriteFully(out, buffer, static_cast<std::size_t>(r))) return false;
+    pos += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
 // Copies one body into a new file; a failed copy leaves no half file behind.
 bool CopyBody(int archive, const ArchiveRecord& r, const std::string& target, char* buffer) {
   // Only the low 32 bits of the offset count, as a signed position.
   auto position = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.offset & 0xFFFFFFFF));
   if (position < 0 || r.size < 0) return false;
-  if (::lseek(archive, position, SEEK_SET) < 0) return false;
+  off_t pos = position;
   // Plain data files: never executable, never through a link.
   int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) return false;
@@ -88,9 +102,8 @@ bool CopyBody(int archive, const ArchiveRecord& r, const std::string& target, ch
   auto blocks = static_cast<std::uint64_t>(r.size) / kCopyBlock;
   auto rest = static_cast<std::size_t>(static_cast<std::uint64_t>(r.size) % kCopyBlock);
   bool ok = true;
-  for (std::uint64_t b = 0; ok && b < blocks; ++b)
-    ok = ReadFully(archive, buffer, kCopyBlock) && WriteFully(out, buffer, kCopyBlock);
-  if (ok && rest > 0) ok = ReadFully(archive, buffer, rest) && WriteFully(out, buffer, rest);
+  for (std::uint64_t b = 0; ok && b < blocks; ++b) ok = CopyBlock(archive, pos, out, kCopyBlock, buffer);
+  if (ok && rest > 0) ok = CopyBlock(archive, pos, out, rest, buffer);
   if (!ok) {
     ::close(out);
     guard.fd = -1;
