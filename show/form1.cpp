@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/scaling.h"
 #include "platform/system.h"
+#include "show/navigation.h"
 #include "show/state.h"
 
 namespace show {
@@ -66,6 +68,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Korvana 19.8"));
   resize(DesignWidth, DesignHeight);
   BuildControls();
+  WireHandlers();
   FormCreate();
 }
 
@@ -205,6 +208,7 @@ void TForm1::FormCreate() {
   StartTime = platform::NowText();
   SetMemoLines(Memo9, {" ", ProgramName, StartTime, " "});
   platform::SetBackground(this, kWindowColor);
+  AssignBanners();
   FitToScreen();
   platform::SetBackground(ScrollBox1, 0x000000);
   platform::SetBackground(Image1, 0x000000);
@@ -339,6 +343,12 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   FormCanResize(width(), height());
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* e) {
+  const int key = e->key();
+  const Qt::KeyboardModifiers mods = e->modifiers();
+  DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
 }
 
 }  // namespace show

@@ -40,6 +40,23 @@ class TForm1 : public QWidget {
   void Label21Click();
   void Label22Click();
 
+  // Navigation (navigation.cpp).
+  void Button1Click();
+  void Label26Click();  // [G]
+  void Label4Click();   // [>]
+  void Label5Click();   // [<]
+  void Label12Click();  // [T]
+  void Label27Click();  // [M]
+  void Label7Click();   // [V]
+  void Label8Click();   // [W]
+  void Label28Click();  // [Z]
+  void Label9Click();   // [~]
+  void Label23Click();  // [?]
+  void Label10Click();  // [E]
+  void Timer1Timer();
+  // A released key (the window sees keys before its controls).
+  void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+
   // Test pages (show/gaps.cpp, show/tasks.cpp): "Bewerten", a click on the
   // window or a field (sender), a double click, Enter in a field.
   void Button2Click();
@@ -89,9 +106,12 @@ class TForm1 : public QWidget {
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
   void BuildControls();
+  // Connects the controls to the navigation handlers.
+  void WireHandlers();
   bool activated_ = false;
 };
 
