@@ -6,7 +6,9 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "show/archive.h"
+#include "platform/dialogs.h"
 #include "show/form1.h"
+#include "show/otherforms.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
@@ -24,6 +26,24 @@ void ClosePageText() {
 void PreparePageTest() {}
 void ShowInfotext() {}
 void CloseInfotext() {}
+
+void ShowRecorder() {
+  if (!Form30) return;
+  Form30->setWindowModality(Qt::ApplicationModal);
+  Form30->show();
+}
+
+void RestoreScriptEditor() { ScriptAltRun = false; }
+
+// Until the key table is built: Escape ends a picture show and returns to
+// the start screen.
+void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers) {
+  if (ScriptMode || !ShowActive || AskShow) return;
+  if (key == Qt::Key_Escape) {
+    Panel2->hide();
+    ResetShow();
+  }
+}
 
 void ShowPagePicture() {}
 void ShowPanelPicture() {}

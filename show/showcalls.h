@@ -22,6 +22,11 @@ void CloseInfotext();
 void ShowPagePicture();
 void ShowPanelPicture();
 
+// [V]: the voice recorder, shown modally.
+void ShowRecorder();
+// [W] after an alternative script run: the editor's saved text returns.
+void RestoreScriptEditor();
+
 // End of a show: results (shows with tests), reset, the unpacked show
 // folder emptied and removed, and the program ends at once.
 // closePageText is false when paging back ends the show.

@@ -1,0 +1,37 @@
+#pragma once
+// Starting a show and moving through it: paging with wrap-around, jumps,
+// the timed slideshow, the navigator's labels and the help banners.
+#include <functional>
+#include <string>
+
+namespace show {
+
+// Messages of the navigator.
+inline const std::string SlideshowMessage = "Zuerst die Slideshow mit [~] anhalten ...";
+inline const std::string LockMessage = "Funktion gesperrt !";
+inline const std::string GradingMessage = "Zuerst <<Bewerten>> ausf\xFChren!";
+inline const std::string CancelMessage = "SHOW wurde abgebrochen!";
+
+// "Start SHOW": unpack through the archive window, prepare, show page 1.
+void StartShow();
+void ShowNextPage();
+void ShowPreviousPage();
+// Shows the page already chosen in PageIndex with the jump rules.
+void JumpToPage();
+// The settings menu of [~] at a screen point, and the slideshow switch.
+void OpenSettingsMenu(int x, int y);
+void ControlSlideshow();
+
+// The help texts; set once at start-up.
+void AssignBanners();
+
+// Input that arrives while a handler runs (a page load pumps messages) is
+// run after that handler returns, never inside it. Entries with the same
+// non-empty key are kept once (timer ticks).
+void DispatchInput(const std::function<void()>& action, const std::string& key = {});
+// True while a handler dispatched above runs.
+bool InputBusy();
+// Forgets deferred input (tests).
+void ResetNavigation();
+
+}  // namespace show

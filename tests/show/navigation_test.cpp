@@ -1,0 +1,363 @@
+#include "show/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "environment/tempfolder.h"
+#include "platform/dialogs.h"
+#include "platform/jpeg.h"
+#include "platform/system.h"
+#include "show/archive.h"
+#include "show/form1.h"
+#include "show/form8.h"
+#include "show/pageengine.h"
+#include "show/pictures.h"
+#include "show/showlist.h"
+#include "show/showstate.h"
+#include "show/state.h"
+#include "support/temp_dir.h"
+#include "tools/packshow.h"
+
+namespace {
+
+std::string SmallJpeg(int w, int h, QRgb color) {
+  QImage img(w, h, QImage::Format_RGB888);
+  img.fill(color);
+  return platform::EncodeJpeg(img, 90).value();
+}
+
+struct Ended : std::exception {};
+
+// The show window and the archive window on a packed show in the start folder.
+class NavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetDialogs(&dialogs);
+    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+    platform::SetEndProgramHook([this](int) { ++endCalls; });
+    env::ResetEnvironment();
+    show::ResetWindowState();
+    show::ResetShowState();
+    show::ResetArchiveState();
+    show::ResetNavigation();
+    form1 = std::make_unique<show::TForm1>();
+    show::Form1 = form1.get();
+    form8 = std::make_unique<show::TForm8>();
+    show::Form8 = form8.get();
+    show::TForm8::ModalHook = [](show::TForm8&) {};
+    show::OpenPageDocument = [this](const std::string& path) {
+      opened.push_back(path);
+      return 33;
+    };
+  }
+  void TearDown() override {
+    show::TForm8::ModalHook = nullptr;
+    show::OpenPageDocument = nullptr;
+    show::Form8 = nullptr;
+    show::Form1 = nullptr;
+    form8.reset();
+    form1.reset();
+    platform::SetEndProgramHook(nullptr);
+    platform::SetScreen(std::nullopt);
+    platform::SetDialogs(nullptr);
+    show::ResetShowState();
+    show::ResetArchiveState();
+    show::ResetNavigation();
+  }
+
+  void Pack(const std::vector<tools::PackEntry>& entries) { start.Write("show.rsd", tools::BuildArchive(entries)); }
+  // Three picture pages.
+  void PackPlain(const std::string& firstText = "Eins") {
+    Pack({{"bild1.jpg", firstText, SmallJpeg(40, 30, 0xFF0000)},
+          {"bild2.jpg", "Zwei", SmallJpeg(40, 30, 0x00FF00)},
+          {"bild3.jpg", "Drei", SmallJpeg(40, 30, 0x0000FF)}});
+  }
+  void Start() { form1->Button1Click(); }
+  std::string Counter() const { return form1->Label11->text().toStdString(); }
+
+  testsupport::TempDir temp, start;
+  testsupport::ScopedTmpdir tmpdir{temp.path()};
+  testsupport::ScopedCwd cwd{start.path()};
+  platform::ScriptedDialogs dialogs;
+  std::unique_ptr<show::TForm1> form1;
+  std::unique_ptr<show::TForm8> form8;
+  int endCalls = 0;
+  std::vector<std::string> opened;
+};
+
+TEST_F(NavigationTest, MissingArchiveCancelsAndStaysIdle) {
+  Start();
+  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{
+                                    "Datei \"" + start.Join("show.rsd") + "\" nicht gefunden !",
+                                    "SHOW wurde abgebrochen!"}));
+  EXPECT_FALSE(show::ShowActive);
+  EXPECT_EQ(show::ArchiveIoError, 0);
+  EXPECT_FALSE(show::ArchiveAutoMode);
+  EXPECT_EQ(show::ShowDir, show::LaunchDir);
+  EXPECT_TRUE(form1->Button1->isVisibleTo(form1.get()));
+  EXPECT_FALSE(form1->Panel1->isVisibleTo(form1.get()));
+}
+
+TEST_F(NavigationTest, ArchiveWithoutPagesCancels) {
+  Pack({{"musik.mp3", "", std::string("ID3")}});
+  Start();
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"SHOW wurde abgebrochen!"});
+  EXPECT_FALSE(show::ShowActive);
+  EXPECT_EQ(show::PageIndex, 0);
+}
+
+TEST_F(NavigationTest, StartShowsTheFirstPage) {
+  PackPlain();
+  Start();
+  EXPECT_TRUE(show::ShowActive);
+  EXPECT_EQ(show::ShowDir, temp.Join("SHOW"));
+  EXPECT_EQ(show::PageCount, 3);
+  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(Counter(), "1/3");
+  EXPECT_EQ(show::PageFiles[2], "bild3.jpg");
+  EXPECT_TRUE(form1->Panel1->isVisibleTo(form1.get()));
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages()[0];
+}
+
+TEST_F(NavigationTest, PlainShowWrapsAroundBothWays) {
+  PackPlain();
+  Start();
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    form1->Label4Click();
+    seen.push_back(show::PageIndex);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+  form1->Label5Click();
+  form1->Label5Click();
+  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_EQ(Counter(), "3/3");
+  EXPECT_EQ(endCalls, 0);
+}
+
+TEST_F(NavigationTest, ClickTestShowEndsFromTheLastPage) {
+  Pack({{"bild1.jpg", "", SmallJpeg(40, 30, 0xFF0000)},
+        {"bild2.jpg", "", SmallJpeg(40, 30, 0x00FF00)},
+        {"bild3.jpg", "", SmallJpeg(40, 30, 0x0000FF)},
+        {"search.txt", "#", std::string("#1\r\n1,1,1\r\n#")}});
+  Start();
+  ASSERT_TRUE(show::ClickTestShow);
+  form1->Label4Click();
+  EXPECT_EQ(show::PageIndex, 1) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
+  EXPECT_FALSE(show::LastPageReached);
+  form1->Label4Click();
+  EXPECT_TRUE(show::LastPageReached);
+  EXPECT_EQ(show::PageIndex, 2);
+  form1->Label4Click();
+  EXPECT_EQ(endCalls, 1);
+  EXPECT_LT(show::PageIndex, 3);
+  // The unpacked show is gone with the end of the show.
+  EXPECT_FALSE(std::filesystem::exists(temp.Join("SHOW/bild1.jpg")));
+}
+
+TEST_F(NavigationTest, ClickTestShowEndsOnPagingBackAfterTheLastPage) {
+  Pack({{"bild1.jpg", "", SmallJpeg(40, 30, 0xFF0000)},
+        {"bild2.jpg", "", SmallJpeg(40, 30, 0x00FF00)},
+        {"search.txt", "#", std::string("#1\r\n1,1,1\r\n#")}});
+  Start();
+  form1->Label4Click();
+  ASSERT_TRUE(show::LastPageReached);
+  show::ShowPreviousPage();
+  EXPECT_EQ(endCalls, 1);
+}
+
+TEST_F(NavigationTest, QuestionShowWithOnePageStaysInside) {
+  Pack({{"bild1.jpg", "", SmallJpeg(40, 30, 0xFF0000)},
+        {"asktext.rtf", "#", std::string("{\\rtf1 #1 Frage #2}")}});
+  Start();
+  ASSERT_TRUE(show::AskShow);
+  ASSERT_EQ(show::PageCount, 1);
+  // Jumps move question shows to page 2 and on; with one page they stay on it.
+  show::AtPage = true;
+  show::BackAllowed = true;
+  show::PageIndex = 0;
+  dialogs.answers.push_back("1");
+  form1->Label26Click();
+  EXPECT_EQ(show::PageIndex, 0);
+  show::ShowPreviousPage();
+  EXPECT_EQ(show::PageIndex, 0);
+  show::ShowNextPage();
+  EXPECT_EQ(endCalls, 1);
+}
+
+TEST_F(NavigationTest, JumpAnswersAreClampedToTheShow) {
+  PackPlain();
+  Start();
+  struct Case {
+    const char* answer;
+    int page;
+  } cases[] = {{"0", 0}, {"abc", 0}, {"999", 2}, {"2", 1}, {" 3", 2}, {"-2", 0}};
+  for (const Case& c : cases) {
+    dialogs.shown.clear();
+    dialogs.answers.push_back(c.answer);
+    form1->Label26Click();
+    EXPECT_EQ(show::PageIndex, c.page) << c.answer;
+  }
+  // The prompt names the page and the size of the last decoded picture.
+  show::PageIndex = 0;
+  show::LoadPage();
+  dialogs.shown.clear();
+  dialogs.answers.push_back("");
+  form1->Label26Click();
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown[0].kind, "input");
+  EXPECT_EQ(dialogs.shown[0].caption, "bild1.jpg");
+  EXPECT_EQ(dialogs.shown[0].text, "Nummer (1),  Abmessungen (40 x 30)\rSprung zur Bildnummer 1 bis 3\r ");
+  EXPECT_EQ(dialogs.shown[0].preset, "1");
+}
+
+TEST_F(NavigationTest, ExamModeRefusesJumpsAndPagingBack) {
+  Pack({{"bild1.jpg", "", SmallJpeg(40, 30, 0xFF0000)},
+        {"bild2.jpg", "", SmallJpeg(40, 30, 0x00FF00)},
+        {"search.txt", "#", std::string("??")}});
+  Start();
+  ASSERT_TRUE(show::ExamMode);
+  dialogs.shown.clear();
+  form1->Label26Click();
+  form1->Label5Click();
+  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{show::ExamModeMessage(), "Funktion gesperrt !"}));
+  EXPECT_EQ(show::PageIndex, 0);
+}
+
+TEST_F(NavigationTest, SlideshowStepAdvancesAndWraps) {
+  PackPlain();
+  Start();
+  // Not running: the step only switches the timer off.
+  form1->Timer1->SetEnabled(true);
+  form1->Timer1->Fire();
+  EXPECT_FALSE(form1->Timer1->Enabled());
+  EXPECT_EQ(show::PageIndex, 0);
+
+  show::SlideshowOn = true;
+  show::SlideTime = 4000;
+  std::vector<int> seen;
+  for (int i = 0; i < 3; ++i) {
+    form1->Timer1->Fire();
+    seen.push_back(show::PageIndex);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+  EXPECT_TRUE(form1->Timer1->Enabled());
+  EXPECT_EQ(form1->Timer1->Interval(), 4000);
+  // A document page with its own sound goes on once the sound is over.
+  show::PageHasSound = true;
+  show::ExtPlayerRunning = true;
+  form1->Timer1->Fire();
+  EXPECT_EQ(show::PageIndex, 1);
+  // A document in an external viewer without sound waits for [>].
+  show::PageHasSound = false;
+  show::ExtPlayerRunning = true;
+  show::MediaIsWmv = false;
+  form1->Timer1->Fire();
+  EXPECT_EQ(show::PageIndex, 1);
+}
+
+TEST_F(NavigationTest, SlideshowFromTheMenu) {
+  PackPlain();
+  Start();
+  ASSERT_TRUE(show::BackAllowed);
+  dialogs.answers = {"5", "7"};  // "Slideshow EIN", then 7 seconds
+  form1->Label9Click();
+  EXPECT_TRUE(show::SlideshowOn);
+  EXPECT_EQ(show::SlideTime, 7000);
+  EXPECT_TRUE(form1->Timer1->Enabled());
+  EXPECT_EQ(form1->Timer1->Interval(), 7000);
+  // Paging back is refused while it runs.
+  form1->Label5Click();
+  EXPECT_EQ(dialogs.Messages().back(), "Zuerst die Slideshow mit [~] anhalten ...");
+  dialogs.answers = {"6"};  // "Slideshow AUS"
+  form1->Label9Click();
+  EXPECT_FALSE(show::SlideshowOn);
+  EXPECT_FALSE(form1->Timer1->Enabled());
+  EXPECT_EQ(dialogs.Messages().back(), "Slideshow angehalten .....");
+}
+
+TEST_F(NavigationTest, AutomaticSlideshowOnTheFirstPage) {
+  PackPlain("Strand,gc,3,5");
+  Start();
+  EXPECT_TRUE(show::SlideshowOn);
+  EXPECT_TRUE(show::AutoSlideshow);
+  EXPECT_EQ(show::SlideTime, 3000);
+  EXPECT_TRUE(form1->Timer1->Enabled());
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages()[0], show::BannerAuto);
+  // It stops on the last page.
+  form1->Timer1->Fire();
+  form1->Timer1->Fire();
+  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_FALSE(show::SlideshowOn);
+}
+
+TEST_F(NavigationTest, InputDuringAHandlerRunsAfterIt) {
+  PackPlain();
+  Start();
+  show::SlideshowOn = true;
+  int insideIndex = -1;
+  show::DispatchInput([&] {
+    // A page load pumps messages: a tick and a click arrive meanwhile.
+    form1->Timer1->Fire();
+    form1->Timer1->Fire();
+    show::DispatchInput([&] { form1->Label4Click(); });
+    insideIndex = show::PageIndex;
+    EXPECT_TRUE(show::InputBusy());
+  });
+  EXPECT_EQ(insideIndex, 0);
+  // One tick (ticks are kept once) and one click, in their order.
+  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_FALSE(show::InputBusy());
+}
+
+TEST_F(NavigationTest, EndByE) {
+  PackPlain();
+  Start();
+  form1->Label10Click();
+  EXPECT_EQ(endCalls, 1);
+  EXPECT_FALSE(show::ShowActive);
+  EXPECT_EQ(show::ShowDir, show::LaunchDir);
+  EXPECT_FALSE(std::filesystem::exists(temp.Join("SHOW/bild2.jpg")));
+}
+
+TEST_F(NavigationTest, EscapeReturnsToTheStartScreen) {
+  PackPlain();
+  Start();
+  form1->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_FALSE(show::ShowActive);
+  EXPECT_EQ(endCalls, 0);
+  EXPECT_TRUE(form1->Button1->isVisibleTo(form1.get()));
+  EXPECT_FALSE(form1->Panel1->isVisibleTo(form1.get()));
+  // And a new start plays it again.
+  Start();
+  EXPECT_TRUE(show::ShowActive);
+  EXPECT_EQ(show::PageIndex, 0);
+}
+
+TEST_F(NavigationTest, HelpBanners) {
+  PackPlain();
+  Start();
+  form1->Label23Click();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  const std::string b = dialogs.Messages()[0];
+  EXPECT_EQ(b, show::BannerPictures);
+  EXPECT_NE(b.find("\r [G]   Sprung zu einem Bild           \r"), std::string::npos);
+  EXPECT_NE(b.find("\r [<]   Bild r\xFC" "ckw\xE4rts" + std::string(17, ' ') + "\r"), std::string::npos);
+  EXPECT_NE(show::BannerAuto.find("\r       Slideshow automatisch gestartet \r"), std::string::npos);
+  EXPECT_EQ(show::BannerAuto.substr(show::BannerAuto.find('\r') + 1, 40), std::string(39, ' ') + "\r");
+}
+
+TEST_F(NavigationTest, BodyThatCannotBeExtractedStillStarts) {
+  std::string a = tools::EncodeIndex({{"bild1.jpg", "Eins", 0, 0}, {"bild2.jpg", "Zwei", 50, 9999999}});
+  start.Write("show.rsd", a);
+  Start();
+  EXPECT_TRUE(show::ShowActive);
+  EXPECT_EQ(show::PageCount, 2);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_NE(dialogs.Messages()[0].find("\"bild2.jpg\""), std::string::npos);
+}
+
+}  // namespace
