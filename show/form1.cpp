@@ -13,6 +13,7 @@
 #include "platform/scaling.h"
 #include "platform/system.h"
 #include "show/navigation.h"
+#include "show/gaps.h"
 #include "show/state.h"
 
 namespace show {
@@ -277,12 +278,7 @@ void TForm1::FormActivate() {
   platform::SetBackground(RichEdit2, 0xFFFFFF);
   WrongColor = 0xDCDCDC;
   PlotRange = 10;
-  for (QLineEdit* e : Edits) {
-    e->setFrame(true);
-    e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; background: #FFFFE1; }"));
-    e->setText(QStringLiteral(" "));
-    e->hide();
-  }
+  InitGapEdits();
   Panel1->move(l.panel1.left, l.panel1.top);
   platform::SetBackground(Panel1, 0x404060);
   Panel2->move(l.panel2Pos.left, l.panel2Pos.top);

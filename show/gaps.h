@@ -89,6 +89,13 @@ struct GapSpans {
 };
 GapSpans LocateGaps(const std::string& text);
 
+// The whole gap scan of a page text (ParseTasks without the controls): sets
+// CapsPage (and Caps Lock), clears the number variables unless a page script
+// keeps them, records TaskVarNames / PageGaps, on "*" and "+" pages rewrites
+// buf (show/tasks.h), and adds PageGaps to TotalGaps unless the page is
+// graded. False, and nothing changed, on a function-plot page ("§").
+bool ScanPageText(PageTextBuffer& buf);
+
 // Word lists "((" ... "))".
 bool IsWordChar(unsigned char c);
 struct WordPick {

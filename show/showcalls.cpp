@@ -48,17 +48,5 @@ void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers) {
 void ShowPagePicture() {}
 void ShowPanelPicture() {}
 
-void FinishShow(bool closePageText) {
-  if (closePageText) ClosePageText();
-  ResetShow();
-  ShowDir = LaunchDir;
-  platform::SetCurrentDir(LaunchDir);
-  if (Form1) Form1->RichEdit1->clear();
-  if (!ShowTargetFolder.empty()) {
-    env::CleanFolder(ShowTargetFolder);
-    ::rmdir(ShowTargetFolder.c_str());
-  }
-  platform::EndProgramNow(0);
-}
 
 }  // namespace show

@@ -75,6 +75,7 @@ void ResetShowState() {
   StartJumpDone = false;
   PanelPage = 0;
   ClozePage = false;
+  NoTestPage = false;
   ClozeShow = false;
   PageEvaluated = false;
   StarTaskPage = false;

@@ -110,6 +110,7 @@ inline int PanelPage = 0;
 
 // --- Tests on pages ---
 inline bool ClozePage = false;
+inline bool NoTestPage = false;  // the page text holds "~"
 inline bool ClozeShow = false;
 inline bool PageEvaluated = false;
 inline bool StarTaskPage = false;

@@ -1,0 +1,206 @@
+#include "show/finish.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFont>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cstdlib>
+
+#include "environment/systools.h"
+#include "environment/tempfolder.h"
+#include "formula/numvars.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "script/datafolders.h"
+#include "show/archive.h"
+#include "show/form1.h"
+#include "show/showlist.h"
+#include "show/showstate.h"
+#include "show/state.h"
+
+namespace show {
+namespace {
+
+std::string Percent(int part, int whole) {
+  double p = part * 100.0 / whole;
+  return "Ergebnis: " + env::Trim(formula::FixedText(p, 10, 2)) + " %";
+}
+
+const char* PdfTarget() {
+  const char* pdf = std::getenv("KORVANA_PRINT_PDF");
+  return pdf && *pdf ? pdf : nullptr;
+}
+
+// "21.12.2026 17:58:14" -> "20261221_175814"; anything else as "protokoll".
+std::string StampFromNow() {
+  std::string now = platform::NowText();
+  if (now.size() >= 19 && now[2] == '.' && now[5] == '.' && now[10] == ' ')
+    return now.substr(6, 4) + now.substr(3, 2) + now.substr(0, 2) + "_" + now.substr(11, 2) +
+           now.substr(14, 2) + now.substr(17, 2);
+  return {};
+}
+
+}  // namespace
+
+std::string ClozeCountsText() {
+  if (!ClozeShow) return {};
+  return "Richtige L\xFC" "cken-Antworten: " + std::to_string(TotalRight) + " von " + std::to_string(TotalGaps);
+}
+
+std::string ClickCountsText() {
+  if (!ClickTestShow) return {};
+  return "Richtige Grafik-Klicks: " + std::to_string(TotalHits) + " von " + std::to_string(TotalTargets);
+}
+
+std::string ShowCountsText() {
+  std::string t = ClozeCountsText();
+  if (ClickTestShow) t = ClickCountsText();
+  return t;
+}
+
+std::string ClozeResultText() { return TotalGaps > 0 ? Percent(TotalRight, TotalGaps) : std::string(); }
+std::string ClickResultText() { return TotalTargets > 0 ? Percent(TotalHits, TotalTargets) : std::string(); }
+
+std::string ShowResultText() {
+  std::string t = " ";
+  if (TotalGaps > 0) t = ClozeResultText();
+  if (TotalTargets > 0) t = ClickResultText();
+  return t;
+}
+
+std::string EndOfShowMessage() { return "ENDE der SHOW\r" + ShowCountsText() + "\r" + ShowResultText(); }
+
+std::vector<std::string> ProtocolTail(const std::string& name) {
+  std::vector<std::string> lines{" "};
+  if (AskShow && !ClickTestShow) {
+    lines.push_back(ClozeCountsText());
+    lines.push_back(ClozeResultText());
+  }
+  if (ClickTestShow && !AskShow) {
+    lines.push_back(ClickCountsText());
+    lines.push_back(ClickResultText());
+  }
+  for (const std::string& l : {std::string(" "), ProgramName, StartTime, std::string(" "), "Name: " + name,
+                               std::string(" ")})
+    lines.push_back(l);
+  return lines;
+}
+
+std::string ProtocolFolder() {
+  if (!script::DataLogDir.empty()) return script::DataLogDir;
+  // Data folders not set up (a show started without the host window):
+  // the same place the set-up would choose for the "?" root.
+  return platform::JoinPath(platform::JoinPath(env::TempDir.empty() ? platform::CurrentDir() : env::TempDir, "QELDATA"),
+                            "DATALOG");
+}
+
+std::string SaveProtocolFile(const std::string& folder, const std::vector<std::string>& lines) {
+  if (!platform::MakeDirectory(folder)) return {};
+  std::string stamp = StampFromNow();
+  std::string base = stamp.empty() ? "protokoll" : "protokoll_" + stamp;
+  std::string path = platform::JoinPath(folder, base + ".txt");
+  for (int n = 2; platform::FileExists(path) || platform::DirectoryExists(path); ++n)
+    path = platform::JoinPath(folder, base + "_" + std::to_string(n) + ".txt");
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + "\r\n";
+  return platform::WriteFileAtomic(path, bytes) ? path : std::string();
+}
+
+bool PrintMemoLines(const std::vector<std::string>& lines, const QFont& memoFont) {
+  const char* pdf = PdfTarget();
+  QPrinter printer;
+  if (pdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+  }
+  QPainter painter;
+  bool open = (pdf || !QPrinterInfo::availablePrinters().isEmpty()) && printer.isValid() && painter.begin(&printer);
+  if (!open) {
+    platform::dialogs().Message(" KEIN Druckerzugriff ! ", "Problem", platform::MessageIcon::Error);
+    return false;
+  }
+  QFont font = memoFont;
+  font.setPointSize(10);
+  painter.setFont(font);
+  const int lineHeight = painter.fontMetrics().lineSpacing();
+  const int pageHeight = painter.viewport().height();
+  int y = lineHeight;
+  auto put = [&](const std::string& text) {
+    if (y > pageHeight) {
+      printer.newPage();
+      y = lineHeight;
+    }
+    painter.drawText(0, y, platform::FromCp1252(text));
+    y += lineHeight;
+  };
+  put("    ");
+  put("    ");
+  for (const std::string& line : lines) {
+    if (env::Trim(line).rfind('#', 0) == 0) {
+      // A form feed on a text printer: the next line starts a new page.
+      printer.newPage();
+      y = lineHeight;
+      put("    ");
+    } else {
+      put("    " + line);
+    }
+  }
+  painter.end();
+  return true;
+}
+
+bool PrintMemoLines(const QPlainTextEdit* memo) { return PrintMemoLines(TForm1::MemoLines(memo), memo->font()); }
+
+void PrintTestProtocol() {
+  std::string name;
+  do {
+    name = env::Trim(platform::dialogs().InputBox("Test", " Familienname, Vorname eingeben ", "xxx, yyy"));
+  } while (name.empty());
+  std::vector<std::string> protocol;
+  if (Form1) {
+    for (const auto& l : ProtocolTail(name)) Form1->Memo9->appendPlainText(platform::FromCp1252(l));
+    protocol = TForm1::MemoLines(Form1->Memo9);
+  }
+  bool printed = false;
+  // With a PDF target the print goes there without asking.
+  if (PdfTarget() || platform::dialogs().PrinterSetup())
+    printed = Form1 ? PrintMemoLines(Form1->Memo9) : PrintMemoLines(protocol, QFont());
+  if (printed) return;
+  // Never lose the protocol: keep it as a text file.
+  std::string path = SaveProtocolFile(ProtocolFolder(), protocol);
+  if (path.empty()) path = SaveProtocolFile(LaunchDir.empty() ? platform::CurrentDir() : LaunchDir, protocol);
+  if (!path.empty())
+    platform::dialogs().Message("Das Testprotokoll wurde nicht gedruckt.\rEs ist gespeichert in:\r" + path);
+  else
+    platform::dialogs().Message("Das Testprotokoll konnte weder gedruckt noch gespeichert werden !", "Problem",
+                                platform::MessageIcon::Error);
+}
+
+void FinishShow(bool closePageText) {
+  if (AskShow || ClickTestShow) platform::dialogs().Message(EndOfShowMessage());
+  if (ExamMode) PrintTestProtocol();
+  if (closePageText) ClosePageText();
+  // The folder the show was unpacked into, taken before anything is reset.
+  const std::string unpacked = ShowTargetFolder;
+  ResetShow();
+  ShowDir = LaunchDir;
+  platform::SetCurrentDir(LaunchDir);
+  if (Form1) Form1->RichEdit1->clear();
+  // Only the temporary show folder itself is emptied and removed: never a
+  // folder the show was started from, nor a link to somewhere else.
+  struct stat st {};
+  if (!unpacked.empty() && unpacked == ShowFolder && unpacked != LaunchDir &&
+      ::lstat(unpacked.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    env::CleanFolder(unpacked);
+    ::rmdir(unpacked.c_str());
+  }
+  platform::EndProgramNow(0);
+}
+
+}  // namespace show

@@ -1,0 +1,570 @@
+#include "show/gaps.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
+
+#include "environment/tempfolder.h"
+#include "formula/numvars.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/richtext.h"
+#include "show/form1.h"
+#include "show/showstate.h"
+#include "show/state.h"
+#include "show/tasks.h"
+
+// The page-script flags live with the interpreter's store.
+#if __has_include("script/store.h")
+#include "script/store.h"
+#define KORVANA_PAGE_SCRIPT_FLAGS 1
+#endif
+
+namespace show {
+
+namespace {
+bool PageScriptActive() {
+#ifdef KORVANA_PAGE_SCRIPT_FLAGS
+  return script::ShowScriptPage;
+#else
+  return false;
+#endif
+}
+[[maybe_unused]] bool FuntexPageActive() {
+#ifdef KORVANA_PAGE_SCRIPT_FLAGS
+  return script::ShowFuntexPage;
+#else
+  return false;
+#endif
+}
+}  // namespace
+
+void ResetGapState() {
+  GapCount = 0;
+  GapGeometry = {};
+  GapAnswers = {};
+  UserAnswers = {};
+  GapResults.clear();
+  TaskVarNames.clear();
+  ExpectedTexts.clear();
+  PageGaps = 0;
+  PageRight = 0;
+  CapsPage = false;
+  CapsLockOn = false;
+  PickedWord.clear();
+}
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string IntText(int v) { return std::to_string(v); }
+
+}  // namespace
+
+// --- Pure logic -----------------------------------------------------------
+
+std::vector<int> FindAllPositions(const std::string& text, const std::string& what) {
+  std::vector<int> out;
+  if (what.empty()) return out;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+    out.push_back(static_cast<int>(p));
+  return out;
+}
+
+std::vector<std::string> ScanClozeGaps(const std::string& input) {
+  // Each round replaces the first "[" ... "]" by its content, which removes
+  // one "]", so the loop ends.
+  std::string text = input;
+  std::vector<std::string> out;
+  while (static_cast<int>(out.size()) < kMaxPageBrackets) {
+    std::size_t open = text.find('[');
+    if (open == std::string::npos) break;
+    // A "]" before the first "[" pairs with nothing; the gap ends at the
+    // first "]" after it.
+    std::size_t close = text.find(']', open + 1);
+    if (close == std::string::npos) break;
+    std::string content = text.substr(open + 1, close - open - 1);
+    out.push_back(content);
+    text.replace(open, close - open + 1, content);
+  }
+  return out;
+}
+
+GapSpans LocateGaps(const std::string& text) {
+  GapSpans r;
+  std::vector<int> opens = FindAllPositions(text, "[");
+  std::vector<int> closes = FindAllPositions(text, "]");
+  if (static_cast<int>(opens.size()) > kMaxGapFields) {
+    r.error = "L\xFC" "ckenfehler: Anzahl der L\xFC" "cken > 20 !";
+    return r;
+  }
+  bool paired = opens.size() == closes.size();
+  // The i-th "[" must come before the i-th "]" and after the (i-1)-th "]",
+  // or a field would span from one gap into another.
+  for (std::size_t i = 0; paired && i < opens.size(); ++i) {
+    if (closes[i] < opens[i]) paired = false;
+    if (i > 0 && opens[i] < closes[i - 1]) paired = false;
+  }
+  if (!paired) {
+    r.error = "L\xFC" "ckenfehler: Eckige Klammern fehlen !";
+    return r;
+  }
+  for (std::size_t i = 0; i < opens.size(); ++i) r.spans.push_back({opens[i], closes[i]});
+  return r;
+}
+
+bool ScanPageText(PageTextBuffer& buf) {
+  std::string text = buf.Text();
+  if (text.find('\xA7') != std::string::npos) return false;
+  CapsPage = !text.empty() && text[0] == '.';
+  SetLockKey(0, CapsPage);
+  PageGaps = 0;
+  TaskVarNames.assign(1, std::string());
+  if (!PageScriptActive()) formula::ResetNumVars();
+  StarTaskPage = !text.empty() && text[0] == '*';
+  PlusTaskPage = !text.empty() && text[0] == '+';
+  if (StarTaskPage || PlusTaskPage) {
+    ScanTaskText(buf);
+  } else {
+    std::vector<std::string> gaps = ScanClozeGaps(text);
+    TaskVarNames.insert(TaskVarNames.end(), gaps.begin(), gaps.end());
+    PageGaps = static_cast<int>(gaps.size());
+  }
+  if (!PageEvaluated) TotalGaps += PageGaps;
+  return true;
+}
+
+bool IsWordChar(unsigned char c) {
+  if (c == ' ' || c == '+' || c == '-' || c == '?' || c == '_') return true;
+  if (c >= '0' && c <= '9') return true;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  switch (c) {
+    case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0xE4: case 0xF6: case 0xFC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+WordPick PickWordInText(const std::string& line, int column, const std::string& text, int index) {
+  WordPick pick;
+  std::size_t q1 = line.find("(("), q2 = line.find("))");
+  int p1 = q1 == std::string::npos ? 0 : static_cast<int>(q1) + 1;
+  int p2 = q2 == std::string::npos ? 0 : static_cast<int>(q2) + 1;
+  if (p1 == 0 && p2 == 0) return pick;
+  if (p1 > 0 && !(p1 < column && column < p2)) return pick;
+  if (index <= 0 || index > static_cast<int>(text.size())) return pick;
+  int start = index;
+  while (start > 0 && IsWordChar(static_cast<unsigned char>(text[start - 1]))) --start;
+  int end = start;
+  const int last = static_cast<int>(text.size()) - 1;
+  while (end < last && IsWordChar(static_cast<unsigned char>(text[end]))) ++end;
+  pick.start = start;
+  pick.length = end - start;
+  pick.word = env::Trim(text.substr(start, end - start));
+  return pick;
+}
+
+std::vector<std::string> DeleteEmptyLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (!env::Trim(l).empty()) out.push_back(l);
+  return out;
+}
+
+GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
+                       const std::vector<std::string>& memoLines) {
+  GradeOutcome out;
+  out.memo = memoLines;
+  if (NoTestPage) return out;
+  if (PageEvaluated) {
+    out.message = "Eine neue Bewertung ist NICHT m\xF6glich !";
+    return out;
+  }
+  // CollectAnswers
+  for (int i = 1; i <= kMaxGapFields; ++i) {
+    const std::string& t = fieldTexts[i - 1];
+    UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
+  }
+  GapResults.assign(PageGaps + 1, "0");
+  GapResults[0].clear();
+  // Gaps past the twentieth have no field: their answer is "?".
+  for (int k = 1; k <= PageGaps; ++k) out.memo.push_back(k <= kMaxGapFields ? UserAnswers[k] : "?");
+  out.memo = DeleteEmptyLines(out.memo);
+
+  if (ClozePage) {
+    PageRight = 0;
+    ExpectedTexts.assign(PageGaps + 1, std::string());
+    if (StarTaskPage || PlusTaskPage) {
+      GradeTaskAnswers(out.memo);
+    } else {
+      for (int k = 1; k <= PageGaps; ++k) {
+        std::string expected = k < static_cast<int>(TaskVarNames.size()) ? env::Trim(TaskVarNames[k]) : "";
+        ExpectedTexts[k] = expected;
+        std::string answer = k <= static_cast<int>(out.memo.size()) ? env::Trim(out.memo[k - 1]) : "?";
+        if (CapsPage) {
+          expected = Upper(expected);
+          answer = Upper(answer);
+        }
+        if (expected == answer) {
+          ++TotalRight;
+          ++PageRight;
+          ExpectedTexts[k] += " *";
+          GapResults[k] = "1";
+        }
+      }
+    }
+    out.memo.push_back("-------------------");
+    out.memo.push_back("=> " + IntText(PageRight) + " von " + IntText(PageGaps));
+    out.memo.push_back("-------------------");
+    for (int k = 1; k <= PageGaps; ++k) out.memo.push_back("> " + ExpectedTexts[k]);
+  }
+  PageEvaluated = true;
+  CapsPage = false;
+  SetLockKey(0, false);
+  out.graded = true;
+  out.message = "Richtige Antworten: " + IntText(PageRight) + " von " + IntText(PageGaps);
+  out.protocolLine = IntText(PageIndex) + ". Aufgabe, " + out.message;
+  return out;
+}
+
+std::vector<FieldMark> ComputeFieldMarks() {
+  std::vector<FieldMark> marks(GapCount);
+  const bool task = StarTaskPage || PlusTaskPage;
+  for (int i = 1; i <= GapCount; ++i) {
+    // Every field shows its graded result; fields past the page's answer
+    // gaps (braces on task pages) have none and stay as they are.
+    if (i >= static_cast<int>(GapResults.size()) || GapResults[i] != "0") continue;
+    std::string expected;
+    if (task)
+      expected = i < static_cast<int>(TaskFormulas.size()) ? TaskFormulas[i] : "";
+    else
+      expected = GapAnswers[i];
+    marks[i - 1].wrong = true;
+    marks[i - 1].text = env::Trim(expected);
+  }
+  return marks;
+}
+
+void SetLockKey(int kind, bool on) {
+  if (kind == 0) CapsLockOn = on;
+}
+
+// --- The show window --------------------------------------------------------
+
+namespace {
+
+// The document's plain text, one byte per position (a character outside code
+// page 1252, even a surrogate half, becomes one "?").
+std::string DocumentText(const QTextDocument* doc) {
+  QString t = doc->toPlainText();
+  std::string out;
+  out.reserve(t.size());
+  for (QChar c : t) out.push_back(static_cast<char>(platform::UnicodeToCp1252(c.unicode())));
+  return out;
+}
+
+QString FieldStyle(std::uint32_t bg) {
+  return QStringLiteral("QLineEdit { border: 1px solid black; padding: 0px; margin: 0px; background: #%1; color: #%2; }")
+      .arg(bg, 6, 16, QChar('0'))
+      .arg(kFieldTextColor, 6, 16, QChar('0'));
+}
+
+void SetFieldColour(QLineEdit* e, std::uint32_t bg) {
+  e->setStyleSheet(FieldStyle(bg));
+  e->setProperty("korvanaBackground", static_cast<uint>(bg));
+}
+
+}  // namespace
+
+class DocumentTextBuffer : public PageTextBuffer {
+ public:
+  explicit DocumentTextBuffer(QTextDocument* doc) : doc_(doc) {}
+  std::string Text() const override { return DocumentText(doc_); }
+  void Replace(int pos, int len, const std::string& with) override {
+    QTextCursor c(doc_);
+    // The new text takes the format of the first replaced character.
+    c.setPosition(std::min(pos + 1, doc_->characterCount() - 1));
+    QTextCharFormat fmt = c.charFormat();
+    c.setPosition(pos);
+    c.setPosition(pos + len, QTextCursor::KeepAnchor);
+    c.insertText(platform::FromCp1252(with), fmt);
+  }
+
+ private:
+  QTextDocument* doc_;
+};
+
+int FindAllChars(QTextEdit* edit, const std::string& text, std::vector<int>& positions) {
+  std::vector<int> found = FindAllPositions(DocumentText(edit->document()), text);
+  positions.assign(1, 0);
+  positions.insert(positions.end(), found.begin(), found.end());
+  return static_cast<int>(found.size());
+}
+
+namespace {
+// The caret rectangle of c, its top-left in window coordinates for RichEdit2
+// (wherever the page-text control sits in the window), else in client coordinates.
+QRect CaretRect(QTextEdit* edit, const QTextCursor& c) {
+  QRect r = edit->cursorRect(c);
+  if (Form1 && edit == Form1->RichEdit2) {
+    QPoint p = Form1->isAncestorOf(edit) ? edit->viewport()->mapTo(Form1, r.topLeft())
+                                         : Form1->mapFromGlobal(edit->viewport()->mapToGlobal(r.topLeft()));
+    r.moveTopLeft(p);
+  }
+  return r;
+}
+}  // namespace
+
+void CaretScreenPos(QTextEdit* edit, QPoint& point) { point = CaretRect(edit, edit->textCursor()).topLeft(); }
+
+void ParseTasks() {
+  if (!Form1) return;
+  DocumentTextBuffer buf(Form1->RichEdit2->document());
+  Form1->Memo6->clear();
+  ScanPageText(buf);
+}
+
+void ParseGaps(QTextEdit* edit) {
+  edit->setFocus();
+  edit->setReadOnly(false);
+  std::string text = DocumentText(edit->document());
+  GapSpans gaps = LocateGaps(text);
+  if (!gaps.error.empty()) {
+    platform::dialogs().Message(gaps.error);
+    return;
+  }
+  GapCount = static_cast<int>(gaps.spans.size());
+  // The caret rectangles are read without moving the caret, so the control
+  // never scrolls while the gaps are measured.
+  for (int i = 0; i < GapCount; ++i) {
+    const GapSpan& s = gaps.spans[i];
+    QTextCursor c(edit->document());
+    c.setPosition(s.open + 1);
+    QRect r1 = CaretRect(edit, c);
+    GapAnswers[i + 1] = env::Trim(text.substr(s.open + 1, s.close - s.open - 1));
+    c.setPosition(s.close + 1);
+    QRect r2 = CaretRect(edit, c);
+    QTextCharFormat fmt = platform::RichFormatAt(edit->document(), s.close + 1);
+    GapPlace& g = GapGeometry[i];
+    g.x = r1.left();
+    g.y = r1.top();
+    g.width = r2.left() - r1.left();
+    g.height = r1.height();
+    g.fontName = platform::RichFontName(fmt, edit->document());
+    g.fontSize = static_cast<int>(std::lround(platform::RichFontSize(fmt, edit->document())));
+    if (g.fontSize <= 0) g.fontSize = 12;
+  }
+  edit->setReadOnly(true);
+}
+
+void PlaceGapEdit(int i, QLineEdit* field, QTextEdit*, std::uint32_t colour) {
+  const GapPlace& g = GapGeometry[i];
+  int dx = 1;
+  if (g.fontName == "Courier New") dx = g.fontSize <= 18 ? 0 : (g.fontSize <= 26 ? -4 : -8);
+  QTextCharFormat named;
+  platform::SetRichFontName(named, g.fontName);
+  QFont f = named.font();
+  f.setPointSize(std::max(1, g.fontSize - 1));
+  f.setBold(true);
+  field->setFont(f);
+  field->setTextMargins(0, 0, 0, 0);
+  field->setGeometry(g.x + dx, g.y + 1, std::max(0, g.width + 7), std::max(8, g.height - 1));
+  field->setText(QString());
+  SetFieldColour(field, colour);
+  field->show();
+  field->raise();
+  if (i == 0) field->setFocus();
+}
+
+void PlaceGapEdits(QTextEdit* edit) {
+  if (!Form1) return;
+  for (int i = 0; i < GapCount && i < kMaxGapFields; ++i) PlaceGapEdit(i, Form1->Edits[i], edit, kInfoBkColor);
+}
+
+void ResetGapEdits() {
+  GapCount = 0;
+  GapGeometry = {};
+  if (!Form1) return;
+  for (QLineEdit* e : Form1->Edits) {
+    e->hide();
+    SetFieldColour(e, 0xFFFFFF);
+    e->clear();
+  }
+}
+
+namespace {
+
+// Clicks, double clicks and Enter of the fields and the window, the word
+// picks of the page text, and upper-casing on "." pages.
+class GapEventFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* ev) override {
+    if (!Form1) return false;
+    switch (ev->type()) {
+      case QEvent::MouseButtonPress:
+        if (watched == Form1->RichEdit2->viewport()) {
+          auto* me = static_cast<QMouseEvent*>(ev);
+          QPoint p = me->position().toPoint();
+          // The caret goes to the click first: the pick reads its line.
+          Form1->RichEdit2->setTextCursor(Form1->RichEdit2->cursorForPosition(p));
+          std::string word;
+          PickWordAt(Form1->RichEdit2, p.x(), p.y(), word);
+          PickedWord = word;
+          return !word.empty();  // keep the highlight
+        }
+        break;
+      case QEvent::MouseButtonRelease:
+        if (watched == Form1 || IsField(watched)) Form1->FormClick(static_cast<QWidget*>(watched));
+        break;
+      case QEvent::MouseButtonDblClick:
+        if (watched == Form1 || IsField(watched)) {
+          Form1->FormDblClick(static_cast<QWidget*>(watched));
+          return true;
+        }
+        break;
+      case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+          return Form1->FormKeyDown(static_cast<QWidget*>(watched), ke->key());
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+  static bool IsField(QObject* o) {
+    return std::find(Form1->Edits.begin(), Form1->Edits.end(), o) != Form1->Edits.end();
+  }
+};
+
+void InstallGapHandlers() {
+  if (!Form1 || Form1->property("korvanaGapHandlers").toBool()) return;
+  Form1->setProperty("korvanaGapHandlers", true);
+  auto* filter = new GapEventFilter(Form1);
+  Form1->installEventFilter(filter);
+  Form1->Memo6->installEventFilter(filter);
+  Form1->RichEdit2->viewport()->installEventFilter(filter);
+  for (QLineEdit* e : Form1->Edits) {
+    e->installEventFilter(filter);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+      if (!CapsLockOn) return;
+      QString u = t.toUpper();
+      if (u == t) return;
+      int pos = e->cursorPosition();
+      e->setText(u);
+      e->setCursorPosition(pos);
+    });
+  }
+  QObject::connect(Form1->Button2, &QPushButton::clicked, Form1, [] {
+    if (Form1) Form1->Button2Click();
+  });
+}
+
+}  // namespace
+
+void InitGapEdits() {
+  if (!Form1) return;
+  InstallGapHandlers();
+  for (QLineEdit* e : Form1->Edits) {
+    e->setFrame(true);
+    SetFieldColour(e, kInfoBkColor);
+    e->setText(QStringLiteral(" "));
+    e->hide();
+  }
+}
+
+void CollectAnswers() {
+  if (!Form1) return;
+  for (int i = 1; i <= kMaxGapFields; ++i) {
+    std::string t = platform::ToCp1252(Form1->Edits[i - 1]->text());
+    UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
+  }
+}
+
+void MarkAnswers() {
+  if (!Form1) return;
+  std::vector<FieldMark> marks = ComputeFieldMarks();
+  for (int i = 0; i < GapCount && i < kMaxGapFields; ++i) {
+    QLineEdit* e = Form1->Edits[i];
+    if (marks[i].wrong) {
+      e->setText(platform::FromCp1252(marks[i].text));
+      SetFieldColour(e, WrongColor);
+    } else {
+      SetFieldColour(e, kInfoBkColor);
+    }
+  }
+}
+
+void PickWordAt(QTextEdit* edit, int x, int y, std::string& word) {
+  word.clear();
+  QTextCursor caret = edit->textCursor();
+  QTextBlock block = caret.block();
+  std::string line = platform::ToCp1252(block.text());
+  int column = caret.position() - block.position();
+  int index = edit->cursorForPosition(QPoint(x, y)).position();
+  WordPick pick = PickWordInText(line, column, DocumentText(edit->document()), index);
+  if (pick.start < 0) return;
+  QTextCursor sel(edit->document());
+  sel.setPosition(pick.start);
+  sel.setPosition(pick.start + pick.length, QTextCursor::KeepAnchor);
+  edit->setTextCursor(sel);
+  word = pick.word;
+}
+
+// --- TForm1 handlers ----------------------------------------------------------
+
+void TForm1::Button2Click() {
+  if (NoTestPage) {
+    Panel6->hide();
+    return;
+  }
+  std::array<std::string, kMaxGapFields> fields;
+  for (int i = 0; i < kMaxGapFields; ++i) fields[i] = platform::ToCp1252(Edits[i]->text());
+  GradeOutcome r = GradePage(fields, MemoLines(Memo6));
+  if (!r.graded) {
+    if (!r.message.empty()) platform::dialogs().Message(r.message);
+    return;
+  }
+  SetMemoLines(Memo6, r.memo);
+  Memo6->setReadOnly(true);
+  MarkAnswers();
+  platform::dialogs().Message(r.message);
+  Memo9->appendPlainText(platform::FromCp1252(r.protocolLine));
+}
+
+void TForm1::FormClick(QWidget* sender) {
+  auto it = std::find(Edits.begin(), Edits.end(), sender);
+  if (it != Edits.end() && (*it)->isVisible() && !PickedWord.empty())
+    (*it)->setText(platform::FromCp1252(PickedWord));
+  PickedWord.clear();
+}
+
+bool TForm1::FormKeyDown(QWidget* sender, int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  auto it = std::find(Edits.begin(), Edits.end(), sender);
+  if (it != Edits.end()) {
+    QLineEdit* next = (it + 1 == Edits.end()) ? Edits.front() : *(it + 1);
+    if (next->isVisible()) next->setFocus();
+  }
+  // Outside the script mode no control receives Enter as a character.
+  return !ScriptMode;
+}
+
+}  // namespace show

@@ -1,0 +1,232 @@
+#include "show/tasks.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "calculator/form13.h"
+#include "environment/tempfolder.h"
+#include "formula/evaluator.h"
+#include "formula/intconv.h"
+#include "formula/numvars.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/system.h"
+#include "show/form1.h"
+#include "show/showstate.h"
+
+// The page-script flags live with the interpreter's store.
+#if __has_include("script/store.h")
+#include "script/store.h"
+#define KORVANA_PAGE_SCRIPT_FLAGS 1
+#endif
+
+namespace show {
+
+namespace {
+bool PageScriptActive() {
+#ifdef KORVANA_PAGE_SCRIPT_FLAGS
+  return script::ShowScriptPage;
+#else
+  return false;
+#endif
+}
+[[maybe_unused]] bool FuntexPageActive() {
+#ifdef KORVANA_PAGE_SCRIPT_FLAGS
+  return script::ShowFuntexPage;
+#else
+  return false;
+#endif
+}
+}  // namespace
+
+void ResetTaskState() {
+  TaskDecimals = formula::DefaultTaskDecimals;
+  TaskFormulas.clear();
+  TaskValues.clear();
+  TaskAnswerInvalid.clear();
+}
+
+void ShowCalculator() {
+  if (ShowCalculatorHook) {
+    ShowCalculatorHook();
+    return;
+  }
+  if (calculator::Form13) calculator::Form13->exec();
+}
+
+void SetFormulaVar(char letter, const std::string& text) {
+  int code = 0;
+  double v = formula::EvalFormula(text, code);
+  if (code < 1 || code > 3) {
+    platform::dialogs().Message("Auswertungs-Fehler !");
+    return;
+  }
+  if (letter >= 'A' && letter <= 'Z') formula::NumVars[formula::VarIndex(letter)] = v;
+}
+
+namespace {
+
+std::vector<std::string> SplitItems(const std::string& content) {
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  while (true) {
+    std::size_t comma = content.find(',', from);
+    items.push_back(env::Trim(content.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  return items;
+}
+
+char VarLetter(const std::string& item) {
+  if (item.empty()) return 0;
+  char c = item[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return c;
+}
+
+// A value as the tasks print it: trimmed, and every form of zero ("0.00",
+// "-0.00") as "0", so an expected and a given zero always read alike.
+std::string TaskValueText(double v, int decimals) {
+  std::string t = env::Trim(formula::FixedText(v, TaskWidth + decimals, decimals));
+  if (t.find_first_not_of("-0.") == std::string::npos) return "0";
+  return t;
+}
+
+std::string PrintedValue(double v, int decimals) {
+  return env::Trim(formula::FixedText(v, TaskWidth + decimals, decimals));
+}
+
+int ClampDecimals(int d) { return std::clamp(d, 0, 14); }
+
+}  // namespace
+
+void ScanTaskText(PageTextBuffer& buf) {
+  std::string text = buf.Text();
+  StarTaskPage = !text.empty() && text[0] == '*';
+  PlusTaskPage = !text.empty() && text[0] == '+';
+  TaskDecimals = formula::DefaultTaskDecimals;
+  if (text.size() > 1 && text[1] >= '0' && text[1] <= '9') TaskDecimals = text[1] - '0';
+  TaskFormulas.assign(1, std::string());
+  int answers = 0;
+  int drawDecimals = 0;
+  std::size_t from = 0;
+  while (true) {
+    std::size_t open = text.find('[', from);
+    if (open == std::string::npos) break;
+    std::size_t close = text.find(']', open + 1);
+    if (close == std::string::npos) break;
+    std::vector<std::string> items = SplitItems(text.substr(open + 1, close - open - 1));
+    std::string repl;
+    if (items.size() == 4) {
+      char x = VarLetter(items[0]);
+      std::int64_t lo = formula::IntegerValue(items[1]);
+      std::int64_t hi = formula::IntegerValue(items[2]);
+      int d = ClampDecimals(formula::IntegerValue(items[3]));
+      std::int64_t range = std::min<std::int64_t>(hi - lo, INT32_MAX);
+      std::int64_t r = lo + (range > 0 ? platform::Random(static_cast<int>(range)) : 0);
+      std::string drawn = std::to_string(r);
+      if (d > 0) {
+        drawn += '.';
+        for (int i = 0; i < d; ++i) drawn += static_cast<char>('0' + platform::Random(10));
+      }
+      double value = 0;
+      std::from_chars(drawn.data(), drawn.data() + drawn.size(), value);
+      repl = PrintedValue(value, d);
+      SetFormulaVar(x, repl);
+      drawDecimals = d;
+    } else if (items.size() == 2) {
+      ++answers;
+      TaskFormulas.push_back(items[1]);
+      int code = 0;
+      double v = formula::EvalFormula(items[1], code);
+      std::string s = PrintedValue(v, TaskDecimals);
+      if (PageScriptActive()) SetFormulaVar(VarLetter(items[0]), s);
+      repl = "{" + s + "}";
+    } else if (items.size() == 1) {
+      int code = 0;
+      double v = formula::EvalFormula(items[0], code);
+      repl = PrintedValue(v, FuntexPageActive() ? TaskDecimals : drawDecimals);
+    } else {
+      // Three or more than four items: no form; the bracket stays as written.
+      from = close + 1;
+      continue;
+    }
+    buf.Replace(static_cast<int>(open), static_cast<int>(close - open + 1), repl);
+    text.replace(open, close - open + 1, repl);
+    from = open + repl.size();
+  }
+  PageGaps = answers;
+  // Answer gaps (and any braces of the text) become "[" value " ]"; from the
+  // end, so earlier positions stay valid.
+  for (std::size_t i = text.size(); i-- > 0;) {
+    if (text[i] == '{') buf.Replace(static_cast<int>(i), 1, "[");
+    else if (text[i] == '}') buf.Replace(static_cast<int>(i), 1, " ]");
+  }
+}
+
+std::string TaskExpectedText(const std::string& formulaText) {
+  int code = 0;
+  double v = formula::EvalFormula(formulaText, code);
+  if (code == formula::kMathError || code == formula::kMathErrorWithVars) return "ue";
+  return TaskValueText(v, TaskDecimals);
+}
+
+std::string TaskGivenText(const std::string& answer, bool plusPage, bool& invalid) {
+  invalid = false;
+  std::string t = env::Trim(answer);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  if (!plusPage) return t;
+  // "ue" is how a value without result is written; it may be the answer.
+  if (t == "ue") return t;
+  if (!formula::IsNumberText(t)) {
+    invalid = true;
+    return t;
+  }
+  double v = 0;
+  auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (res.ec != std::errc()) {
+    invalid = true;
+    return t;
+  }
+  return TaskValueText(v, TaskDecimals);
+}
+
+void GradeTaskAnswers(const std::vector<std::string>& memo) {
+  TaskValues.assign(PageGaps + 1, std::string());
+  TaskAnswerInvalid.assign(PageGaps + 1, false);
+  if (static_cast<int>(TaskFormulas.size()) < PageGaps + 1) TaskFormulas.resize(PageGaps + 1);
+  if (static_cast<int>(ExpectedTexts.size()) < PageGaps + 1) ExpectedTexts.resize(PageGaps + 1);
+  for (int k = 1; k <= PageGaps; ++k) {
+    std::string expected = TaskExpectedText(TaskFormulas[k]);
+    TaskFormulas[k] = expected;
+    ExpectedTexts[k] = expected;
+  }
+  for (int k = 1; k <= PageGaps; ++k) {
+    std::string given = k <= static_cast<int>(memo.size()) ? env::Trim(memo[k - 1]) : "?";
+    bool invalid = false;
+    std::string g = TaskGivenText(given, PlusTaskPage, invalid);
+    TaskValues[k] = g;
+    TaskAnswerInvalid[k] = invalid;
+    if (!invalid && g == TaskFormulas[k]) {
+      ++TotalRight;
+      ++PageRight;
+      ExpectedTexts[k] += " *";
+      GapResults[k] = "1";
+    }
+  }
+}
+
+void TForm1::FormDblClick(QWidget* sender) {
+  auto it = std::find(Edits.begin(), Edits.end(), sender);
+  if (PlusTaskPage && it != Edits.end()) {
+    ShowCalculator();
+    (*it)->setText(platform::FromCp1252(formula::CalcResult));
+    return;
+  }
+  platform::dialogs().Message(" Taschenrechner gesperrt ! ");
+}
+
+}  // namespace show

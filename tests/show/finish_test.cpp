@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <cstdlib>
+#include <filesystem>
+
+#include "environment/tempfolder.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "script/datafolders.h"
+#include "show/archive.h"
+#include "show/finish.h"
+#include "show/form1.h"
+#include "show/gaps.h"
+#include "show/showstate.h"
+#include "show/state.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// Text of a PDF as pdftotext reads it (pages separated by form feeds).
+std::string PdfText(const std::string& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  if (!p.waitForFinished(20000)) return "<pdftotext failed>";
+  return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value.empty())
+      ::unsetenv(name);
+    else
+      ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      ::setenv(name_, old_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+void ResetAll() {
+  show::ResetShowState();
+  show::ResetGapState();
+}
+
+TEST(ResultTexts, CountsAndPercentages) {
+  struct Case {
+    std::string name;
+    bool cloze, click;
+    int gaps, right, targets, hits;
+    std::string counts, result;
+  } cases[] = {
+      {"two of three gaps", true, false, 3, 2, 0, 0, "Richtige L\xFC" "cken-Antworten: 2 von 3", "Ergebnis: 66.67 %"},
+      {"question show without gaps", false, false, 0, 0, 0, 0, "", " "},
+      {"cloze pages, all right", true, false, 4, 4, 0, 0, "Richtige L\xFC" "cken-Antworten: 4 von 4", "Ergebnis: 100.00 %"},
+      {"click test replaces the cloze texts", true, true, 2, 1, 8, 3, "Richtige Grafik-Klicks: 3 von 8", "Ergebnis: 37.50 %"},
+      {"click test without targets", false, true, 0, 0, 0, 0, "Richtige Grafik-Klicks: 0 von 0", " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAll();
+    show::ClozeShow = c.cloze;
+    show::ClickTestShow = c.click;
+    show::TotalGaps = c.gaps;
+    show::TotalRight = c.right;
+    show::TotalTargets = c.targets;
+    show::TotalHits = c.hits;
+    EXPECT_EQ(show::ShowCountsText(), c.counts);
+    EXPECT_EQ(show::ShowResultText(), c.result);
+    EXPECT_EQ(show::EndOfShowMessage(), "ENDE der SHOW\r" + c.counts + "\r" + c.result);
+  }
+  ResetAll();
+}
+
+TEST(ResultTexts, ProtocolTailByKindOfShow) {
+  ResetAll();
+  show::ProgramName = "korvana";
+  show::StartTime = "21.12.2026 08:15:00";
+  show::AskShow = true;
+  show::ClozeShow = true;
+  show::TotalGaps = 3;
+  show::TotalRight = 2;
+  EXPECT_EQ(show::ProtocolTail("Muster, Max"),
+            (Lines{" ", "Richtige L\xFC" "cken-Antworten: 2 von 3", "Ergebnis: 66.67 %", " ", "korvana",
+                   "21.12.2026 08:15:00", " ", "Name: Muster, Max", " "}));
+  show::ClickTestShow = true;  // both kinds: no result lines
+  EXPECT_EQ(show::ProtocolTail("A"), (Lines{" ", " ", "korvana", "21.12.2026 08:15:00", " ", "Name: A", " "}));
+  show::AskShow = false;
+  show::TotalTargets = 4;
+  show::TotalHits = 1;
+  EXPECT_EQ(show::ProtocolTail("A"), (Lines{" ", "Richtige Grafik-Klicks: 1 von 4", "Ergebnis: 25.00 %", " ",
+                                            "korvana", "21.12.2026 08:15:00", " ", "Name: A", " "}));
+  ResetAll();
+  show::ResetWindowState();
+}
+
+class FinishTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll();
+    platform::SetDialogs(&dialogs_);
+    platform::SetNowText("21.12.2026 08:15:00");
+    env::ResetEnvironment();
+    show::ResetWindowState();
+    script::ResetDataFolders();
+    script::DataLogDir = data_.Join("DATALOG");
+    form_ = new show::TForm1;
+    show::Form1 = form_;
+    platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
+  }
+  void TearDown() override {
+    platform::SetEndProgramHook(nullptr);
+    show::Form1 = nullptr;
+    delete form_;
+    platform::SetDialogs(nullptr);
+    platform::SetNowText(std::nullopt);
+    script::ResetDataFolders();
+    show::ShowFolder.clear();
+    show::ShowTargetFolder.clear();
+    ResetAll();
+  }
+  std::vector<std::string> Kinds() const {
+    std::vector<std::string> k;
+    for (const auto& d : dialogs_.shown) k.push_back(d.kind);
+    return k;
+  }
+  testsupport::TempDir temp_;
+  testsupport::TempDir start_;
+  testsupport::TempDir data_;
+  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
+  testsupport::ScopedCwd cwd_{start_.path()};
+  platform::ScriptedDialogs dialogs_;
+  show::TForm1* form_ = nullptr;
+  std::vector<int> endCodes_;
+};
+
+TEST_F(FinishTest, PrintMemoLinesIndentsAndStartsPagesAtHash) {
+  ScopedEnv pdf("KORVANA_PRINT_PDF", temp_.Join("memo.pdf"));
+  show::TForm1::SetMemoLines(form_->Memo9, {"erste Zeile", "  # neue Seite", "zweite Seite"});
+  ASSERT_TRUE(show::PrintMemoLines(form_->Memo9));
+  std::string text = PdfText(temp_.Join("memo.pdf"));
+  auto ff = text.find('\f');
+  ASSERT_NE(ff, std::string::npos) << text;
+  std::string page1 = text.substr(0, ff), page2 = text.substr(ff + 1);
+  EXPECT_NE(page1.find("erste Zeile"), std::string::npos) << text;
+  EXPECT_EQ(page1.find("neue Seite"), std::string::npos);
+  EXPECT_EQ(page2.find("neue Seite"), std::string::npos);
+  EXPECT_NE(page2.find("zweite Seite"), std::string::npos) << text;
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(FinishTest, ProtocolAsksTheNameAgainUntilGivenAndPrints) {
+  ScopedEnv pdf("KORVANA_PRINT_PDF", temp_.Join("protokoll.pdf"));
+  show::AskShow = show::ClozeShow = true;
+  show::TotalGaps = 3;
+  show::TotalRight = 2;
+  form_->Memo9->appendPlainText("1. Aufgabe, Richtige Antworten: 2 von 3");
+  dialogs_.answers = {"   ", "Muster, Max"};
+  show::PrintTestProtocol();
+  ASSERT_EQ(Kinds(), (Lines{"input", "input"}));
+  EXPECT_EQ(dialogs_.shown[0].caption, "Test");
+  EXPECT_EQ(dialogs_.shown[0].text, " Familienname, Vorname eingeben ");
+  EXPECT_EQ(dialogs_.shown[0].preset, "xxx, yyy");
+  auto memo = show::TForm1::MemoLines(form_->Memo9);
+  EXPECT_EQ(memo[memo.size() - 2], "Name: Muster, Max");
+  std::string text = PdfText(temp_.Join("protokoll.pdf"));
+  for (const char* want : {"1. Aufgabe, Richtige Antworten: 2 von 3", "Ergebnis: 66.67 %", "Name: Muster, Max"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  EXPECT_NE(text.find("Richtige L\xC3\xBC" "cken-Antworten: 2 von 3"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(data_.Join("DATALOG")));
+}
+
+TEST_F(FinishTest, UnprintedProtocolIsSavedInDatalog) {
+  ScopedEnv pdf("KORVANA_PRINT_PDF", "");
+  show::AskShow = show::ClozeShow = true;
+  show::TotalGaps = 1;
+  show::TotalRight = 1;
+  // Cancelled name box (default name), cancelled printer dialog.
+  show::PrintTestProtocol();
+  ASSERT_EQ(Kinds(), (Lines{"input", "printer", "message"}));
+  const std::string path = data_.Join("DATALOG/protokoll_20261221_081500.txt");
+  EXPECT_EQ(dialogs_.shown[2].text, "Das Testprotokoll wurde nicht gedruckt.\rEs ist gespeichert in:\r" + path);
+  ASSERT_TRUE(fs::exists(path));
+  std::string saved = data_.Read("DATALOG/protokoll_20261221_081500.txt");
+  EXPECT_NE(saved.find("Name: xxx, yyy\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Richtige L\xFC" "cken-Antworten: 1 von 1\r\nErgebnis: 100.00 %\r\n"), std::string::npos);
+
+  // A second protocol in the same second does not overwrite the first; with
+  // the printer dialog confirmed but no printer there is the printer message first.
+  dialogs_.shown.clear();
+  dialogs_.answers = {"Zweiter", "ok"};
+  show::PrintTestProtocol();
+  if (Kinds().size() == 4) {  // no printer on this machine
+    EXPECT_EQ(dialogs_.shown[2].text, " KEIN Druckerzugriff ! ");
+    EXPECT_EQ(dialogs_.shown[2].caption, "Problem");
+    EXPECT_TRUE(fs::exists(data_.Join("DATALOG/protokoll_20261221_081500_2.txt")));
+    EXPECT_NE(data_.Read("DATALOG/protokoll_20261221_081500.txt").find("xxx, yyy"), std::string::npos);
+  }
+}
+
+TEST_F(FinishTest, FinishShowEndsWithResultAndRemovesOnlyTheUnpackedFolder) {
+  ScopedEnv pdf("KORVANA_PRINT_PDF", temp_.Join("ende.pdf"));
+  const std::string showDir = temp_.Join("SHOW");
+  fs::create_directories(showDir);
+  temp_.Write("SHOW/bild1.jpg", "x");
+  temp_.Write("SHOW/asktext.rtf", "x");
+  start_.Write("show.rsd", "archive");
+  show::ShowFolder = show::ShowTargetFolder = showDir;
+  show::LaunchDir = start_.path();
+  show::ShowDir = showDir;
+  show::AskShow = show::ClozeShow = show::ExamMode = true;
+  show::TotalGaps = 3;
+  show::TotalRight = 2;
+  dialogs_.answers = {"Muster, Max"};
+  show::FinishShow(true);
+  ASSERT_GE(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "ENDE der SHOW\rRichtige L\xFC" "cken-Antworten: 2 von 3\rErgebnis: 66.67 %");
+  EXPECT_EQ(dialogs_.shown[1].kind, "input");
+  EXPECT_NE(PdfText(temp_.Join("ende.pdf")).find("Name: Muster, Max"), std::string::npos);
+  EXPECT_FALSE(fs::exists(showDir));
+  EXPECT_TRUE(fs::exists(start_.Join("show.rsd")));
+  EXPECT_EQ(show::ShowDir, start_.path());
+  EXPECT_EQ(platform::CurrentDir(), start_.path());
+  EXPECT_EQ(endCodes_, (std::vector<int>{0}));
+  EXPECT_FALSE(show::AskShow);
+}
+
+TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
+  // An ordinary show ends without a message; a target that is not the
+  // temporary show folder (here the folder the show was started from) stays.
+  start_.Write("bild1.jpg", "x");
+  show::ShowFolder = temp_.Join("SHOW");
+  show::ShowTargetFolder = start_.path();
+  show::LaunchDir = start_.path();
+  show::FinishShow(false);
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(fs::exists(start_.Join("bild1.jpg")));
+  EXPECT_EQ(endCodes_, (std::vector<int>{0}));
+
+  // A link in place of the show folder is not followed.
+  testsupport::TempDir elsewhere;
+  elsewhere.Write("keep.txt", "x");
+  fs::remove_all(temp_.Join("SHOW"));
+  fs::create_directory_symlink(elsewhere.path(), temp_.Join("SHOW"));
+  show::ShowTargetFolder = show::ShowFolder;
+  show::FinishShow(true);
+  EXPECT_TRUE(fs::exists(elsewhere.Join("keep.txt")));
+  EXPECT_EQ(endCodes_.size(), 2u);
+}
+
+}  // namespace
