@@ -95,6 +95,8 @@ void TForm8::UnpackShowArchive() {
   Edit1->show();
   ListBox1->show();
   ListBoxSink sink(ListBox1);
+  unpacking_ = true;
+  closeRequested_ = false;
   ArchiveProgressHook = [] { QApplication::processEvents(); };
   ArchiveBusyHook = [](bool on) {
     if (on)
@@ -114,6 +116,9 @@ void TForm8::UnpackShowArchive() {
     Form1->RichEdit1->setPlainText(text);
   }
   Button2->show();
+  unpacking_ = false;
+  // "Weiter zur SHOW" pressed while the list was growing: close now.
+  if (closeRequested_) close();
 }
 
 void TForm8::FormClose() {
@@ -141,6 +146,11 @@ void TForm8::ShowModal() {
 }
 
 void TForm8::closeEvent(QCloseEvent* e) {
+  if (unpacking_) {
+    closeRequested_ = true;
+    e->ignore();
+    return;
+  }
   FormClose();
   e->accept();
   if (modalLoop_) modalLoop_->quit();

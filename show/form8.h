@@ -29,6 +29,8 @@ class TForm8 : public QWidget {
   // the waiting with ModalHook (it gets the window, already activated).
   void ShowModal();
   static inline std::function<void(TForm8&)> ModalHook;
+  // True while the archive is being unpacked; closing waits for its end.
+  bool Unpacking() const { return unpacking_; }
 
   QListWidget* ListBox1;
   QLineEdit* Edit1;  // status line
@@ -41,6 +43,8 @@ class TForm8 : public QWidget {
 
  private:
   QEventLoop* modalLoop_ = nullptr;
+  bool unpacking_ = false;
+  bool closeRequested_ = false;
 };
 
 inline TForm8* Form8 = nullptr;
