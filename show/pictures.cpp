@@ -26,19 +26,20 @@ QImage As24Bit(const QImage& image) {
 }
 
 // Area-average weights of one axis: each output sample covers src/dst input
-// samples; weights are in 1/256 and add up to 256 exactly.
+// samples; weights are in 1/2^shift and add up to 2^shift exactly.
 struct AxisTaps {
   std::vector<int> first;
   std::vector<int> count;
   std::vector<int> offset;
-  std::vector<std::uint16_t> weight;
+  std::vector<std::uint32_t> weight;
 };
 
-AxisTaps MakeTaps(int src, int dst) {
+AxisTaps MakeTaps(int src, int dst, int shift) {
   AxisTaps t;
   t.first.resize(dst);
   t.count.resize(dst);
   t.offset.resize(dst);
+  const double one = static_cast<double>(1u << shift);
   const double ratio = static_cast<double>(src) / dst;
   for (int o = 0; o < dst; ++o) {
     const double a = o * ratio, b = std::min<double>(src, (o + 1) * ratio);
@@ -47,78 +48,121 @@ AxisTaps MakeTaps(int src, int dst) {
     if (i1 <= i0) i1 = std::min(src, i0 + 1);
     t.first[o] = i0;
     t.offset[o] = static_cast<int>(t.weight.size());
-    int sum = 0, best = -1, bestW = -1;
+    long long sum = 0;
+    int best = -1;
+    std::uint32_t bestW = 0;
     for (int i = i0; i < i1; ++i) {
       const double overlap = std::min<double>(b, i + 1) - std::max<double>(a, i);
-      int w = static_cast<int>(overlap / ratio * 256.0 + 0.5);
-      if (w < 0) w = 0;
-      t.weight.push_back(static_cast<std::uint16_t>(w));
+      const std::uint32_t w = static_cast<std::uint32_t>(std::max(0.0, overlap / ratio * one + 0.5));
+      t.weight.push_back(w);
       sum += w;
-      if (w > bestW) {
+      if (best < 0 || w > bestW) {
         bestW = w;
         best = static_cast<int>(t.weight.size()) - 1;
       }
     }
-    t.weight[best] = static_cast<std::uint16_t>(t.weight[best] + (256 - sum));
+    t.weight[best] = static_cast<std::uint32_t>(static_cast<long long>(t.weight[best]) + ((1LL << shift) - sum));
     t.count[o] = i1 - i0;
   }
   return t;
 }
 
-// Shrinks in both directions by averaging the covered area: every input
-// pixel is read once per output row it touches, with integer arithmetic.
-QImage ShrinkByArea(const QImage& src, int dw, int dh) {
+// Coarse weights keep the row sums in 16 bits (fast); a strong shrink has
+// small weights, which need the finer unit to stay exact.
+int WeightShift(int src, int dst) { return src <= 4 * dst ? 8 : 16; }
+
+// The column taps with one count for all outputs (zero weights fill up),
+// so the inner loop has a fixed length the compiler unrolls.
+struct ColumnTaps {
+  int taps = 1;
+  std::vector<int> first;
+  std::vector<std::uint32_t> weight;  // taps per output
+};
+
+ColumnTaps PadTaps(const AxisTaps& t, int src) {
+  ColumnTaps c;
+  for (int n : t.count) c.taps = std::max(c.taps, n);
+  c.taps = std::min(c.taps, src);
+  const size_t outputs = t.first.size();
+  c.first.resize(outputs);
+  c.weight.assign(outputs * c.taps, 0);
+  for (size_t o = 0; o < outputs; ++o) {
+    const int first = std::min(t.first[o], src - c.taps);
+    c.first[o] = first;
+    for (int k = 0; k < t.count[o]; ++k)
+      c.weight[o * c.taps + (t.first[o] - first) + k] = t.weight[t.offset[o] + k];
+  }
+  return c;
+}
+
+template <int N, class Acc>
+void ShrinkColumnsN(const ColumnTaps& c, const Acc* acc, uchar* d, int dw, int shift) {
+  const std::uint32_t* w = c.weight.data();
+  const std::uint64_t half = 1ull << (shift - 1);
+  const int taps = N > 0 ? N : c.taps;
+  for (int o = 0; o < dw; ++o, w += taps, d += 3) {
+    const Acc* p = acc + 3 * c.first[o];
+    std::uint64_t r = 0, g = 0, b = 0;
+    for (int k = 0; k < taps; ++k) {
+      r += static_cast<std::uint64_t>(w[k]) * p[3 * k];
+      g += static_cast<std::uint64_t>(w[k]) * p[3 * k + 1];
+      b += static_cast<std::uint64_t>(w[k]) * p[3 * k + 2];
+    }
+    d[0] = static_cast<uchar>((r + half) >> shift);
+    d[1] = static_cast<uchar>((g + half) >> shift);
+    d[2] = static_cast<uchar>((b + half) >> shift);
+  }
+}
+
+template <class Acc>
+void ShrinkColumns(const ColumnTaps& c, const Acc* acc, uchar* d, int dw, int shift) {
+  switch (c.taps) {
+    case 1: return ShrinkColumnsN<1>(c, acc, d, dw, shift);
+    case 2: return ShrinkColumnsN<2>(c, acc, d, dw, shift);
+    case 3: return ShrinkColumnsN<3>(c, acc, d, dw, shift);
+    case 4: return ShrinkColumnsN<4>(c, acc, d, dw, shift);
+    case 5: return ShrinkColumnsN<5>(c, acc, d, dw, shift);
+    case 6: return ShrinkColumnsN<6>(c, acc, d, dw, shift);
+    default: return ShrinkColumnsN<0>(c, acc, d, dw, shift);
+  }
+}
+
+// Shrinks in both directions by averaging the covered area, rows first:
+// the row pass is a plain multiply-add over whole rows (which the compiler
+// vectorises), so the column pass with its uneven taps only runs on the few
+// output rows. Integer arithmetic throughout.
+template <class Acc>
+QImage ShrinkByAreaWith(const QImage& src, int dw, int dh, int rowShift, int colShift) {
   const int sw = src.width(), sh = src.height();
-  const AxisTaps hx = MakeTaps(sw, dw);
-  const AxisTaps vy = MakeTaps(sh, dh);
+  const AxisTaps vy = MakeTaps(sh, dh, rowShift);
+  const ColumnTaps columns = PadTaps(MakeTaps(sw, dw, colShift), sw);
   QImage out(dw, dh, QImage::Format_RGB888);
   if (out.isNull()) return out;
-  const int rowLen = dw * 3;
-  std::vector<std::uint16_t> cache(rowLen), work(rowLen);
-  std::vector<std::uint32_t> acc(rowLen);
-  int cachedRow = -1;
-  auto horizontal = [&](int y, std::uint16_t* dst) {
-    const uchar* s = src.constScanLine(y);
-    for (int o = 0; o < dw; ++o) {
-      const uchar* p = s + 3 * hx.first[o];
-      const std::uint16_t* w = hx.weight.data() + hx.offset[o];
-      unsigned r = 0, g = 0, b = 0;
-      for (int k = 0, n = hx.count[o]; k < n; ++k, p += 3) {
-        r += w[k] * p[0];
-        g += w[k] * p[1];
-        b += w[k] * p[2];
-      }
-      dst[3 * o] = static_cast<std::uint16_t>(r);
-      dst[3 * o + 1] = static_cast<std::uint16_t>(g);
-      dst[3 * o + 2] = static_cast<std::uint16_t>(b);
-    }
-  };
+  const int srcLen = sw * 3;
+  std::vector<Acc> rows(static_cast<size_t>(srcLen));
   for (int y = 0; y < dh; ++y) {
-    std::fill(acc.begin(), acc.end(), 0u);
-    const int n = vy.count[y];
-    const std::uint16_t* wv = vy.weight.data() + vy.offset[y];
-    for (int k = 0; k < n; ++k) {
-      const int sy = vy.first[y] + k;
-      const std::uint16_t* row;
-      if (sy == cachedRow) {
-        row = cache.data();
-      } else {
-        horizontal(sy, work.data());
-        if (k == n - 1) {
-          std::swap(work, cache);
-          cachedRow = sy;
-          row = cache.data();
-        } else {
-          row = work.data();
-        }
-      }
-      const std::uint32_t w = wv[k];
-      for (int i = 0; i < rowLen; ++i) acc[i] += w * row[i];
+    Acc* acc = rows.data();
+    const std::uint32_t* wv = vy.weight.data() + vy.offset[y];
+    {
+      const uchar* r = src.constScanLine(vy.first[y]);
+      const Acc w = static_cast<Acc>(wv[0]);
+      for (int i = 0; i < srcLen; ++i) acc[i] = static_cast<Acc>(w * r[i]);
     }
-    uchar* d = out.scanLine(y);
-    for (int i = 0; i < rowLen; ++i) d[i] = static_cast<uchar>((acc[i] + 32768u) >> 16);
+    for (int k = 1, n = vy.count[y]; k < n; ++k) {
+      const uchar* r = src.constScanLine(vy.first[y] + k);
+      const Acc w = static_cast<Acc>(wv[k]);
+      for (int i = 0; i < srcLen; ++i) acc[i] = static_cast<Acc>(acc[i] + w * r[i]);
+    }
+    ShrinkColumns(columns, acc, out.scanLine(y), dw, rowShift + colShift);
   }
   return out;
+}
+
+QImage ShrinkByArea(const QImage& src, int dw, int dh) {
+  const int rowShift = WeightShift(src.height(), dh), colShift = WeightShift(src.width(), dw);
+  // 255 * 2^8 fits in 16 bits; the finer unit needs 32.
+  if (rowShift == 8) return ShrinkByAreaWith<std::uint16_t>(src, dw, dh, rowShift, colShift);
+  return ShrinkByAreaWith<std::uint32_t>(src, dw, dh, rowShift, colShift);
 }
 
 QScrollArea* ScrollBox() { return Form1 ? Form1->ScrollBox1 : nullptr; }

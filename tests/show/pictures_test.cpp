@@ -174,6 +174,40 @@ TEST(PicturePixels, ShrinkingAveragesAreas) {
   EXPECT_EQ(show::ScalePicture(Filled(3, 3, Qt::red), 6, 6).size(), QSize(6, 6));
 }
 
+// Against an exact area average in floating point, for uneven ratios and
+// the picture's right and bottom edges.
+TEST(PicturePixels, ShrinkingMatchesTheExactAreaAverage) {
+  QImage src(103, 67, QImage::Format_RGB888);
+  std::uint32_t seed = 7;
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width() * 3; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      src.scanLine(y)[x] = static_cast<uchar>(seed >> 23);
+    }
+  for (QSize to : {QSize(29, 17), QSize(50, 66), QSize(1, 1), QSize(102, 3)}) {
+    QImage s = show::ScalePicture(src, to.width(), to.height());
+    ASSERT_EQ(s.size(), to);
+    const double rx = 103.0 / to.width(), ry = 67.0 / to.height();
+    int worst = 0;
+    for (int oy = 0; oy < to.height(); ++oy)
+      for (int ox = 0; ox < to.width(); ++ox)
+        for (int c = 0; c < 3; ++c) {
+          double sum = 0;
+          for (int y = 0; y < 67; ++y) {
+            const double wy = std::max(0.0, std::min(y + 1.0, (oy + 1) * ry) - std::max<double>(y, oy * ry));
+            if (wy <= 0) continue;
+            for (int x = 0; x < 103; ++x) {
+              const double wx = std::max(0.0, std::min(x + 1.0, (ox + 1) * rx) - std::max<double>(x, ox * rx));
+              sum += wx * wy * src.constScanLine(y)[3 * x + c];
+            }
+          }
+          const double expected = sum / (rx * ry);
+          worst = std::max(worst, static_cast<int>(std::abs(expected - s.constScanLine(oy)[3 * ox + c]) + 0.5));
+        }
+    EXPECT_LE(worst, 2) << to.width() << "x" << to.height();
+  }
+}
+
 class PictureWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

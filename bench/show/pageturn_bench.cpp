@@ -1,0 +1,137 @@
+// A page turn to a 4000 x 3000 picture, fitted to a 1920 x 1080 screen,
+// against libjpeg decoding the same file alone. The page turn adds the
+// fitting (one area-average shrink) and the window work to the decode.
+// Run: QT_QPA_PLATFORM=offscreen ./bench_pageturn [--benchmark_min_time=2]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "environment/tempfolder.h"
+#include "platform/dialogs.h"
+#include "platform/jpeg.h"
+#include "platform/system.h"
+#include "show/form1.h"
+#include "show/pageengine.h"
+#include "show/pictures.h"
+#include "show/showlist.h"
+#include "show/showstate.h"
+#include "show/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Photo-like content: smooth colour fields, fine texture and some grain, so
+// the file decodes like a camera picture rather than a flat test card.
+QImage PhotoLike(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB888);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y) {
+    uchar* row = img.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int grain = static_cast<int>((seed >> 24) & 15) - 8;
+      const double t = std::sin(x * 0.004) * std::cos(y * 0.003);
+      const double tex = std::sin(x * 0.11 + y * 0.07) * 12;
+      auto ch = [&](double v) { return static_cast<uchar>(std::clamp(static_cast<int>(v) + grain, 0, 255)); };
+      row[3 * x] = ch(128 + 90 * t + tex);
+      row[3 * x + 1] = ch(110 + 60 * std::sin(y * 0.002) + tex);
+      row[3 * x + 2] = ch(100 + 80 * std::cos(x * 0.0015));
+    }
+  }
+  return img;
+}
+
+struct Fixture {
+  fs::path folder;
+  std::string file;
+  Fixture() {
+    folder = fs::temp_directory_path() / "korvana-pageturn-bench";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    file = (folder / "bild1.jpg").string();
+    if (!platform::SaveJpegFile(PhotoLike(4000, 3000), file, 90)) std::abort();
+  }
+  ~Fixture() { fs::remove_all(folder); }
+};
+
+Fixture& TheFixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_DecodeAlone(benchmark::State& state) {
+  const std::string& file = TheFixture().file;
+  for (auto _ : state) {
+    QImage img = platform::DecodeJpegFile(file);
+    if (img.isNull()) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(img);
+  }
+  state.counters["MB/s"] = benchmark::Counter(4000.0 * 3000 * 3 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond);
+
+// The fitting alone: the one shrink a page turn adds to the decode.
+void BM_FitOnly(benchmark::State& state) {
+  const QImage img = platform::DecodeJpegFile(TheFixture().file);
+  for (auto _ : state) {
+    QImage shown = show::ScalePicture(img, 1420, 1060);
+    benchmark::DoNotOptimize(shown);
+  }
+}
+BENCHMARK(BM_FitOnly)->Unit(benchmark::kMillisecond);
+
+// Decode and fit without the window: what a page turn cannot avoid.
+void BM_DecodeAndFit(benchmark::State& state) {
+  const std::string& file = TheFixture().file;
+  for (auto _ : state) {
+    QImage img = platform::DecodeJpegFile(file);
+    QImage shown = show::ScalePicture(img, 1420, 1060);
+    benchmark::DoNotOptimize(shown);
+  }
+}
+BENCHMARK(BM_DecodeAndFit)->Unit(benchmark::kMillisecond);
+
+void BM_PageTurn(benchmark::State& state) {
+  Fixture& fx = TheFixture();
+  platform::ScriptedDialogs dialogs;
+  platform::SetDialogs(&dialogs);
+  platform::SetScreen(platform::ScreenInfo{1920, 1080, 96});
+  auto form = std::make_unique<show::TForm1>();
+  show::Form1 = form.get();
+  form->resize(1920, 1080);
+  form->ScrollBox1->setGeometry(0, 0, 1920, 1080);
+  show::ShowDir = fx.folder.string();
+  show::BuildPageLists({"bild1.jpg;Der Hafen"});
+  show::ShowActive = true;
+  for (auto _ : state) {
+    show::PageIndex = 0;
+    show::LoadPage();
+  }
+  if (!show::FitPicture || form->Image1->view.size() != QSize(1420, 1060))
+    state.SkipWithError("the picture was not fitted");
+  if (!dialogs.shown.empty()) state.SkipWithError("a message was shown");
+  show::Form1 = nullptr;
+  form.reset();
+  platform::SetScreen(std::nullopt);
+  platform::SetDialogs(nullptr);
+}
+BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TheFixture();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
