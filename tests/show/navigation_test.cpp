@@ -360,4 +360,25 @@ TEST_F(NavigationTest, BodyThatCannotBeExtractedStillStarts) {
   EXPECT_NE(dialogs.Messages()[0].find("\"bild2.jpg\""), std::string::npos);
 }
 
+TEST_F(NavigationTest, F1PrintsTheExtractedNames) {
+  PackPlain();
+  const std::string pdf = temp.Join("liste.pdf");
+  setenv("KORVANA_PRINT_PDF", pdf.c_str(), 1);
+  show::TForm8::ModalHook = [](show::TForm8& w) { w.PrintArchiveList(); };
+  Start();
+  unsetenv("KORVANA_PRINT_PDF");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string txt = temp.Join("liste.txt");
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+  const std::string text = temp.Read("liste.txt");
+  for (const char* s : {"archiv.txt", "bild1.jpg", "bild2.jpg", "bild3.jpg"})
+    EXPECT_NE(text.find(s), std::string::npos) << s << " in " << text;
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(NavigationTest, F1WithoutAShowList) {
+  form8->PrintArchiveList();
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Keine Archiv-Datei \"archiv.txt\" vorhanden !"});
+}
+
 }  // namespace
