@@ -6,12 +6,14 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cstdlib>
 
 #include "environment/systools.h"
 #include "environment/tempfolder.h"
 #include "platform/files.h"
 #include "platform/scaling.h"
+#include "platform/system.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/widgets.h"
@@ -82,6 +84,15 @@ namespace show {
 void TForm8::FormActivate() {
   platform::SetBackground(this, 0x64788C);
   setWindowState(windowState() | Qt::WindowMaximized);
+  // The scaled design may be larger than the screen: keep the list and the
+  // button inside it.
+  const platform::ScreenInfo screen = platform::Screen();
+  setGeometry(0, 0, screen.width, screen.height);
+  const int listWidth = screen.width * 55 / 100;
+  Edit1->setGeometry(40, 30, listWidth, Edit1->height());
+  ListBox1->setGeometry(40, 40 + Edit1->height() + 20, listWidth, screen.height - Edit1->height() - 160);
+  Button2->move(std::min(40 + listWidth + 60, screen.width - Button2->width() - 20),
+                screen.height - Button2->height() - 80);
   Button2->show();
   Button2->setFocus();
   if (!ArchiveAutoMode) return;
