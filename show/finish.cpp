@@ -127,6 +127,8 @@ bool PrintMemoLines(const std::vector<std::string>& lines, const QFont& memoFont
   }
   QFont font = memoFont;
   font.setPointSize(10);
+  // Plain characters as a text printer puts them (no "fi" ligatures).
+  font.setStyleStrategy(QFont::PreferNoShaping);
   painter.setFont(font);
   const int lineHeight = painter.fontMetrics().lineSpacing();
   const int pageHeight = painter.viewport().height();
