@@ -400,7 +400,9 @@ void FitAndCenter(platform::ImageBox* image, bool fit) {
   image->move(p.left, p.top);
   QScrollArea* box = ScrollBox();
   if (!box) return;
-  const Qt::ScrollBarPolicy policy = p.scrollBars ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  // Allowed bars still show only while the picture is larger than the box,
+  // so a later canvas page that fits has none.
+  const Qt::ScrollBarPolicy policy = p.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   box->setHorizontalScrollBarPolicy(policy);
   box->setVerticalScrollBarPolicy(policy);
   // The middle of each range; ranges follow from the picture and the visible area.

@@ -266,22 +266,33 @@ TEST_F(PictureWindowTest, FittedPictureIsScaledOnceAndKept) {
 }
 
 TEST_F(PictureWindowTest, NaturalSizeTooLargeShowsScrollBarsAtTheMiddle) {
+  form_->ScrollBox1->show();  // as during a show
   form_->show();
   QApplication::processEvents();
   platform::ImageBox* img = form_->Image1;
   img->autoSize = true;
   img->SetPicture(Filled(2000, 1500, Qt::green));
   show::FitAndCenter(img, false);
+  QApplication::processEvents();
   QScrollArea* box = form_->ScrollBox1;
-  EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(box->verticalScrollBar()->isVisible());
   const int hr = 2000 - box->viewport()->width();
   EXPECT_EQ(box->horizontalScrollBar()->value(), hr / 2);
   EXPECT_EQ(box->verticalScrollBar()->value(), (1500 - box->viewport()->height()) / 2);
 
   show::FitAndCenter(img, true);
+  QApplication::processEvents();
   EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+
+  // A page that fits after an oversized one shows no bars.
+  show::FitAndCenter(img, false);
+  show::PrepareCanvas(img, 0, 400, 300);
+  QApplication::processEvents();
+  EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
 }
 
 TEST_F(PictureWindowTest, LetterboxingAndCanvas) {
