@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -86,6 +87,10 @@ void TForm1::BuildControls() {
   ScrollBox1->setWidgetResizable(false);
   ScrollBox1->setAlignment(Qt::AlignCenter);
   Image1 = new platform::ImageBox;
+  Image1->onMouseDown = [this](QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    Image1MouseDown(e->button(), at.x(), at.y());
+  };
   Image1->resize(960, 720);
   ScrollBox1->setWidget(Image1);
   ScrollBox1->hide();

@@ -65,6 +65,9 @@ class TForm1 : public QWidget {
   // True when the key was handled (Enter never reaches a control).
   bool FormKeyDown(QWidget* sender, int key);
 
+  // A mouse press on the page picture, in its own coordinates (show/clicktest.cpp).
+  void Image1MouseDown(Qt::MouseButton button, int x, int y);
+
   // Lines of a memo as the program's text (code page 1252).
   static std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
   static void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);

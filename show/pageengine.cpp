@@ -215,7 +215,6 @@ std::string UndecodableMessage(const std::string& entry) {
 KORVANA_LATER void RunTransition() {}
 KORVANA_LATER void RunAnimation() {}
 KORVANA_LATER void RunPageCommand() {}
-KORVANA_LATER void LoadClickTargets() {}
 KORVANA_LATER void ShowAskBlock() {}
 
 KORVANA_LATER bool IsMp3File(const std::string& name) {
