@@ -4,15 +4,9 @@
 #include <QString>
 #include <string>
 
+#include "platform/codepage.h"
+
 namespace platform {
-
-// Unicode code point of a 1252 byte. The five bytes 1252 leaves undefined
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value,
-// so every byte survives a round trip.
-char32_t Cp1252ToUnicode(unsigned char byte);
-
-// The 1252 byte of a code point, or '?' when 1252 has none.
-unsigned char UnicodeToCp1252(char32_t code);
 
 QString FromCp1252(const std::string& text);
 std::string ToCp1252(const QString& text);

@@ -8,16 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/codepage.h"
+
 namespace platform {
 namespace {
-
-// 0x80..0x9F; everything else is Latin-1. The five bytes 1252 leaves
-// undefined map to the C1 controls of the same value, as in cp1252.cpp.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr double kDefaultSize = 12;  // \fs24
 constexpr double kMaxSize = 1638;    // what rich-edit controls accept
@@ -95,7 +89,7 @@ struct Reader {
   void ControlWord(std::string_view word, bool hasParam, int param);
   void ControlSymbol(unsigned char c);
   void Char(unsigned char byte, char32_t code);
-  void Byte(unsigned char byte) { Char(byte, Rtf1252ToUnicode(byte)); }
+  void Byte(unsigned char byte) { Char(byte, Cp1252ToUnicode(byte)); }
   void Unicode(char32_t code);
   // A high surrogate without its low half stands for one unknown character.
   void FlushSurrogate() {
@@ -390,7 +384,7 @@ void Reader::Unicode(char32_t code) {
     Byte(static_cast<unsigned char>(code & 0xFF));
     return;
   }
-  Char(RtfUnicodeTo1252(code), code);
+  Char(UnicodeToCp1252(code), code);
 }
 
 void Reader::Char(unsigned char byte, char32_t code) {
@@ -524,8 +518,8 @@ void AppendRunText(std::string& out, const RtfRun& run) {
   const bool withUnicode = run.unicode.size() == run.text.size();
   for (std::size_t i = 0; i < run.text.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(run.text[i]);
-    char32_t code = withUnicode ? run.unicode[i] : Rtf1252ToUnicode(byte);
-    if (code == Rtf1252ToUnicode(byte) || (byte == '\v' && code == '\v')) {
+    char32_t code = withUnicode ? run.unicode[i] : Cp1252ToUnicode(byte);
+    if (code == Cp1252ToUnicode(byte) || (byte == '\v' && code == '\v')) {
       AppendEscaped(out, byte);
       continue;
     }
@@ -544,18 +538,6 @@ void AppendRunText(std::string& out, const RtfRun& run) {
 
 }  // namespace
 
-char32_t Rtf1252ToUnicode(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
-  return byte;
-}
-
-unsigned char RtfUnicodeTo1252(char32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<unsigned char>(code);
-  for (std::size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == code) return static_cast<unsigned char>(0x80 + i);
-  return '?';
-}
-
 void RtfParagraph::Append(unsigned char byte, char32_t code, const RtfCharFormat& format) {
   if (runs.empty() || !(runs.back().format == format)) {
     runs.push_back(RtfRun{{}, {}, format});
@@ -563,14 +545,14 @@ void RtfParagraph::Append(unsigned char byte, char32_t code, const RtfCharFormat
   RtfRun& run = runs.back();
   if (run.unicode.size() != run.text.size()) {
     run.unicode.clear();
-    for (unsigned char b : run.text) run.unicode.push_back(Rtf1252ToUnicode(b));
+    for (unsigned char b : run.text) run.unicode.push_back(Cp1252ToUnicode(b));
   }
   run.text.push_back(static_cast<char>(byte));
   run.unicode.push_back(code);
 }
 
 void RtfParagraph::Append(const std::string& text1252, const RtfCharFormat& format) {
-  for (unsigned char b : text1252) Append(b, Rtf1252ToUnicode(b), format);
+  for (unsigned char b : text1252) Append(b, Cp1252ToUnicode(b), format);
 }
 
 std::string RtfParagraph::PlainText() const {

@@ -75,9 +75,4 @@ RtfDocument ReadRtf(const std::string& bytes);
 // character formats. Paragraphs end with \par.
 std::string WriteRtf(const RtfDocument& document);
 
-// The 1252 byte for a code point, '?' when 1252 has none (the Qt-free twin
-// of UnicodeToCp1252 in cp1252.h, which this code cannot link).
-unsigned char RtfUnicodeTo1252(char32_t code);
-char32_t Rtf1252ToUnicode(unsigned char byte);
-
 }  // namespace platform

@@ -399,14 +399,6 @@ TEST(RtfWrite, PlainTextDocumentKeepsItsLines) {
   EXPECT_EQ(ReadRtf(WriteRtf(plain)).PlainText(), "a{b}\r\n\r\nc\\d\t");
 }
 
-TEST(RtfCodePage, MatchesThePlatformTable) {
-  for (int b = 0; b < 256; ++b)
-    EXPECT_EQ(platform::Rtf1252ToUnicode(static_cast<unsigned char>(b)),
-              platform::Cp1252ToUnicode(static_cast<unsigned char>(b)));
-  for (char32_t c = 0; c < 0x2200; ++c)
-    EXPECT_EQ(platform::RtfUnicodeTo1252(c), platform::UnicodeToCp1252(c)) << static_cast<int>(c);
-}
-
 // --- Rich text in QTextDocument ----------------------------------------------
 
 TEST(RichText, LoadsFixtureWithKeptFontNames) {
