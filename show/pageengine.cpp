@@ -215,6 +215,7 @@ std::string UndecodableMessage(const std::string& entry) {
 KORVANA_LATER void RunTransition() {}
 KORVANA_LATER void RunAnimation() {}
 KORVANA_LATER void RunPageCommand() {}
+KORVANA_LATER void LoadClickTargets() {}
 KORVANA_LATER void ShowAskBlock() {}
 
 KORVANA_LATER bool IsMp3File(const std::string& name) {
@@ -318,7 +319,27 @@ int ReplaceAllInPageText(QTextEdit* edit, const std::string& search, const std::
 
 // --- LoadPage ---
 
+namespace {
+bool g_reloadPending = false;
+void LoadPageOnce();
+}  // namespace
+
 void LoadPage() {
+  // A load pumps messages (transitions, commands, page scripts, message
+  // boxes); a page change asked for meanwhile runs after this load, never
+  // inside it.
+  if (PageLoading) {
+    g_reloadPending = true;
+    return;
+  }
+  do {
+    g_reloadPending = false;
+    LoadPageOnce();
+  } while (g_reloadPending);
+}
+
+namespace {
+void LoadPageOnce() {
   if (!Form1) return;
   TForm1& f = *Form1;
   // A page number past either end (a question show of one page) shows the
@@ -554,5 +575,6 @@ void LoadPage() {
   // 17
   if (SlideshowOn) f.Timer1->SetEnabled(true);
 }
+}  // namespace
 
 }  // namespace show

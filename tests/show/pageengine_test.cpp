@@ -362,6 +362,26 @@ TEST_F(PageEngineTest, DocumentsOnlyOfPageKindsGoToTheDesktop) {
   EXPECT_EQ(dialogs_.Messages().back(), "\"folie.pdf\" nicht gefunden !");
 }
 
+TEST_F(PageEngineTest, PageChangeAskedDuringALoadRunsAfterIt) {
+  folder_.Write("folie.pdf", "%PDF-1.4");
+  Picture("bild.jpg", 300, 200);
+  Pages({"folie.pdf;Vortrag", "bild.jpg;Bild"});
+  std::string entryInside;
+  show::OpenPageDocument = [&](const std::string&) {
+    // What a click handled while the desktop starts its viewer would do.
+    show::PageIndex = 1;
+    show::LoadPage();
+    entryInside = show::PageEntry;
+    return 33;
+  };
+  Load(0);
+  EXPECT_EQ(entryInside, "folie.pdf");  // not replaced in the middle of the load
+  EXPECT_EQ(show::PageEntry, "bild.jpg");
+  EXPECT_EQ(form_->Label11->text(), "2/2");
+  EXPECT_FALSE(show::ExtPlayerRunning);  // the document page was ended properly
+  ExpectNothingBusy();
+}
+
 TEST_F(PageEngineTest, QuestionShowOfOnePageStaysOnIt) {
   Picture("frage.jpg", 300, 200);
   Pages({"frage.jpg;Frage"});
