@@ -26,6 +26,8 @@ void CreateWindows() {
   // writes the folder file the show window has just read.
   show::Form1 = new show::TForm1;
   platform::SetDialogParent(show::Form1);
+  // The script graphic draws its second copy into the show window's side picture.
+  script::SetShowWindowLink(show::Form1);
   show::Form8 = new show::TForm8;
   show::Form30 = new show::TForm30;
   calculator::Form13 = new calculator::TForm13(show::Form1);
@@ -33,6 +35,7 @@ void CreateWindows() {
   show::Form3 = new show::TForm3;
   script::Form27 = new script::TForm27(show::Form1);
   script::Form28 = new script::TForm28(show::Form1);
+  script::RegisterScriptForms();
 }
 
 }  // namespace app

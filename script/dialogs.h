@@ -2,6 +2,7 @@
 // The dialogs a running script talks to the user through, and the input
 // statements built on them. Every window goes through platform::dialogs(),
 // so tests answer them from a queue.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ inline constexpr const char* kDataEntryTitle = "Dateneingabe (Tab/Ret/Esc/Ok)";
 inline constexpr const char* kSelectTitle = "Auswahlbox";
 inline constexpr const char* kNoticeCaption = "<Esc><ok>";
 inline constexpr const char* kWrongInput = "Falsche Eingabe";
+
+// Shows the calculator for a double click in the grid (the calculator
+// window when empty); tests replace it.
+inline std::function<void()> ShowCalculatorHook;
 
 // Message box with one button; true when it was closed with the button.
 bool MessageDialog(const std::string& caption, const std::string& text);

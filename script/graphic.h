@@ -24,6 +24,27 @@ struct GraphicImage {
   void Assign(const QImage& image) { picture = image; }
 };
 
+// What the graphic needs of the show window: its side picture (Image5 in
+// Panel7) and its caption panel (Panel5). The show window implements it and
+// hands it over at start-up; without one the side picture is a private picture.
+class ShowWindowLink {
+ public:
+  virtual ~ShowWindowLink() = default;
+  // The side picture itself; drawing goes straight into it.
+  virtual QImage& SidePicture() = 0;
+  // Repaint after drawing (an auto-sized picture box follows the picture's size).
+  virtual void SidePictureChanged() = 0;
+  virtual void SetSidePictureDisplay(bool autoSize, bool stretch, int width, int height) = 0;
+  // The picture at (10, 10) in its panel, the panel 20 pixels larger than
+  // the picture, visible and in front.
+  virtual void ShowSidePanel() = 0;
+  virtual void ShowCaptionPanel() = 0;
+  virtual bool CaptionPanelVisible() const = 0;
+};
+// Not owned; nullptr unlinks.
+void SetShowWindowLink(ShowWindowLink* link);
+ShowWindowLink* GetShowWindowLink();
+
 // --- State (one instance for the program run) ---
 inline int GraphSize = 0;
 inline int GraphW = 0;

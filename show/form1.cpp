@@ -352,4 +352,31 @@ void TForm1::keyReleaseEvent(QKeyEvent* e) {
   DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
 }
 
+// --- The script graphic's side picture ---
+
+QImage& TForm1::SidePicture() { return Image5->picture; }
+
+void TForm1::SidePictureChanged() {
+  if (Image5->autoSize && !Image5->picture.isNull()) Image5->resize(Image5->picture.size());
+  Image5->update();
+}
+
+void TForm1::SetSidePictureDisplay(bool autoSize, bool stretch, int width, int height) {
+  Image5->autoSize = autoSize;
+  Image5->stretch = stretch;
+  Image5->resize(width, height);
+}
+
+void TForm1::ShowSidePanel() {
+  Image5->move(10, 10);
+  Panel7->resize(Image5->width() + 20, Image5->height() + 20);
+  Panel7->show();
+  Panel7->raise();
+  Image5->show();
+}
+
+void TForm1::ShowCaptionPanel() { Panel5->show(); }
+
+bool TForm1::CaptionPanelVisible() const { return !Panel5->isHidden(); }
+
 }  // namespace show

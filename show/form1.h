@@ -12,12 +12,13 @@
 
 #include "platform/timer.h"
 #include "platform/widgets.h"
+#include "script/graphic.h"
 
 class QMenu;
 
 namespace show {
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public script::ShowWindowLink {
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
@@ -30,6 +31,14 @@ class TForm1 : public QWidget {
   // Entering the first gap field: nothing system-wide changes here.
   void Edit1Enter() {}
   bool Activated() const { return activated_; }
+
+  // The script graphic's copy in the side picture (Image5 in Panel7) and the caption panel.
+  QImage& SidePicture() override;
+  void SidePictureChanged() override;
+  void SetSidePictureDisplay(bool autoSize, bool stretch, int width, int height) override;
+  void ShowSidePanel() override;
+  void ShowCaptionPanel() override;
+  bool CaptionPanelVisible() const override;
 
   // Brightness and contrast panel (pictures.cpp): [<+>] [<->] brightness,
   // [<+>] [<->] contrast, [Speichern], [Exit].
