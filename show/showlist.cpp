@@ -11,8 +11,10 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/richtext.h"
 #include "platform/widgets.h"
 #include "show/form1.h"
+#include "show/pictures.h"
 #include "show/showcalls.h"
 #include "show/state.h"
 
@@ -62,12 +64,12 @@ void LoadMemo(QPlainTextEdit* memo, const std::string& path) {
   if (bytes) TForm1::SetMemoLines(memo, FileLines(*bytes));
 }
 
-// The rich-text holders keep the file's text; reading its formatting belongs
-// to the page texts.
+// The rich-text holders keep the file's text with its formatting: the page
+// texts copy formatted blocks out of them.
 void LoadRich(QTextEdit* edit, const std::string& path) {
   edit->clear();
   auto bytes = platform::ReadFileBytes(path);
-  if (bytes) edit->setPlainText(platform::FromCp1252(*bytes));
+  if (bytes) platform::LoadRichText(edit, *bytes);
 }
 
 std::vector<std::string> RichLines(const QTextEdit* edit) {
@@ -257,13 +259,7 @@ void ResetShow() {
   if (!f) return;
   // 3.
   f->ScrollBox1->hide();
-  {
-    QImage canvas(1000, 750, QImage::Format_RGB888);
-    canvas.fill(Qt::black);
-    f->Image1->stretch = false;
-    f->Image1->SetPicture(canvas);
-    f->Image1->resize(1000, 750);
-  }
+  PrepareCanvas(f->Image1, 0x000000, 1000, 750);
   // 4.
   platform::SetBackground(f, 0x96A0B4);
   for (QWidget* p : {static_cast<QWidget*>(f->Panel1), static_cast<QWidget*>(f->Panel2),
