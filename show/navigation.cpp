@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "script/store.h"
 #include "show/archive.h"
 #include "show/form1.h"
 #include "show/form8.h"
@@ -452,7 +453,7 @@ void TForm1::Label26Click() {
 }
 
 void TForm1::Label12Click() {
-  if (ClozeShow) {
+  if (script::ShowScriptPage || ClozeShow) {
     if (Panel7->isVisible()) {
       Panel7->hide();
       PanelPage = PageIndex;
@@ -565,7 +566,7 @@ void TForm1::Label28Click() {
         ShowPagePicture();
       ResizePicture(Image5, Image2, ZoomFactor);
       Panel7->resize(Image5->width() + 20, Image5->height() + 20);
-      ZoomFactor = 1.0;
+      if (!script::ShowScriptPage) ZoomFactor = 1.0;
     }
     return;
   }

@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "show/archive.h"
 #include "platform/dialogs.h"
+#include "script/store.h"
 #include "show/form1.h"
 #include "show/otherforms.h"
 #include "show/showlist.h"
@@ -40,6 +41,10 @@ void RestoreScriptEditor() { ScriptAltRun = false; }
 void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers) {
   if (ScriptMode || !ShowActive || AskShow) return;
   if (key == Qt::Key_Escape) {
+    if (script::ShowScriptPage) {
+      platform::dialogs().Message("Prozess abgebrochen !");
+      return;
+    }
     Panel2->hide();
     ResetShow();
   }

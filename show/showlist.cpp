@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/richtext.h"
 #include "platform/widgets.h"
+#include "script/store.h"
 #include "show/form1.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
@@ -163,6 +164,7 @@ void SetShowFlags(const ShowFiles& files, const std::string& searchText) {
 void PrepareShow() {
   // 1. Flags.
   PageLinkUsed = ExamMode = SettingsLocked = InfotextShown = InfotextExists = ClickTestShow = false;
+  script::ShowScriptPage = false;
   LastPageReached = AskShow = BackAllowed = TextBlockRepeat = AtPage = SlideshowOn = false;
   TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
   TitleTextExists = BacksoundExists = MediaIsWmv = VideoFrame = PageHasSound = ExtPlayerMode = false;
@@ -245,6 +247,7 @@ void ResetShow() {
   if (f) f->SetShowWindowMode(true);
   // 2.
   PageLinkUsed = ExamMode = SettingsLocked = ClickTestShow = false;
+  script::ShowScriptPage = false;
   LastPageReached = AskShow = BackAllowed = TextBlockRepeat = ShowActive = SlideshowOn = false;
   TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
   BacksoundExists = TitleTextExists = InfotextExists = InfotextShown = MediaIsWmv = false;
