@@ -171,6 +171,11 @@ void TForm1::BuildControls() {
   RichEdit2 = HiddenRich(this);
   RichEdit4 = HiddenRich(this);
   RichEdit6 = HiddenRich(this);
+  RichEdit3 = HiddenRich(this);
+  RichEdit5 = HiddenRich(this);
+  Panel8 = new platform::Panel(this);
+  Panel8->SetColor(0xFFFFFF);
+  Panel8->hide();
   Memo1 = HiddenMemo(this);
   Memo2 = HiddenMemo(this);
   Memo3 = HiddenMemo(this);

@@ -108,6 +108,8 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   platform::ImageBox* Image5;
 
   QTextEdit *RichEdit1, *RichEdit2, *RichEdit4, *RichEdit6;
+  QTextEdit *RichEdit3, *RichEdit5;  // hidden: working copy and buffer, page script
+  platform::Panel* Panel8;  // white cover over the page text while a test is set up
   QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4, *Memo5, *Memo7, *Memo8, *Memo9;
   std::array<QLineEdit*, 20> Edits{};  // Edit1 .. Edit20
   platform::Timer* Timer1;  // slideshow

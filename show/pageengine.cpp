@@ -216,7 +216,6 @@ KORVANA_LATER void RunTransition() {}
 KORVANA_LATER void RunAnimation() {}
 KORVANA_LATER void RunPageCommand() {}
 KORVANA_LATER void LoadClickTargets() {}
-KORVANA_LATER void ShowAskBlock() {}
 
 KORVANA_LATER bool IsMp3File(const std::string& name) {
   MediaIsMp3 = Contains(name, ".mp3");

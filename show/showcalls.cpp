@@ -20,13 +20,7 @@ void PlayMedia(const std::string&) {}
 void StopMedia() {}
 bool MediaPlaying() { return false; }
 
-void ShowPageText() {}
-void ClosePageText() {
-  if (Form1) Form1->RichEdit2->hide();
-}
-void PreparePageTest() {}
-void ShowInfotext() {}
-void CloseInfotext() {}
+// Page texts and info blocks: show/pagetext.cpp.
 
 void ShowRecorder() {
   if (!Form30) return;

@@ -1,0 +1,387 @@
+#include "show/pagetext.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <algorithm>
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/richtext.h"
+#include "platform/system.h"
+#include "platform/widgets.h"
+#include "script/store.h"
+#include "show/form1.h"
+#include "show/gaps.h"
+#include "show/pageengine.h"
+#include "show/pictures.h"
+#include "show/showcalls.h"
+#include "show/showstate.h"
+#include "show/state.h"
+#include "show/textops.h"
+
+namespace show {
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+std::string TrimText(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
+}
+
+// The page file's path when it exists in the show folder.
+std::optional<std::string> ExistingShowFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const std::string path = ShowFilePath(name);
+  if (!platform::FileExists(path)) return std::nullopt;
+  return path;
+}
+
+// Image1's rectangle in the window's coordinates (it sits in the scroll box).
+QRect Image1Rect() {
+  QWidget* image = Form1->Image1;
+  QPoint origin = image->pos();
+  if (QWidget* parent = image->parentWidget(); parent && (parent == Form1 || Form1->isAncestorOf(parent)))
+    origin = parent->mapTo(Form1, origin);
+  return QRect(origin, image->size());
+}
+
+// Slideshow timer stopped while a text lies over the page, and the black
+// canvas of a text page for this screen.
+void PrepareTextCanvas() {
+  if (SlideshowOn) Form1->Timer1->SetEnabled(false);
+  int width = 0, height = 0;
+  TextCanvasSize(platform::Screen().height, width, height);
+  PrepareCanvas(Form1->Image1, 0x000000, width, height);
+}
+
+// Widened, then narrowed: one inset of TextMargin whatever was set before.
+void ApplyTextMargins(QTextEdit* edit) {
+  SetPageTextMargins(edit, -TextMargin, -TextMargin, -TextMargin, -TextMargin);
+  SetPageTextMargins(edit, TextMargin, TextMargin, TextMargin, TextMargin);
+}
+
+void ClearSelection(QTextEdit* edit) {
+  QTextCursor c = edit->textCursor();
+  c.clearSelection();
+  edit->setTextCursor(c);
+}
+
+void ShowScrollBars(QTextEdit* edit, bool on) {
+  const Qt::ScrollBarPolicy p = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  edit->setVerticalScrollBarPolicy(p);
+  edit->setHorizontalScrollBarPolicy(p);
+}
+
+// Plain page texts: Arial 14, black, no style.
+void LoadPlainPageText(QTextEdit* edit, const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      text += '\n';
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      text += bytes[i];
+    }
+  }
+  QTextCharFormat fmt;
+  platform::SetRichFontName(fmt, "Arial");
+  fmt.setFontPointSize(14);
+  fmt.setFontWeight(QFont::Normal);
+  fmt.setFontItalic(false);
+  fmt.setFontUnderline(false);
+  fmt.setFontStrikeOut(false);
+  fmt.setForeground(Qt::black);
+  edit->setPlainText(platform::FromCp1252(text));
+  QTextCursor c(edit->document());
+  c.select(QTextCursor::Document);
+  c.setCharFormat(fmt);
+  c.clearSelection();
+  c.movePosition(QTextCursor::Start);
+  edit->setTextCursor(c);
+  edit->setCurrentCharFormat(fmt);
+}
+
+// The page-text control in front of the page, the navigator in front of it.
+void ShowOverPage(QTextEdit* edit) {
+  edit->raise();
+  edit->show();
+  Form1->Panel1->raise();
+}
+
+void RestorePagePicture() {
+  if (SlideshowOn) Form1->Timer1->SetEnabled(true);
+  CopyImageBox(Form1->Image2, Form1->Image1);
+  CenterOnScreen(Form1->Image1);
+}
+
+void ReplaceFirst(QTextEdit* edit, const std::string& what, const std::string& with) {
+  const size_t at = EditorText(edit).find(what);
+  if (at == std::string::npos) return;
+  QTextCursor c(edit->document());
+  c.setPosition(static_cast<int>(at));
+  c.setPosition(static_cast<int>(at + what.size()), QTextCursor::KeepAnchor);
+  c.insertText(platform::FromCp1252(with));
+}
+
+}  // namespace
+
+void ResetPageTextState() { TextMargin = 10; }
+
+// --- Block search ---
+
+std::string InfoMarker(int pageNumber) {
+  return std::string("#") + (pageNumber < 10 ? "0" : "") + std::to_string(pageNumber);
+}
+
+TextRange FindInfoBlock(const std::string& text, int pageNumber) {
+  const size_t start = text.find(InfoMarker(pageNumber));
+  if (start == std::string::npos) return {};
+  const size_t next = text.find('#', start + 2);
+  // The block stops before the line break in front of the next marker.
+  const size_t end = next == std::string::npos ? text.size() : next - 1;
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+TextRange FindAskBlock(const std::string& text, int blockNo) {
+  const size_t start = text.find("#" + std::to_string(blockNo));
+  if (start == std::string::npos) return {};
+  const size_t next = text.find("#" + std::to_string(blockNo + 1), start + 1);
+  return {static_cast<int>(start), static_cast<int>(next == std::string::npos ? text.size() : next)};
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+std::string EditorText(const QTextEdit* edit) {
+  std::string out;
+  const QTextDocument* doc = edit->document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    if (b != doc->begin()) out += '\n';
+    for (QChar c : b.text())
+      out += c == QChar::LineSeparator ? '\n' : static_cast<char>(platform::UnicodeToCp1252(c.unicode()));
+  }
+  return out;
+}
+
+// --- Margins and cover ---
+
+void SetPageTextMargins(QTextEdit* edit, int left, int right, int top, int bottom) {
+  QTextDocument* doc = edit->document();
+  QTextFrame* root = doc->rootFrame();
+  QTextFrameFormat f = root->frameFormat();
+  // The document's own margin is part of the inset being moved.
+  const double base = doc->documentMargin();
+  doc->setDocumentMargin(0);
+  f = root->frameFormat();
+  auto moved = [base](double current, int delta) { return std::max(0.0, current + base + delta); };
+  f.setLeftMargin(moved(f.leftMargin(), left));
+  f.setRightMargin(moved(f.rightMargin(), right));
+  f.setTopMargin(moved(f.topMargin(), top));
+  f.setBottomMargin(moved(f.bottomMargin(), bottom));
+  root->setFrameFormat(f);
+}
+
+void ShowTextCover(bool visible) {
+  if (!Form1) return;
+  const QRect r = Form1->RichEdit2->geometry();
+  platform::Panel* cover = Form1->Panel8;
+  cover->setGeometry(r.left() + 10, r.top() + 10, r.width() - 30, r.height() - 30);
+  cover->raise();
+  cover->setVisible(visible);
+  if (!Form1->Panel7->isHidden()) Form1->Panel7->raise();
+}
+
+// --- Page texts ---
+
+void ShowPageText() {
+  if (!Form1) return;
+  QTextEdit* edit = Form1->RichEdit2;
+  if (auto txt = ExistingShowFile(PageTxtFile)) {
+    Form1->Panel5->hide();
+    PrepareTextCanvas();
+    edit->clear();
+    edit->setAcceptRichText(false);
+    LoadPlainPageText(edit, platform::ReadFileBytes(*txt).value_or(std::string()));
+  } else if (auto rtf = ExistingShowFile(PageRtfFile)) {
+    Form1->Panel5->hide();
+    PrepareTextCanvas();
+    edit->clear();
+    edit->setAcceptRichText(true);
+    platform::LoadRichText(edit, platform::ReadFileBytes(*rtf).value_or(std::string()));
+  } else {
+    return;
+  }
+  ApplyTextMargins(edit);
+  edit->setReadOnly(true);
+  edit->setGeometry(Image1Rect());
+  ShowOverPage(edit);
+}
+
+void ClosePageText() {
+  if (!Form1 || Form1->RichEdit2->isHidden()) return;
+  RestorePagePicture();
+  QTextEdit* edit = Form1->RichEdit2;
+  edit->clear();
+  edit->lower();
+  edit->hide();
+  Form1->Panel1->raise();
+  if (PageIndex >= 0 && PageIndex < static_cast<int>(PageTexts.size())) ShowPageCaption(PageEntry, PageTexts[PageIndex]);
+  ClosePageTest();
+  PicPanelShown = false;
+  Form1->Panel7->hide();
+  Form1->Panel7->lower();
+}
+
+void ShowInfotext() {
+  if (!Form1) return;
+  QTextEdit* source = Form1->RichEdit6;
+  const TextRange block = FindInfoBlock(EditorText(source), PageIndex + 1);
+  if (!block.found()) return;
+  InfotextShown = true;
+  PrepareTextCanvas();
+  QTextEdit* edit = Form1->RichEdit2;
+  edit->clear();
+  edit->setAcceptRichText(true);
+  const QRect image = Image1Rect();
+  edit->setGeometry(image.left() + 20, image.top() + 40, image.width() - 40, image.height() - 80);
+  platform::CopyRichRange(source, block.start, block.end, edit);
+  ApplyTextMargins(edit);
+  ClearSelection(edit);
+  edit->setReadOnly(true);
+  ShowOverPage(edit);
+}
+
+void CloseInfotext() {
+  if (!Form1 || Form1->RichEdit2->isHidden()) return;
+  InfotextShown = false;
+  RestorePagePicture();
+  QTextEdit* edit = Form1->RichEdit2;
+  edit->clear();
+  edit->lower();
+  edit->hide();
+}
+
+void ShowAskBlock() {
+  if (!Form1) return;
+  QTextEdit* edit = Form1->RichEdit2;
+  Form1->Panel5->hide();
+  PrepareTextCanvas();
+  edit->clear();
+  edit->setAcceptRichText(true);
+  edit->setGeometry(Image1Rect());
+
+  if (TextBlockRepeat) --TextBlockNo;
+  const std::string all = EditorText(Form1->RichEdit4);
+  BackAllowed = Contains(all, "~");
+  ExamMode = Contains(all, "??");
+
+  const TextRange block = FindAskBlock(all, TextBlockNo);
+  if (block.found()) {
+    platform::CopyRichRange(Form1->RichEdit4, block.start, block.end, edit);
+    ClearSelection(edit);
+    RichEditLines(edit).DeleteLine(0);
+    ReplaceFirst(edit, "#0", " ");
+  }
+  ApplyTextMargins(edit);
+
+  const std::string shown = EditorText(edit);
+  ShowOverPage(edit);
+  edit->setReadOnly(!Contains(shown, "$"));
+  edit->setFocus();
+  GotoPageTextPos(edit, 1, 1);
+
+  if (AnswerPanelPlace) {
+    QWidget* answers = Form1->Panel6;
+    QWidget* side = Form1->Panel7;
+    int left = edit->x() - 5 - answers->width();
+    int top = edit->y() - 20;
+    if (left < 0) left = 10;
+    if (top < 0) top = 10;
+    answers->move(left, top);
+    side->move(edit->x() + edit->width() - side->width() * 67 / 100, top);
+    SidePanelLeft = side->x();
+    SidePanelTop = side->y();
+    AnswerPanelPlace = false;
+  }
+
+  if (TextBlockRepeat) {
+    TextBlockRepeat = false;
+    NormalMode = false;
+    return;
+  }
+  RunAskBlockScripts(shown);
+}
+
+void RunAskBlockScripts(const std::string& blockText) {
+  (void)blockText;
+  script::ShowScriptPage = false;
+  script::ShowFuntexPage = false;
+  PreparePageTest();
+}
+
+// --- The page's test ---
+
+void PreparePageTest() {
+  if (!Form1) return;
+  QTextEdit* edit = Form1->RichEdit2;
+  // A plain page text is only read.
+  if (!edit->acceptRichText()) return;
+  const std::string text = EditorText(edit);
+  NoTestPage = false;
+  if (Contains(text, "~")) {
+    NoTestPage = true;
+    Form1->Panel6->hide();
+  } else {
+    if (Contains(text, "@")) AtPage = true;
+    if (Contains(TrimText(FirstLine(text)), "$")) {
+      ScriptMode = true;
+      Form1->Panel6->hide();
+      RichEditLines(edit).DeleteLine(0);
+      edit->setFocus();
+    } else {
+      ScriptMode = false;
+      if (Contains(text, "[") && Contains(text, "]")) {
+        ClozeShow = true;
+        ClozePage = true;
+        ShowScrollBars(edit, false);
+        ShowTextCover(true);
+        SettingsLocked = true;
+        Form1->Panel6->show();
+        Form1->Panel6->raise();
+        ParseTasks();
+        ResetGapEdits();
+        ParseGaps(edit);
+        PlaceGapEdits(edit);
+        ShowTextCover(false);
+      } else {
+        ResetGapEdits();
+        ClozePage = false;
+        Form1->Panel6->hide();
+      }
+    }
+  }
+  if (!ClozePage) ShowScrollBars(edit, true);
+}
+
+void ClosePageTest() {
+  if (ClozePage) StopMedia();
+  if (!ClozeShow) return;
+  ResetGapEdits();
+  if (Form1) {
+    Form1->Panel6->hide();
+    Form1->Panel6->lower();
+  }
+  ClozePage = false;
+  SetLockKey(0, false);
+}
+
+}  // namespace show

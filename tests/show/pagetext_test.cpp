@@ -1,0 +1,351 @@
+#include "show/pagetext.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextFrame>
+
+#include "environment/tempfolder.h"
+#include "platform/dialogs.h"
+#include "platform/richtext.h"
+#include "platform/system.h"
+#include "script/store.h"
+#include "show/form1.h"
+#include "show/gaps.h"
+#include "show/showstate.h"
+#include "show/state.h"
+#include "show/textops.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using show::TextRange;
+
+// --- Block search -----------------------------------------------------------
+
+std::string Cut(const std::string& text, TextRange r) { return r.found() ? text.substr(r.start, r.end - r.start) : "<none>"; }
+
+TEST(FindInfoBlock, UsesTwoDigitMarkersAndKeepsTheMarkerLine) {
+  const std::string text = "Vorwort\n#06 sechs\nA\n#07 Seite sieben\nB\nC\n#08\n#12 zw\xF6lf\nD\n#13\nE";
+  struct Case {
+    int page;
+    const char* want;
+  } cases[] = {
+      {7, "#07 Seite sieben\nB\nC"},  // up to the line break before "#08"
+      {12, "#12 zw\xF6lf\nD"},
+      {13, "#13\nE"},                 // the last block runs to the end
+      {8, "#08"},
+      {1, "<none>"},
+      {9, "<none>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cut(text, show::FindInfoBlock(text, c.page)), c.want) << c.page;
+  EXPECT_EQ(show::InfoMarker(7), "#07");
+  EXPECT_EQ(show::InfoMarker(10), "#10");
+}
+
+TEST(FindAskBlock, RunsToTheNextNumberOrTheEnd) {
+  const std::string text = "#1\nEins\n#2\nZwei\n#3\nDrei\n#0 Rest";
+  EXPECT_EQ(Cut(text, show::FindAskBlock(text, 1)), "#1\nEins\n");
+  EXPECT_EQ(Cut(text, show::FindAskBlock(text, 2)), "#2\nZwei\n");
+  // No "#4": block 3 takes the rest of the file.
+  EXPECT_EQ(Cut(text, show::FindAskBlock(text, 3)), "#3\nDrei\n#0 Rest");
+  EXPECT_FALSE(show::FindAskBlock(text, 5).found());
+  // "#1" is found at "#12" when nothing comes before it.
+  EXPECT_EQ(Cut("x\n#12\nA\n#13\n", show::FindAskBlock("x\n#12\nA\n#13\n", 1)), "#12\nA\n#13\n");
+}
+
+// --- The show window --------------------------------------------------------
+
+std::string Rtf(const std::string& body) {
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}\\f0\\fs28 " + body + "}";
+}
+
+class PageTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetDialogs(&dialogs_);
+    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+    env::ResetEnvironment();
+    show::ResetWindowState();
+    show::ResetShowState();
+    show::ResetGapState();
+    show::ResetPageTextState();
+    script::ShowScriptPage = script::ShowFuntexPage = false;
+    form_ = std::make_unique<show::TForm1>();
+    show::Form1 = form_.get();
+    show::ShowDir = show_.path();
+    show::ShowActive = true;
+    show::PageCount = 12;
+    show::PageFiles.assign(12, "bild1.jpg");
+    show::PageTexts.assign(12, "");
+  }
+  void TearDown() override {
+    show::Form1 = nullptr;
+    form_.reset();
+    show::ResetShowState();
+    show::ResetGapState();
+    platform::SetScreen(std::nullopt);
+    platform::SetDialogs(nullptr);
+  }
+  QTextEdit* PageText() { return form_->RichEdit2; }
+  std::vector<std::string> Lines() { return platform::RichPlainLines(PageText()->document()); }
+  int VisibleFields() {
+    int n = 0;
+    for (QLineEdit* e : form_->Edits) n += !e->isHidden();
+    return n;
+  }
+  // A rich page text as the page engine leaves it before PreparePageTest.
+  void ShowRich(const std::string& body) {
+    show_.Write("bild1.rtf", Rtf(body));
+    show::PageTxtFile = "bild1.txt";
+    show::PageRtfFile = "bild1.rtf";
+    show::ShowPageText();
+  }
+
+  testsupport::TempDir temp_;
+  testsupport::TempDir start_;
+  testsupport::TempDir show_;
+  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
+  testsupport::ScopedCwd cwd_{start_.path()};
+  platform::ScriptedDialogs dialogs_;
+  std::unique_ptr<show::TForm1> form_;
+};
+
+TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {
+  show_.Write("bild1.txt", "Erste Zeile\r\nZweite \xFC Zeile\r\n");
+  show_.Write("bild1.rtf", Rtf("Reich"));
+  show::PageTxtFile = "BILD1.TXT";  // found without regard to case
+  show::PageRtfFile = "bild1.rtf";
+  show::ShowPageText();
+  EXPECT_FALSE(PageText()->isHidden());
+  EXPECT_FALSE(PageText()->acceptRichText());
+  EXPECT_TRUE(PageText()->isReadOnly());
+  EXPECT_EQ(Lines()[0], "Erste Zeile");
+  EXPECT_EQ(Lines()[1], "Zweite \xFC Zeile");
+  const QTextCharFormat f = platform::RichFormatAt(PageText()->document(), 3);
+  EXPECT_EQ(platform::RichFontName(f, PageText()->document()), "Arial");
+  EXPECT_EQ(platform::RichFontSize(f, PageText()->document()), 14);
+  // The control lies over the canvas of a text page.
+  EXPECT_EQ(PageText()->size(), QSize(1240, 930));
+  EXPECT_EQ(form_->Image1->size(), QSize(1240, 930));
+
+  // A plain text is never examined for markers.
+  show::PreparePageTest();
+  EXPECT_FALSE(show::ClozePage);
+  EXPECT_EQ(show::GapCount, 0);
+}
+
+TEST_F(PageTextTest, WithoutTextFilesNothingIsShown) {
+  show::PageTxtFile = "bild1.txt";
+  show::PageRtfFile = "bild1.rtf";
+  show::ShowPageText();
+  EXPECT_TRUE(PageText()->isHidden());
+}
+
+TEST_F(PageTextTest, GapsMakeATestPageAndClosingEndsIt) {
+  ShowRich("Die Hauptstadt von \\'d6sterreich ist [Wien].\\par Der Rhein flie\\'dft durch [K\\'f6ln].");
+  ASSERT_TRUE(PageText()->acceptRichText());
+  show::PreparePageTest();
+  EXPECT_TRUE(show::ClozePage);
+  EXPECT_TRUE(show::ClozeShow);
+  EXPECT_TRUE(show::SettingsLocked);
+  EXPECT_FALSE(form_->Panel6->isHidden());
+  EXPECT_TRUE(form_->Panel8->isHidden());  // the cover is gone again
+  EXPECT_EQ(show::GapCount, 2);
+  EXPECT_EQ(VisibleFields(), 2);
+  EXPECT_EQ(show::GapAnswers[2], "K\xF6ln");
+  EXPECT_EQ(PageText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // The brackets are still shown under the fields.
+  EXPECT_EQ(Lines()[0], "Die Hauptstadt von \xD6sterreich ist [Wien].");
+
+  show::ClosePageText();
+  EXPECT_TRUE(PageText()->isHidden());
+  EXPECT_FALSE(show::ClozePage);
+  EXPECT_TRUE(show::ClozeShow);  // stays for the rest of the run
+  EXPECT_TRUE(form_->Panel6->isHidden());
+  EXPECT_EQ(VisibleFields(), 0);
+}
+
+TEST_F(PageTextTest, MarkersDecideWhatThePageIs) {
+  struct Case {
+    const char* name;
+    const char* body;
+    bool noTest, script, cloze, atPage;
+    int fields;
+    const char* firstLine;
+  } cases[] = {
+      {"tilde", "Kein Test ~ hier [Wien] und [Graz]", true, false, false, false, 0,
+       "Kein Test ~ hier [Wien] und [Graz]"},
+      {"dollar first", "  $ Editor\\par a = 3", false, true, false, false, 0, "a = 3"},
+      {"dollar later", "Preis [5] Euro\\par $ kostet es", false, false, true, false, 1, "Preis [5] Euro"},
+      {"at", "Siehe @ Seite", false, false, false, true, 0, "Siehe @ Seite"},
+      {"one bracket", "Nur [ offen", false, false, false, false, 0, "Nur [ offen"},
+  };
+  for (const Case& c : cases) {
+    show::ResetShowState();
+    show::PageIndex = 0;
+    show::PageTexts.assign(1, "");
+    ShowRich(c.body);
+    show::PreparePageTest();
+    EXPECT_EQ(show::NoTestPage, c.noTest) << c.name;
+    EXPECT_EQ(show::ScriptMode, c.script) << c.name;
+    EXPECT_EQ(show::ClozePage, c.cloze) << c.name;
+    EXPECT_EQ(show::AtPage, c.atPage) << c.name;
+    EXPECT_EQ(show::GapCount, c.fields) << c.name;
+    EXPECT_EQ(VisibleFields(), c.fields) << c.name;
+    EXPECT_EQ(form_->Panel6->isHidden(), !c.cloze) << c.name;
+    EXPECT_EQ(Lines().at(0), c.firstLine) << c.name;
+    show::ClosePageText();
+  }
+}
+
+TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
+  platform::LoadRichText(form_->RichEdit6,
+                         Rtf("#06 Hafen\\par Schiffe\\par #07 Die Berge\\par Im {\\b Sommer} warm\\par "
+                             "#08 Strand\\par Sand\\par #12 Zw\\'f6lf\\par Ende"));
+  show::PageIndex = 6;
+  show::ShowInfotext();
+  EXPECT_TRUE(show::InfotextShown);
+  EXPECT_FALSE(PageText()->isHidden());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"#07 Die Berge", "Im Sommer warm"}));
+  // The block keeps its formatting.
+  const QTextBlock second = PageText()->document()->findBlockByNumber(1);
+  EXPECT_EQ(platform::RichFormatAt(PageText()->document(), second.position() + 5).fontWeight(), QFont::Bold);
+  EXPECT_EQ(platform::RichFormatAt(PageText()->document(), second.position() + 2).fontWeight(), QFont::Normal);
+  EXPECT_TRUE(PageText()->isReadOnly());
+  const QRect image(form_->Image1->pos(), form_->Image1->size());
+  EXPECT_EQ(PageText()->width(), image.width() - 40);
+  EXPECT_EQ(PageText()->height(), image.height() - 80);
+
+  show::PageIndex = 11;
+  show::ShowInfotext();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"#12 Zw\xF6lf", "Ende"}));
+
+  show::CloseInfotext();
+  EXPECT_FALSE(show::InfotextShown);
+  EXPECT_TRUE(PageText()->isHidden());
+
+  // A page without a block leaves the page as it is.
+  show::PageIndex = 2;
+  show::ShowInfotext();
+  EXPECT_FALSE(show::InfotextShown);
+  EXPECT_TRUE(PageText()->isHidden());
+}
+
+class AskBlockTest : public PageTextTest {
+ protected:
+  void SetUp() override {
+    PageTextTest::SetUp();
+    platform::LoadRichText(form_->RichEdit4,
+                           Rtf("#1 erste Frage\\par Wer schrieb den {\\b Faust}? [Goethe]\\par "
+                               "#2\\par Pr\\'fcfung ?? Nummer #0 zwei\\par "
+                               "#3\\par $ Skript\\par x = 4\\par Schluss"));
+    show::AskShow = true;
+  }
+};
+
+TEST_F(AskBlockTest, ShowsTheBlockWithoutItsMarkerLineAndSetsUpItsTest) {
+  show::TextBlockNo = 1;
+  show::ShowAskBlock();
+  EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
+  // "??" anywhere in the file: exam mode as soon as any block is shown.
+  EXPECT_TRUE(show::ExamMode);
+  EXPECT_FALSE(show::BackAllowed);
+  EXPECT_TRUE(PageText()->isReadOnly());
+  EXPECT_TRUE(show::ClozePage);
+  EXPECT_EQ(show::GapCount, 1);
+  EXPECT_EQ(show::GapAnswers[1], "Goethe");
+  EXPECT_EQ(PageText()->textCursor().position(), 0);
+  // The answer panel sits left of the text, once per show.
+  EXPECT_FALSE(show::AnswerPanelPlace);
+  int wantLeft = PageText()->x() - 5 - form_->Panel6->width();
+  int wantTop = PageText()->y() - 20;
+  if (wantLeft < 0) wantLeft = 10;
+  if (wantTop < 0) wantTop = 10;
+  EXPECT_EQ(form_->Panel6->pos(), QPoint(wantLeft, wantTop));
+  EXPECT_EQ(form_->Panel7->y(), wantTop);
+  EXPECT_EQ(form_->Panel7->x(), PageText()->x() + PageText()->width() - form_->Panel7->width() * 67 / 100);
+  EXPECT_EQ(show::SidePanelLeft, form_->Panel7->x());
+  EXPECT_EQ(show::SidePanelTop, form_->Panel7->y());
+}
+
+TEST_F(AskBlockTest, PlaceholderAndLastBlock) {
+  show::TextBlockNo = 2;
+  show::ShowAskBlock();
+  EXPECT_EQ(Lines().at(0), "Pr\xFC" "fung ?? Nummer   zwei");
+  EXPECT_TRUE(show::ExamMode);
+  EXPECT_FALSE(show::ClozePage);
+
+  // No "#4": block 3 runs to the end; "$" makes it writable and the editor.
+  show::TextBlockNo = 3;
+  show::ShowAskBlock();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"x = 4", "Schluss"}));
+  EXPECT_TRUE(show::ScriptMode);
+  EXPECT_FALSE(PageText()->isReadOnly());
+
+  // A block the file lacks leaves the page text empty.
+  show::TextBlockNo = 7;
+  show::ShowAskBlock();
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
+  show::TextBlockNo = 1;
+  show::ShowAskBlock();
+  show::ClosePageText();
+  ASSERT_EQ(show::GapCount, 0);
+
+  // The engine has counted on to 2; repeat undoes that.
+  show::TextBlockNo = 2;
+  show::TextBlockRepeat = true;
+  show::NormalMode = true;
+  script::ShowFuntexPage = true;  // would be cleared by the page-script step
+  show::ShowAskBlock();
+  EXPECT_EQ(show::TextBlockNo, 1);
+  EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
+  EXPECT_FALSE(show::TextBlockRepeat);
+  EXPECT_FALSE(show::NormalMode);
+  EXPECT_EQ(show::GapCount, 0);
+  EXPECT_EQ(VisibleFields(), 0);
+  EXPECT_TRUE(script::ShowFuntexPage);
+}
+
+TEST_F(AskBlockTest, TildeAllowsPagingBack) {
+  platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Zur\\'fcck erlaubt ~\\par #2\\par zwei"));
+  show::TextBlockNo = 2;
+  show::ShowAskBlock();
+  EXPECT_TRUE(show::BackAllowed);
+  EXPECT_FALSE(show::ExamMode);
+  EXPECT_EQ(Lines().at(0), "zwei");
+}
+
+TEST_F(PageTextTest, MarginsMoveTheEdgesAndStopAtTheControl) {
+  QTextEdit edit;
+  show::SetPageTextMargins(&edit, -10, -10, -10, -10);
+  show::SetPageTextMargins(&edit, 10, 10, 10, 10);
+  QTextFrameFormat f = edit.document()->rootFrame()->frameFormat();
+  EXPECT_EQ(f.leftMargin(), 10);
+  EXPECT_EQ(f.bottomMargin(), 10);
+  EXPECT_EQ(edit.document()->documentMargin(), 0);
+  show::SetPageTextMargins(&edit, 5, -3, 0, 2);
+  f = edit.document()->rootFrame()->frameFormat();
+  EXPECT_EQ(f.leftMargin(), 15);
+  EXPECT_EQ(f.rightMargin(), 7);
+  EXPECT_EQ(f.topMargin(), 10);
+  EXPECT_EQ(f.bottomMargin(), 12);
+}
+
+TEST_F(PageTextTest, CoverLiesInsideThePageText) {
+  form_->RichEdit2->setGeometry(100, 50, 800, 600);
+  form_->Panel7->show();
+  show::ShowTextCover(true);
+  EXPECT_EQ(form_->Panel8->geometry(), QRect(110, 60, 770, 570));
+  EXPECT_FALSE(form_->Panel8->isHidden());
+  show::ShowTextCover(false);
+  EXPECT_TRUE(form_->Panel8->isHidden());
+}
+
+}  // namespace
