@@ -274,6 +274,14 @@ TEST(Canvas, FarAwayLinesAreClippedNotWalked) {
   f.c.MoveTo(-2000000000, 2);
   f.c.LineTo(2000000000, 2);
   EXPECT_EQ(Art(f.c), ".....\n.....\n#####\n.....\n.....\n");
+  // The same with a wide pen, which the painter draws.
+  Fixture g(5, 5);
+  g.c.pen.width = 3;
+  g.c.MoveTo(2, -1000000000);
+  g.c.LineTo(2, 1000000000);
+  EXPECT_EQ(g.c.Pixel(2, 0), kBlack);
+  EXPECT_EQ(g.c.Pixel(2, 4), kBlack);
+  EXPECT_EQ(g.c.Pixel(0, 2), kWhite);
 }
 
 TEST(CanvasFonts, NamesResolveToTheBundledAndFreeFonts) {
