@@ -40,7 +40,8 @@ int MaxChannelDifference(const QImage& a, const QImage& b, int cx, int cy) {
 
 // Raw samples of a colour space libjpeg is given directly (grey: 1 byte per
 // pixel; CMYK: 4 bytes, stored inverted as Adobe writers do).
-std::string EncodeRaw(int w, int h, J_COLOR_SPACE space, int components, const std::vector<uchar>& samples) {
+std::string EncodeRaw(int w, int h, J_COLOR_SPACE space, int components, const std::vector<uchar>& samples,
+                      bool progressive = false) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -55,6 +56,7 @@ std::string EncodeRaw(int w, int h, J_COLOR_SPACE space, int components, const s
   jpeg_set_defaults(&cinfo);
   if (space == JCS_CMYK) cinfo.write_Adobe_marker = TRUE;
   jpeg_set_quality(&cinfo, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<uchar*>(samples.data()) + cinfo.next_scanline * w * components;
@@ -114,6 +116,20 @@ TEST(Jpeg, BrokenInputGivesAnErrorText) {
   platform::DecodeJpeg(cases[1].bytes, &err);
   EXPECT_NE(err.find("Not a JPEG"), std::string::npos) << err;
   EXPECT_FALSE(platform::JpegSize("nothing"));
+}
+
+TEST(Jpeg, ProgressiveFilesDecodeAndTruncatedOnesFail) {
+  const int w = 64, h = 48;
+  std::vector<uchar> rgb(w * h * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uchar>((i * 37) % 251);
+  const std::string file = EncodeRaw(w, h, JCS_RGB, 3, rgb, true);
+  std::string err;
+  EXPECT_EQ(platform::DecodeJpeg(file, &err).size(), QSize(w, h)) << err;
+  // Cut inside the later scans: the first scans alone would show a blurred picture.
+  for (size_t cut : {file.size() * 3 / 4, file.size() / 3}) {
+    EXPECT_TRUE(platform::DecodeJpeg(file.substr(0, cut), &err).isNull()) << cut;
+    EXPECT_FALSE(err.empty());
+  }
 }
 
 TEST(Jpeg, GreyAndCmykFilesComeOutAsRgb) {
