@@ -1,6 +1,7 @@
 #include "formula/texthelpers.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -97,6 +98,12 @@ int ParseNumberList(std::string_view text, char separator, std::span<double> val
 }
 
 std::string VarValueText(double value) {
+  // A whole number comes out of FixedText and the trimming as its digits.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    return std::string(buf, r.ptr);
+  }
   std::string t = FixedText(value, 20, 16);
   std::string n = NormalizeNumber(TrimView(t));
   return n.empty() ? TrimText(t) : n;
@@ -105,8 +112,6 @@ std::string VarValueText(double value) {
 std::string SubstituteVars(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 16);
-  std::string cache[27];
-  bool cached[27] = {};
   const size_t len = text.size();
   for (size_t i = 0; i < len; ++i) {
     char c = text[i];
@@ -128,12 +133,7 @@ std::string SubstituteVars(std::string_view text) {
         continue;
       }
     }
-    int idx = VarIndex(c);
-    if (!cached[idx]) {
-      cache[idx] = VarValueText(NumVars[idx]);
-      cached[idx] = true;
-    }
-    out += cache[idx];
+    out += VarValueText(NumVars[VarIndex(c)]);
   }
   return out;
 }

@@ -1,0 +1,119 @@
+#include "script/lines.h"
+
+#include "formula/numvars.h"
+#include "formula/texthelpers.h"
+#include "script/hostwindow.h"
+
+namespace script {
+namespace {
+
+LineEditor* g_buffer = nullptr;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+LineEditor& ScriptBuffer() { return g_buffer ? *g_buffer : Host().RichEdit1; }
+
+void SetScriptBuffer(LineEditor* editor) { g_buffer = editor; }
+
+NormalizedLine NormalizeScriptLine(std::string_view line) {
+  return NormalizeScriptLine(std::string(line));
+}
+
+NormalizedLine NormalizeScriptLine(std::string&& line) {
+  NormalizedLine n;
+  n.current = std::move(line);
+  size_t c = n.current.find("//");
+  if (c != std::string::npos) n.current.resize(c);
+  n.kept.reserve(n.current.size());
+  for (char ch : n.current)
+    if (ch != ' ') n.kept.push_back(ch);
+  n.u = n.kept;
+  for (char& ch : n.u)
+    if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+  if (n.u.size() >= 3 && n.u[0] == '=' && IsLetter(n.u[1]) && n.u[2] == '(') n.u.erase(0, 1);
+  if (!n.u.empty() && n.u[0] == '.') n.u.erase(0, 1);
+  return n;
+}
+
+ScriptLine ClassifyNormalized(const std::string& u) {
+  if (u.empty()) return ScriptLine::Empty;
+  if (u.size() >= 4 && u[3] == '(' && u.back() == ')') return ScriptLine::Command;
+  if (u.size() >= 2 && IsLetter(u[0]) && u[1] == '(') {
+    if (u.find(',') == std::string::npos || u.back() != ')') return ScriptLine::Other;
+    std::string_view inner(u);
+    inner = inner.substr(2, inner.size() - 3);
+    int parts = 1;
+    for (char ch : inner)
+      if (ch == ',') ++parts;
+    if (!inner.empty() && inner.back() == ',') --parts;
+    if (parts == 2) return ScriptLine::Point2D;
+    if (parts == 3) return ScriptLine::Point3D;
+    return ScriptLine::Other;
+  }
+  size_t eq = u.find('=');
+  if (eq == std::string::npos || eq == 0) return ScriptLine::Other;
+  if (IsLetter(u[0]) && eq == 1) {
+    size_t eq2 = u.find('=', 2);
+    size_t rlen = (eq2 == std::string::npos ? u.size() : eq2) - 2;
+    if (rlen > 0) return ScriptLine::Assignment;
+  }
+  return ScriptLine::Evaluation;
+}
+
+ScriptLine ClassifyLine(std::string_view line) {
+  return ClassifyNormalized(NormalizeScriptLine(line).u);
+}
+
+bool IsEndLine(std::string_view line) {
+  std::string t = formula::TrimText(line);
+  if (t.size() != 4) return false;
+  return formula::LowerText(t) == "end.";
+}
+
+std::string NumberText(double value) {
+  return NumberText(value, formula::NumberWidth, formula::DecimalPlaces);
+}
+
+std::string NumberText(double value, int width, int decimals) {
+  return formula::TrimText(formula::FixedText(value, width, decimals));
+}
+
+void ResultWriter::Add(const std::string& body) {
+  ScriptBuffer().InsertLine(next_, std::string(ResultIndent) + body);
+  ++next_;
+  ++count_;
+}
+
+void ResultWriter::Value(char var, double value) { ValueText(var, NumberText(value)); }
+
+void ResultWriter::ValueText(char var, const std::string& text) {
+  std::string body(1, var);
+  body += " = ";
+  body += text;
+  Add(body);
+}
+
+void ResultWriter::Point(char name, double x, double y) {
+  Add(std::string("= ") + name + "(" + NumberText(x) + "," + NumberText(y) + ")");
+}
+
+void ResultWriter::Point(char name, double x, double y, double z) {
+  Add(std::string("= ") + name + "(" + NumberText(x) + "," + NumberText(y) + "," +
+      NumberText(z) + ")");
+}
+
+void ResultWriter::StraightLine(double k, double d) {
+  Add("y = " + NumberText(k) + " * x + " + NumberText(d));
+  Value('k', k);
+  Value('d', d);
+}
+
+void ResultWriter::VerticalLine(double x0) {
+  Add("x = " + NumberText(x0));
+  ValueText('k', VerticalLineLiteral);
+  ValueText('d', VerticalLineLiteral);
+}
+
+}  // namespace script

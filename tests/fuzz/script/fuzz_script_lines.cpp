@@ -1,0 +1,103 @@
+// Fuzz target for the interpreter: every line of the input goes through
+// ExecuteLine inside a run (nothing may crash, throw or show a message), then
+// the whole text runs through RunScript (Escape after 300 lines), which must
+// always end with its end state restored.
+#include <QApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "formula/numvars.h"
+#include "formula/texthelpers.h"
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/system.h"
+#include "script/executor.h"
+#include "script/graphic.h"
+#include "script/hostwindow.h"
+#include "script/lines.h"
+#include "script/runner.h"
+#include "script/store.h"
+
+namespace {
+
+// Every script window is left with Escape, so no statement asks for ever.
+class EscapingDialogs : public platform::ScriptedDialogs {
+ public:
+  std::vector<std::string> DataEntry(const platform::DataEntryRequest& r) override {
+    Escape();
+    return ScriptedDialogs::DataEntry(r);
+  }
+  int Select(const platform::SelectRequest& r) override {
+    Escape();
+    return ScriptedDialogs::Select(r);
+  }
+  std::optional<std::string> ScriptInput(const std::string& c, const std::string& p,
+                                         const std::string& preset) override {
+    Escape();
+    return ScriptedDialogs::ScriptInput(c, p, preset);
+  }
+
+ private:
+  static void Escape() {
+    platform::FeedKeyDown(platform::LatchKey::Escape);
+    platform::FeedKeyUp(platform::LatchKey::Escape);
+  }
+};
+
+EscapingDialogs* g_dialogs = nullptr;
+script::PlainLineStore* g_buffer = nullptr;
+std::uint64_t g_clock = 0;
+
+void ResetState() {
+  formula::ResetNumVars();
+  formula::DecimalPlaces = 2;
+  formula::NumberWidth = 12;
+  script::ResetScriptStore();
+  platform::ResetKeys();
+  g_dialogs->answers.clear();
+  g_dialogs->shown.clear();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* app = new QApplication(*argc, *argv);
+  (void)app;
+  script::Host();
+  script::SetGraphicSize(64);
+  g_dialogs = new EscapingDialogs;
+  platform::SetDialogs(g_dialogs);
+  g_buffer = new script::PlainLineStore;
+  script::SetScriptBuffer(g_buffer);
+  platform::SetTickSource([] { return g_clock; });
+  // Long waits pass quickly.
+  platform::SetWaitHook([](int ms) { g_clock += static_cast<std::uint64_t>(ms) * 100000 + 1; });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 4096) return 0;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  ResetState();
+  g_buffer->SetText(text);
+  script::ScriptRunning = true;
+  for (int i = 0; i < g_buffer->LineCount() && i < 200; ++i)
+    script::ExecuteLine(i, formula::TrimText(g_buffer->Line(i)));
+  for (const auto& s : g_dialogs->shown)
+    if (s.kind == "message") __builtin_trap();  // a running script shows no messages
+  script::ScriptRunning = false;
+
+  ResetState();
+  g_buffer->SetText(text);
+  g_buffer->SetCaretLine(0);
+  script::SetRunLineHook([](long long done) {
+    if (done == 300) platform::FeedKeyDown(platform::LatchKey::Escape);
+  });
+  script::RunScript(1);
+  script::SetRunLineHook(nullptr);
+  if (script::ScriptRunning || script::ScriptError || script::RunActive()) __builtin_trap();
+  return 0;
+}
