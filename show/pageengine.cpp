@@ -350,7 +350,7 @@ void LoadPageOnce() {
       PageIndex >= 0 && PageIndex < static_cast<int>(PageFiles.size()) ? PageFiles[PageIndex] : std::string();
   const std::string T = env::Trim(pageText);
 
-  // 1-2
+  // Fresh page state; the show folder is the current folder while a page loads.
   SidePictureFile.clear();
   ZoomFactor = 1.0;
   TransitionsOnSaved = TransitionsOn;
@@ -359,14 +359,14 @@ void LoadPageOnce() {
   f.Panel5->hide();
   CaptionLabel(f)->clear();
   if (SlideshowOn) f.Timer1->SetInterval(SlideTime);
-  // 3-4
+  // Page counter, entry and extension.
   f.Label11->setText(QStringLiteral("%1/%2").arg(PageIndex + 1).arg(PageCount));
   PageEntry = Lower(env::Trim(pageFile));
   {
     const std::size_t dot = PageEntry.rfind('.');
     FileExt = dot == std::string::npos ? std::string() : PageEntry.substr(dot);
   }
-  // 5. Modes
+  // Modes of question shows.
   if (ForceExtra) {
     ExtraMode = true;
   } else {
@@ -389,10 +389,10 @@ void LoadPageOnce() {
       SettingsLocked = false;
     }
   }
-  // 6
+  // Paging back, and the lock that only "extra" keeps.
   if (!AskShow) BackAllowed = true;
   SettingsLocked = ExtraLocked;
-  // 7. Automatic slideshow
+  // The automatic slideshow starts on the first page and stops on the last.
   if (PageIndex == 0 && !ClickTestShow && !AutoSlideshow && Contains(T, "gc")) {
     platform::dialogs().Message(BannerAuto);
     AutoSlideshow = true;
@@ -405,7 +405,7 @@ void LoadPageOnce() {
     SlideshowOn = false;
     f.Timer1->SetEnabled(false);
   }
-  // 8-9
+  // The page's command, animation and click test.
   ShowBusy = false;
   AnimRunning = false;
   ClickPageActive = false;
@@ -427,7 +427,7 @@ void LoadPageOnce() {
       ShowBusy = true;
     }
   }
-  // 10. The previous document or media page ends.
+  // The previous document or media page ends.
   if (ExtPlayerRunning) {
     if (!MediaIsWmv) {
       env::FindExecutableFor(ShowFilePath(MediaFile), PlayerExe, 0);
@@ -440,7 +440,7 @@ void LoadPageOnce() {
   MediaIsWmv = false;
   MediaFile.clear();
   PlayerExe.clear();
-  // 11-12. Background music and the previous page's sound.
+  // Background music and the previous page's sound.
   if (BacksoundExists && !MediaPlaying()) PlayMedia(BacksoundFile);
   if (MediaIsMp3 && !MediaContinues) {
     StopMedia();
@@ -448,7 +448,7 @@ void LoadPageOnce() {
   }
   MediaIsMp3 = false;
   PageHasSound = false;
-  // 13. Page sound and texts.
+  // Page sound and texts.
   const std::size_t jpg = PageEntry.find(".jpg");
   if (jpg != std::string::npos) {
     const std::string base = PageEntry.substr(0, jpg);
@@ -462,9 +462,9 @@ void LoadPageOnce() {
     if (ShowFileExists("text" + n + ".rtf")) PageRtfFile = "text" + n + ".rtf";
     if (ShowFileExists("snd" + n + ".mp3")) StartPageSound("snd" + n + ".mp3");
   }
-  // 14
+  // With its own sound the slideshow checks every second whether it ended.
   f.Timer1->SetInterval(PageHasSound ? 1000 : SlideTime);
-  // 15. Page transition.
+  // Page transition ("gc", kind, speed).
   const std::size_t gc = T.find("gc");
   if (gc != std::string::npos) {
     const std::string rest = gc + 3 <= T.size() ? env::Trim(T.substr(gc + 3)) : std::string();
@@ -481,7 +481,7 @@ void LoadPageOnce() {
       SettingsLocked = true;
     }
   }
-  // 16. Page kind.
+  // Page kind.
   TitlePage = false;
   TitleRtfExists = false;
   const bool exists = ShowFileExists(PageEntry);
@@ -571,7 +571,7 @@ void LoadPageOnce() {
       ShowAskBlock();
     }
   }
-  // 17
+  // The slideshow goes on.
   if (SlideshowOn) f.Timer1->SetEnabled(true);
 }
 }  // namespace
