@@ -18,35 +18,13 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/richtext.h"
+#include "script/store.h"
 #include "show/form1.h"
 #include "show/showstate.h"
 #include "show/state.h"
 #include "show/tasks.h"
 
-// The page-script flags live with the interpreter's store.
-#if __has_include("script/store.h")
-#include "script/store.h"
-#define KORVANA_PAGE_SCRIPT_FLAGS 1
-#endif
-
 namespace show {
-
-namespace {
-bool PageScriptActive() {
-#ifdef KORVANA_PAGE_SCRIPT_FLAGS
-  return script::ShowScriptPage;
-#else
-  return false;
-#endif
-}
-[[maybe_unused]] bool FuntexPageActive() {
-#ifdef KORVANA_PAGE_SCRIPT_FLAGS
-  return script::ShowFuntexPage;
-#else
-  return false;
-#endif
-}
-}  // namespace
 
 void ResetGapState() {
   GapCount = 0;
@@ -134,7 +112,7 @@ bool ScanPageText(PageTextBuffer& buf) {
   SetLockKey(0, CapsPage);
   PageGaps = 0;
   TaskVarNames.assign(1, std::string());
-  if (!PageScriptActive()) formula::ResetNumVars();
+  if (!script::ShowScriptPage) formula::ResetNumVars();
   StarTaskPage = !text.empty() && text[0] == '*';
   PlusTaskPage = !text.empty() && text[0] == '+';
   if (StarTaskPage || PlusTaskPage) {

@@ -13,33 +13,11 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "script/store.h"
 #include "show/form1.h"
 #include "show/showstate.h"
 
-// The page-script flags live with the interpreter's store.
-#if __has_include("script/store.h")
-#include "script/store.h"
-#define KORVANA_PAGE_SCRIPT_FLAGS 1
-#endif
-
 namespace show {
-
-namespace {
-bool PageScriptActive() {
-#ifdef KORVANA_PAGE_SCRIPT_FLAGS
-  return script::ShowScriptPage;
-#else
-  return false;
-#endif
-}
-[[maybe_unused]] bool FuntexPageActive() {
-#ifdef KORVANA_PAGE_SCRIPT_FLAGS
-  return script::ShowFuntexPage;
-#else
-  return false;
-#endif
-}
-}  // namespace
 
 void ResetTaskState() {
   TaskDecimals = formula::DefaultTaskDecimals;
@@ -143,12 +121,12 @@ void ScanTaskText(PageTextBuffer& buf) {
       int code = 0;
       double v = formula::EvalFormula(items[1], code);
       std::string s = PrintedValue(v, TaskDecimals);
-      if (PageScriptActive()) SetFormulaVar(VarLetter(items[0]), s);
+      if (script::ShowScriptPage) SetFormulaVar(VarLetter(items[0]), s);
       repl = "{" + s + "}";
     } else if (items.size() == 1) {
       int code = 0;
       double v = formula::EvalFormula(items[0], code);
-      repl = PrintedValue(v, FuntexPageActive() ? TaskDecimals : drawDecimals);
+      repl = PrintedValue(v, script::ShowFuntexPage ? TaskDecimals : drawDecimals);
     } else {
       // Three or more than four items: no form; the bracket stays as written.
       from = close + 1;

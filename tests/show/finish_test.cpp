@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QProcess>
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +11,17 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "script/datafolders.h"
+#include "platform/jpeg.h"
 #include "show/archive.h"
 #include "show/finish.h"
+#include "show/form8.h"
+#include "show/navigation.h"
 #include "show/form1.h"
 #include "show/gaps.h"
 #include "show/showstate.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "tools/packshow.h"
 
 namespace {
 
@@ -262,6 +267,136 @@ TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
   show::FinishShow(true);
   EXPECT_TRUE(fs::exists(elsewhere.Join("keep.txt")));
   EXPECT_EQ(endCodes_.size(), 2u);
+}
+
+// --- A whole exam show, from "Start SHOW" to its end ----------------------------
+
+std::string SmallJpeg(QRgb color) {
+  QImage img(40, 30, QImage::Format_RGB888);
+  img.fill(color);
+  return platform::EncodeJpeg(img, 90).value();
+}
+
+// Lines of a pdftotext page without the indentation.
+Lines TrimmedLines(const std::string& text) {
+  Lines out;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t nl = text.find('\n', from);
+    std::string l = env::Trim(text.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+    if (!l.empty()) out.push_back(l);
+    if (nl == std::string::npos) break;
+    from = nl + 1;
+  }
+  return out;
+}
+
+class ExamShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll();
+    platform::SetDialogs(&dialogs_);
+    platform::SetNowText("21.12.2026 09:00:00");
+    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+    platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
+    env::ResetEnvironment();
+    show::ResetWindowState();
+    show::ResetArchiveState();
+    show::ResetNavigation();
+    form1_ = std::make_unique<show::TForm1>();
+    show::Form1 = form1_.get();
+    form8_ = std::make_unique<show::TForm8>();
+    show::Form8 = form8_.get();
+    show::TForm8::ModalHook = [](show::TForm8&) {};
+    show::InitGapEdits();
+    form1_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    show::TForm8::ModalHook = nullptr;
+    show::Form8 = nullptr;
+    show::Form1 = nullptr;
+    form8_.reset();
+    form1_.reset();
+    platform::SetEndProgramHook(nullptr);
+    platform::SetScreen(std::nullopt);
+    platform::SetNowText(std::nullopt);
+    platform::SetDialogs(nullptr);
+    show::ResetArchiveState();
+    show::ResetNavigation();
+    ResetAll();
+  }
+  testsupport::TempDir temp_, start_;
+  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
+  testsupport::ScopedCwd cwd_{start_.path()};
+  platform::ScriptedDialogs dialogs_;
+  std::unique_ptr<show::TForm1> form1_;
+  std::unique_ptr<show::TForm8> form8_;
+  std::vector<int> endCodes_;
+};
+
+TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
+  const std::string asktext =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs28\n"
+      "#1\\par\nPr\\'fcfung ??\\par\nDie [Sonne] scheint, der [Mond] leuchtet.\\par\n"
+      "#2\\par\n+0 Es sind [a, 3, 3, 0] \\'c4pfel und 4 Birnen, zusammen [r, a+4] St\\'fcck.\\par\n"
+      "#3\\par\nEnde der Pr\\'fcfung.\\par\n#4\\par\n}";
+  start_.Write("show.rsd", tools::BuildArchive({{"bild1.jpg", "Frage eins,extra", SmallJpeg(0xFF0000)},
+                                                 {"bild2.jpg", "Frage zwei", SmallJpeg(0x00FF00)},
+                                                 {"bild3.jpg", "Schluss", SmallJpeg(0x0000FF)},
+                                                 {"asktext.rtf", "#", asktext}}));
+  ScopedEnv pdf("KORVANA_PRINT_PDF", temp_.Join("protokoll.pdf"));
+  dialogs_.answers = {"Muster, Max"};
+
+  form1_->Button1Click();
+  ASSERT_TRUE(show::ShowActive);
+  ASSERT_TRUE(show::AskShow);
+  EXPECT_TRUE(show::ExamMode);
+  const std::string showFolder = temp_.Join("SHOW");
+  ASSERT_TRUE(fs::exists(showFolder + "/bild1.jpg"));
+
+  // Question 1: two gaps, one right.
+  ASSERT_EQ(show::GapCount, 2);
+  EXPECT_TRUE(form1_->Edits[1]->isVisible());
+  form1_->Edits[0]->setText("Sonne");
+  form1_->Edits[1]->setText("Stern");
+  form1_->Button2Click();
+  EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 2");
+  EXPECT_EQ(form1_->Edits[1]->text(), "Mond");
+
+  // Question 2: a computed task.
+  form1_->Label4Click();
+  EXPECT_EQ(show::PageIndex, 1);
+  ASSERT_EQ(show::GapCount, 1);
+  EXPECT_EQ(show::GapAnswers[1], "7");
+  form1_->Edits[0]->setText("7");
+  form1_->Button2Click();
+  EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 1");
+
+  // The last page has no test; paging on from it ends the show.
+  form1_->Label4Click();
+  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_TRUE(endCodes_.empty());
+  form1_->Label4Click();
+  ASSERT_EQ(endCodes_, (std::vector<int>{0}));
+
+  const std::string end = "ENDE der SHOW\rRichtige L\xFC" "cken-Antworten: 2 von 3\rErgebnis: 66.67 %";
+  auto messages = dialogs_.Messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), end), messages.end());
+  Lines text = TrimmedLines(PdfText(temp_.Join("protokoll.pdf")));
+  Lines expected = {show::ProgramName,
+                    "21.12.2026 09:00:00",
+                    "0. Aufgabe, Richtige Antworten: 1 von 2",
+                    "1. Aufgabe, Richtige Antworten: 1 von 1",
+                    "Richtige L\xC3\xBC" "cken-Antworten: 2 von 3",
+                    "Ergebnis: 66.67 %",
+                    show::ProgramName,
+                    "21.12.2026 09:00:00",
+                    "Name: Muster, Max"};
+  EXPECT_EQ(text, expected);
+  EXPECT_FALSE(fs::exists(showFolder));
+  EXPECT_TRUE(fs::exists(start_.Join("show.rsd")));
+  EXPECT_EQ(platform::CurrentDir(), start_.path());
 }
 
 }  // namespace

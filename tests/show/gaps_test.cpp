@@ -15,10 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
-#if __has_include("script/store.h")
 #include "script/store.h"
-#define KORVANA_PAGE_SCRIPT_FLAGS 1
-#endif
 #include "show/form1.h"
 #include "show/gaps.h"
 #include "show/showstate.h"
@@ -39,10 +36,8 @@ void ResetAll() {
   show::ResetGapState();
   show::ResetTaskState();
   formula::ResetNumVars();
-#ifdef KORVANA_PAGE_SCRIPT_FLAGS
   script::ShowScriptPage = false;
   script::ShowFuntexPage = false;
-#endif
 }
 
 // A plain cloze page scanned from text and ready for grading.

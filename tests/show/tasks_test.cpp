@@ -11,10 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
-#if __has_include("script/store.h")
 #include "script/store.h"
-#define KORVANA_PAGE_SCRIPT_FLAGS 1
-#endif
 #include "show/form1.h"
 #include "show/gaps.h"
 #include "show/showstate.h"
@@ -31,10 +28,8 @@ void ResetAll() {
   show::ResetGapState();
   show::ResetTaskState();
   formula::ResetNumVars();
-#ifdef KORVANA_PAGE_SCRIPT_FLAGS
   script::ShowScriptPage = false;
   script::ShowFuntexPage = false;
-#endif
   show::ShowCalculatorHook = nullptr;
   formula::CalcResult.clear();
 }
@@ -123,7 +118,6 @@ TEST_F(TaskTest, RandomDrawsAreInRangeStoredAndRepeatable) {
   EXPECT_EQ(seen, (std::set<std::string>{"*1", "*2", "*3", "*4", "*5", "*6", "*7", "*8", "*9"}));
 }
 
-#ifdef KORVANA_PAGE_SCRIPT_FLAGS
 TEST_F(TaskTest, PageScriptKeepsVariablesAndFuntexPagesUseTaskDecimals) {
   formula::NumVars[formula::VarIndex('A')] = 3;
   Scan("*[b, a+1]");
@@ -139,8 +133,6 @@ TEST_F(TaskTest, PageScriptKeepsVariablesAndFuntexPagesUseTaskDecimals) {
   script::ShowFuntexPage = true;
   EXPECT_EQ(Scan("*3 [1/3]"), "*3 0.333");
 }
-
-#endif
 
 TEST_F(TaskTest, SetFormulaVar) {
   show::SetFormulaVar('C', "2*3");
