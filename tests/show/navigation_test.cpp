@@ -381,4 +381,21 @@ TEST_F(NavigationTest, F1WithoutAShowList) {
   EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Keine Archiv-Datei \"archiv.txt\" vorhanden !"});
 }
 
+TEST_F(NavigationTest, ZoomGrowsByTenthsAndRepeatFitsAgain) {
+  PackPlain();
+  Start();
+  ASSERT_EQ(show::PagePicture, "bild1.jpg");
+  for (int i = 0; i < 3; ++i) form1->Label28Click();
+  EXPECT_NEAR(show::ZoomFactor, 1.3, 1e-9);
+  EXPECT_EQ(form1->Image1->width(), 52);
+  EXPECT_EQ(form1->Image1->height(), 39);
+  form1->Label8Click();  // [W] ends the zoom
+  EXPECT_EQ(show::ZoomFactor, 1.0);
+  EXPECT_GT(form1->Image1->width(), 52);
+  // A title page or blank canvas is not zoomed.
+  show::TitlePage = true;
+  form1->Label28Click();
+  EXPECT_EQ(show::ZoomFactor, 1.0);
+}
+
 }  // namespace
