@@ -371,7 +371,11 @@ void TForm1::WireHandlers() {
   Timer1->OnTimer = [this] { DispatchInput([this] { Timer1Timer(); }, "Timer1"); };
 }
 
-void TForm1::Button1Click() { StartShow(); }
+void TForm1::Button1Click() {
+  // A second click queued behind the first start finds the show running.
+  if (ShowActive) return;
+  StartShow();
+}
 
 void TForm1::Timer1Timer() {
   if (!SlideshowOn) {

@@ -398,4 +398,16 @@ TEST_F(NavigationTest, ZoomGrowsByTenthsAndRepeatFitsAgain) {
   EXPECT_EQ(show::ZoomFactor, 1.0);
 }
 
+TEST_F(NavigationTest, StartClickedTwiceStartsOnce) {
+  PackPlain();
+  int showings = 0;
+  show::TForm8::ModalHook = [&](show::TForm8&) { ++showings; };
+  show::DispatchInput([&] {
+    form1->Button1Click();
+    show::DispatchInput([&] { form1->Button1Click(); });
+  });
+  EXPECT_EQ(showings, 1);
+  EXPECT_TRUE(show::ShowActive);
+}
+
 }  // namespace
