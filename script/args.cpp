@@ -94,9 +94,16 @@ bool PointReplacement(const std::string& name, std::string& out) {
   if (got != Dim) return false;
   std::string shown = name;
   if (!shown.empty() && shown.back() == VectorMark) shown = formula::LowerText(shown);
-  out = shown + "(" + OutNumber(values[1]) + "/" + OutNumber(values[2]);
-  if (Dim == 3) out += "/" + OutNumber(values[3]);
-  out += ")";
+  out = std::move(shown);
+  out += '(';
+  out += OutNumber(values[1]);
+  out += '/';
+  out += OutNumber(values[2]);
+  if (Dim == 3) {
+    out += '/';
+    out += OutNumber(values[3]);
+  }
+  out += ')';
   return true;
 }
 

@@ -86,8 +86,6 @@ std::uint64_t FindWords(const char* field, size_t len) {
 
 char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
-
 // Case-insensitive "pag(0)" in one line.
 bool HasPageMark(const std::string& line) {
   const size_t n = line.size();
