@@ -145,6 +145,16 @@ std::string MemoText(const QPlainTextEdit* memo) {
   return text;
 }
 
+void CopyRichText(const QTextEdit* source, QTextEdit* target) {
+  if (source->acceptRichText()) {
+    const std::string rtf = platform::SaveRichText(source->document());
+    target->clear();
+    platform::LoadRichText(target, rtf);
+  } else {
+    target->setPlainText(source->toPlainText());
+  }
+}
+
 std::string ExamModeMessage() {
   return "Im \"Pr\xFC" "fungsmodus\" ist nur Vorw\xE4rtsbl\xE4ttern [>] m\xF6glich!";
 }

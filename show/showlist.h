@@ -8,6 +8,7 @@
 #include "show/showstate.h"
 
 class QPlainTextEdit;
+class QTextEdit;
 
 namespace show {
 
@@ -33,6 +34,10 @@ void ParsePageNumbers(const std::string& text, std::array<int, kPageListSize>& n
 bool FindBlock(const std::string& fileText, const std::string& number, std::string& block);
 // The lines of a memo joined with CR LF, as the block readers expect them.
 std::string MemoText(const QPlainTextEdit* memo);
+
+// The target's text becomes the source's, through RTF with its formatting,
+// or as plain text when the source takes no rich text.
+void CopyRichText(const QTextEdit* source, QTextEdit* target);
 
 // The show-wide files found in the show folder by the last PrepareShow.
 struct ShowFiles {

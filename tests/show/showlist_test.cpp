@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
+#include <QTextEdit>
+
 #include "environment/tempfolder.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -239,6 +242,25 @@ TEST_F(PrepareShowTest, InfotextWinsOverAsktext) {
   EXPECT_FALSE(show::AskShow);
   EXPECT_TRUE(show::ClickTestShow);  // no question show, so the click file counts
   EXPECT_TRUE(form->RichEdit4->toPlainText().isEmpty());
+}
+
+TEST(CopyRichText, FormattingTravelsUnlessTheSourceIsPlain) {
+  QTextEdit source, target;
+  source.setAcceptRichText(true);
+  source.setHtml("<p>normal <b>fett</b></p><p>zweite Zeile</p>");
+  target.setPlainText("alt");
+  show::CopyRichText(&source, &target);
+  EXPECT_EQ(target.toPlainText().toStdString(), "normal fett\nzweite Zeile");
+  QTextCursor c(target.document());
+  c.setPosition(9);  // inside "fett"
+  EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);
+
+  source.setAcceptRichText(false);
+  show::CopyRichText(&source, &target);
+  c = QTextCursor(target.document());
+  c.setPosition(9);
+  EXPECT_LT(c.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(target.toPlainText().toStdString(), "normal fett\nzweite Zeile");
 }
 
 }  // namespace
