@@ -198,6 +198,8 @@ TEST_F(PageTextTest, MarkersDecideWhatThePageIs) {
     EXPECT_EQ(VisibleFields(), c.fields) << c.name;
     EXPECT_EQ(form_->Panel6->isHidden(), !c.cloze) << c.name;
     EXPECT_EQ(Lines().at(0), c.firstLine) << c.name;
+    // A page text of the page engine stays read-only, also in script mode.
+    EXPECT_TRUE(PageText()->isReadOnly()) << c.name;
     show::ClosePageText();
   }
 }
@@ -311,6 +313,15 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
   EXPECT_EQ(show::GapCount, 0);
   EXPECT_EQ(VisibleFields(), 0);
   EXPECT_TRUE(script::ShowFuntexPage);
+}
+
+TEST_F(AskBlockTest, DollarBelowTheFirstLineMakesTheBlockWritableOnly) {
+  platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Einkauf\\par Preis: 5 $ pro St\\'fcck\\par #2\\par zwei"));
+  show::TextBlockNo = 1;
+  show::ShowAskBlock();
+  EXPECT_EQ(Lines().at(1), "Preis: 5 $ pro St\xFC" "ck");
+  EXPECT_FALSE(show::ScriptMode);
+  EXPECT_FALSE(PageText()->isReadOnly());
 }
 
 TEST_F(AskBlockTest, TildeAllowsPagingBack) {
