@@ -80,6 +80,35 @@ char32_t SymbolChar(unsigned char b) {
   return Cp1252ToUnicode(b);
 }
 
+// Far-away ends (points far outside the picture) are cut to a box around
+// it, so a walk along the line stays short; nearby lines are left exact.
+// False when nothing of the line comes near the picture.
+bool ClipFar(int& x0, int& y0, int& x1, int& y1, int w, int h, int margin) {
+  constexpr int kFar = 32768;
+  if (std::abs(x0) <= kFar && std::abs(y0) <= kFar && std::abs(x1) <= kFar && std::abs(y1) <= kFar)
+    return true;
+  double t0 = 0, t1 = 1;
+  const double org[2] = {double(x0), double(y0)}, del[2] = {double(x1) - x0, double(y1) - y0};
+  const double lo[2] = {-double(margin), -double(margin)};
+  const double hi[2] = {double(w) + margin, double(h) + margin};
+  for (int k = 0; k < 2; ++k) {
+    if (del[k] == 0) {
+      if (org[k] < lo[k] || org[k] > hi[k]) return false;
+      continue;
+    }
+    double ta = (lo[k] - org[k]) / del[k], tb = (hi[k] - org[k]) / del[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+  }
+  if (t0 > t1) return false;
+  x0 = static_cast<int>(std::lround(org[0] + t0 * del[0]));
+  y0 = static_cast<int>(std::lround(org[1] + t0 * del[1]));
+  x1 = static_cast<int>(std::lround(org[0] + t1 * del[0]));
+  y1 = static_cast<int>(std::lround(org[1] + t1 * del[1]));
+  return true;
+}
+
 }  // namespace
 
 QImage NewBitmap(int width, int height, Rgb fill) {
@@ -229,29 +258,7 @@ void Canvas::ThinLine(QPoint from, QPoint to) {
   if (pen.style == PenStyle::Clear) return;
   const auto& pat = StylePattern(pen.style);
   int x0 = from.x(), y0 = from.y(), x1 = to.x(), y1 = to.y();
-  // Far-away ends (points far outside the picture) are first cut to a box
-  // around it, so the walk stays short; nearby lines are walked exactly.
-  constexpr int kFar = 32768;
-  if (std::abs(x0) > kFar || std::abs(y0) > kFar || std::abs(x1) > kFar || std::abs(y1) > kFar) {
-    double t0 = 0, t1 = 1, fx = x0, fy = y0, ddx = double(x1) - x0, ddy = double(y1) - y0;
-    const double lo[2] = {-2.0, -2.0}, hi[2] = {Width() + 2.0, Height() + 2.0};
-    const double org[2] = {fx, fy}, del[2] = {ddx, ddy};
-    for (int k = 0; k < 2; ++k) {
-      if (del[k] == 0) {
-        if (org[k] < lo[k] || org[k] > hi[k]) return;
-        continue;
-      }
-      double ta = (lo[k] - org[k]) / del[k], tb = (hi[k] - org[k]) / del[k];
-      if (ta > tb) std::swap(ta, tb);
-      t0 = std::max(t0, ta);
-      t1 = std::min(t1, tb);
-    }
-    if (t0 > t1) return;
-    x0 = static_cast<int>(std::lround(fx + t0 * ddx));
-    y0 = static_cast<int>(std::lround(fy + t0 * ddy));
-    x1 = static_cast<int>(std::lround(fx + t1 * ddx));
-    y1 = static_cast<int>(std::lround(fy + t1 * ddy));
-  }
+  if (!ClipFar(x0, y0, x1, y1, Width(), Height(), 2)) return;
   int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -271,6 +278,34 @@ void Canvas::ThinLine(QPoint from, QPoint to) {
   }
 }
 
+void Canvas::WideLine(QPoint from, QPoint to) {
+  const int w = pen.width;
+  int x0 = from.x(), y0 = from.y(), x1 = to.x(), y1 = to.y();
+  if (!ClipFar(x0, y0, x1, y1, Width(), Height(), w + 2)) return;
+  // A pen of width w: a span of w pixels across the line at every step and
+  // a round cap at both ends, as a wide pen with round ends draws.
+  const int lo = -(w - 1) / 2, hi = w / 2;
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const bool xMajor = dx >= -dy;
+  int err = dx + dy;
+  for (int x = x0, y = y0;;) {
+    for (int k = lo; k <= hi; ++k) {
+      if (xMajor) PlotPen(x, y + k);
+      else PlotPen(x + k, y);
+    }
+    if (x == x1 && y == y1) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+  const double c = (lo + hi) / 2.0, r2 = (w / 2.0) * (w / 2.0) + 0.25;
+  for (QPoint e : {QPoint(x0, y0), QPoint(x1, y1)})
+    for (int j = lo; j <= hi; ++j)
+      for (int i = lo; i <= hi; ++i)
+        if ((i - c) * (i - c) + (j - c) * (j - c) <= r2) PlotPen(e.x() + i, e.y() + j);
+}
+
 void Canvas::LineTo(int x, int y) {
   QPoint from = penPos_, to(x, y);
   penPos_ = to;
@@ -279,6 +314,11 @@ void Canvas::LineTo(int x, int y) {
     ThinLine(from, to);
     return;
   }
+  if (pen.mode == PenMode::Copy) {
+    WideLine(from, to);
+    return;
+  }
+  // Xor and Not must touch every pixel once: the painter's shape does that.
   Paint([&](QPainter& p) { p.drawLine(from, to); }, true, false);
 }
 
@@ -327,6 +367,24 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     ThinLine({r, y1}, {r, b});
     ThinLine({r, b}, {x1, b});
     ThinLine({x1, b}, {x1, y1});
+    return;
+  }
+  if (pen.mode == PenMode::Copy) {
+    // A wide pen centred on the outline x1..x2-1, y1..y2-1 with square corners.
+    const int w = pen.width, lo = -(w - 1) / 2, hi = w / 2;
+    const int r = x2 - 1, b = y2 - 1;
+    FillRect(x1 + hi + 1, y1 + hi + 1, r + lo, b + lo);
+    const int W = Width(), H = Height();
+    auto band = [&](int ax, int ay, int bx, int by) {  // inclusive corners
+      ax = std::max(ax, 0), ay = std::max(ay, 0);
+      bx = std::min(bx, W - 1), by = std::min(by, H - 1);
+      for (int y = ay; y <= by; ++y)
+        for (int x = ax; x <= bx; ++x) PlotPen(x, y);
+    };
+    band(x1 + lo, y1 + lo, r + hi, y1 + hi);            // top
+    band(x1 + lo, b + lo, r + hi, b + hi);              // bottom
+    band(x1 + lo, y1 + hi + 1, x1 + hi, b + lo - 1);    // left
+    band(r + lo, y1 + hi + 1, r + hi, b + lo - 1);      // right
     return;
   }
   Paint(

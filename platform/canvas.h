@@ -143,6 +143,7 @@ class Canvas {
   void Paint(F&& draw, bool usePen, bool useBrush);
   void PlotPen(int x, int y);
   void ThinLine(QPoint from, QPoint to);
+  void WideLine(QPoint from, QPoint to);
   void SetupPainter(QPainter& p, bool usePen, bool useBrush) const;
   void ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 

@@ -127,6 +127,57 @@ TEST(Canvas, RectangleWithClearBrushAndWithoutPen) {
   EXPECT_EQ(Art(g.c), "rrrr..\nrrrr..\nrrrr..\n......\n......\n");
 }
 
+TEST(Canvas, WidePenRectangleIsCentredOnTheOutline) {
+  Fixture f(9, 8);
+  f.c.pen.width = 3;
+  f.c.brush.color = kRed;
+  f.c.Rectangle(1, 1, 8, 7);  // outline x 1..7, y 1..6
+  EXPECT_EQ(Art(f.c), "#########\n"
+                      "#########\n"
+                      "#########\n"
+                      "###rrr###\n"
+                      "###rrr###\n"
+                      "#########\n"
+                      "#########\n"
+                      "#########\n");
+  Fixture g(8, 8);
+  g.c.pen.width = 2;
+  g.c.brush.style = platform::BrushStyle::Clear;
+  g.c.Rectangle(1, 1, 7, 7);  // outline 1..6: pen pixels 1..2 and 6..7
+  EXPECT_EQ(Art(g.c), "........\n"
+                      ".#######\n"
+                      ".#######\n"
+                      ".##...##\n"
+                      ".##...##\n"
+                      ".##...##\n"
+                      ".#######\n"
+                      ".#######\n");
+}
+
+TEST(Canvas, WideLinesHaveFullWidthAndCapsAtBothEnds) {
+  // Width 3: three rows along the line, and the cap (a disc of diameter 3,
+  // which is a 3 x 3 block) around each end point.
+  Fixture f(9, 5);
+  f.c.pen.width = 3;
+  f.c.MoveTo(2, 2);
+  f.c.LineTo(6, 2);
+  EXPECT_EQ(Art(f.c), ".........\n"
+                      ".#######.\n"
+                      ".#######.\n"
+                      ".#######.\n"
+                      ".........\n");
+  // A larger pen has rounded caps: the corners of its square stay free.
+  Fixture g(15, 11);
+  g.c.pen.width = 7;
+  g.c.MoveTo(7, 5);
+  g.c.LineTo(7, 5);
+  EXPECT_EQ(g.c.Pixel(7, 5), kBlack);
+  EXPECT_EQ(g.c.Pixel(4, 5), kBlack);
+  EXPECT_EQ(g.c.Pixel(7, 2), kBlack);
+  EXPECT_EQ(g.c.Pixel(4, 2), kWhite);
+  EXPECT_EQ(g.c.Pixel(10, 8), kWhite);
+}
+
 TEST(Canvas, FillRectCoversExclusiveBox) {
   Fixture f(4, 3);
   f.c.brush.color = kBlue;
