@@ -534,7 +534,17 @@ void TForm1::Label8Click() {
     return;
   }
   if (ScriptAltRun) {
-    RestoreScriptEditor();
+    // After the alternative run the editor gets its saved text back.
+    RichEdit2->clear();
+    RichEdit3->setAcceptRichText(false);
+    CopyRichText(RichEdit3, RichEdit2);
+    Panel7->move(SidePanelLeft, SidePanelTop);
+    Panel7->hide();
+    Image5->picture.fill(palette().color(QPalette::Button));
+    Image5->update();
+    RichEdit2->show();
+    RichEdit2->setFocus();
+    ScriptAltRun = false;
     return;
   }
   if (SlideshowOn) {

@@ -28,8 +28,6 @@ void ShowRecorder() {
   Form30->show();
 }
 
-void RestoreScriptEditor() { ScriptAltRun = false; }
-
 // Until the key table is built: Escape ends a picture show and returns to
 // the start screen.
 void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers) {

@@ -24,8 +24,6 @@ void ShowPanelPicture();
 
 // [V]: the voice recorder, shown modally.
 void ShowRecorder();
-// [W] after an alternative script run: the editor's saved text returns.
-void RestoreScriptEditor();
 
 // End of a show: results (shows with tests), reset, the unpacked show
 // folder emptied and removed, and the program ends at once.
