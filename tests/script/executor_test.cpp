@@ -210,3 +210,31 @@ TEST_F(ExecutorTest, LinesOutsideTheTextDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class DispatchTest : public ScriptFixture {};
+
+TEST_F(DispatchTest, EveryListedWordPassesAndOthersAreRefusedOutsideARun) {
+  std::string list = script::CommandList;
+  ASSERT_EQ(list.size(), 141u * 4);
+  ASSERT_EQ(list.substr(0, 9), ",ZUF,DEZ,");
+  ASSERT_EQ(list.substr(list.size() - 4), ",ABS");
+  SetLines({"x"});
+  for (size_t p = 0; p < list.size(); p += 4) {
+    std::string word = list.substr(p + 1, 3);
+    EXPECT_TRUE(script::IsListedCommand(word)) << word;
+    script::ExecuteMathCommand(word, "1", 0);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Lines(), std::vector<std::string>{"x"});  // no body yet: nothing written
+  script::ExecuteMathCommand("XYZ", "1", 0);
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{" Auswertungsfehler ! "});
+  EXPECT_FALSE(script::SetCommandHandler("XYZ", [](const std::string&, int) {}));
+  int calls = 0;
+  EXPECT_TRUE(script::SetCommandHandler("SKK", [&](const std::string&, int) { ++calls; }));
+  script::ExecuteMathCommand("SKK", "", 0);
+  EXPECT_EQ(calls, 1);  // listed twice, one body
+}
+
+}  // namespace
