@@ -154,12 +154,13 @@ void RefreshLineDrawFont() {
 }
 
 void InstallLineDrawFont() {
+  // The free fonts stand in for the original names even without the data folder.
+  platform::RegisterFontSubstitutions();
   if (DataSysDir.empty()) return;
   const std::string file = platform::JoinPath(DataSysDir, kLineDrawFileName);
   if (!platform::FileExists(file)) WriteFont(file);
   if (!platform::FileExists(file)) return;
   env::InstallFont(file);
-  platform::RegisterFontSubstitutions();
 }
 
 void ResetDataFolders() {
