@@ -460,6 +460,13 @@ void InstallGapHandlers() {
 void InitGapEdits() {
   if (!Form1) return;
   InstallGapHandlers();
+  // The answer memo reads black on white whatever the window's colours are.
+  {
+    QPalette p = Form1->Memo6->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    Form1->Memo6->setPalette(p);
+  }
   for (QLineEdit* e : Form1->Edits) {
     e->setFrame(true);
     SetFieldColour(e, kInfoBkColor);
