@@ -1,5 +1,6 @@
-// Unpacking a show archive against plain copies of the same bytes.
-// Run: ./bench_unpack [--benchmark_min_time=2]; KORVANA_BENCH_DIR picks the
+// Unpacking a show archive (30 bodies of 10 MiB) against plain copies of the
+// same bytes. Run: ./bench_unpack --benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true; KORVANA_BENCH_DIR picks the
 // folder (default: the temp folder), which should be on the disk shows use.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
