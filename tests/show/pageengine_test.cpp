@@ -203,6 +203,19 @@ TEST_F(PageEngineTest, TitlePageDrawsItsBlock) {
   ExpectNothingBusy();
 }
 
+TEST_F(PageEngineTest, TitleFontIsTwoPointsSmallerOnDenseScreens) {
+  show::TForm1::SetMemoLines(form_->Memo2, {"#1", "Gro\xDF und klein", "#"});
+  Pages({"titel1.jpg;0,36", "titel1.jpg;0,34"});
+  platform::SetScreen(platform::ScreenInfo{1280, 1024, 120});
+  Load(0);
+  const QImage dense = form_->Image1->picture;
+  platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+  Load(0);
+  EXPECT_NE(form_->Image1->picture, dense);
+  Load(1);
+  EXPECT_EQ(form_->Image1->picture, dense);  // 36 on a dense screen is drawn as 34
+}
+
 TEST_F(PageEngineTest, LastBlockWithoutEndMarkGivesAnEmptyFramedCanvas) {
   show::TForm1::SetMemoLines(form_->Memo2, {"#1", "Nur eine Zeile"});
   Pages({"titel1.jpg;0,20"});
