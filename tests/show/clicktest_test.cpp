@@ -10,6 +10,10 @@
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "show/form1.h"
+#include "show/navigation.h"
+#include "show/pageengine.h"
+#include "show/showlist.h"
+#include "platform/jpeg.h"
 #include "show/pictures.h"
 #include "show/showstate.h"
 #include "show/state.h"
@@ -41,6 +45,7 @@ TEST(ClickTargetLines, FindsTheBlockOfThePage) {
       {"Kommentar\r\n0,0,100,100\r\n20,20,30,30\r\n#1\r\n1,1,9,9\r\n#\r\n", 5, {"0,0,100,100", "20,20,30,30"}},
       {"", 1, {}},
       {"#1\r\n#2\r\n", 1, {}},
+      {"#1\n1,1,9,9\n#\n", 1, {"1,1,9,9"}},  // line feeds alone
   };
   for (const BlockCase& c : cases) EXPECT_EQ(show::ClickTargetLines(c.text, c.page), c.want) << c.text << " page " << c.page;
 }
@@ -178,6 +183,7 @@ class ClickWindowTest : public ::testing::Test {
     show::Form1 = form_.get();
   }
   void TearDown() override {
+    platform::SetEndProgramHook(nullptr);
     show::Form1 = nullptr;
     form_.reset();
     show::ResetShowState();
@@ -206,6 +212,50 @@ TEST_F(ClickWindowTest, PressOnThePictureIsJudgedAgainstThePageBlock) {
   EXPECT_EQ(dialogs_.Messages(), Lines{"RICHTIG - 1 Treffer von 2 erreicht !"});
   EXPECT_EQ(show::TotalTargets, 2);
   EXPECT_EQ(show::TotalHits, 1);
+}
+
+TEST_F(ClickWindowTest, ClickPageOfAShowCountsEveryVisit) {
+  testsupport::TempDir showDir;
+  QImage pic(400, 300, QImage::Format_RGB888);
+  pic.fill(Qt::blue);
+  ASSERT_TRUE(platform::SaveJpegFile(pic, showDir.Join("bild1.jpg"), 90));
+  ASSERT_TRUE(platform::SaveJpegFile(pic, showDir.Join("bild2.jpg"), 90));
+  // Paging away from the last page would end a click-test show.
+  bool ended = false;
+  platform::SetEndProgramHook([&ended](int) { ended = true; });
+  showDir.Write("search.txt", "Ziele\r\n#1 Hafen\r\n100,100,200,200\r\n#\r\n");
+  show::ShowDir = showDir.path();
+  form_->RichEdit1->setPlainText(QStringLiteral("bild1.jpg;Hafen,,gq\nbild2.jpg;Berge\nbild2.jpg;Gipfel"));
+  show::PrepareShow();
+  ASSERT_TRUE(show::ClickTestShow);
+  show::PageIndex = 0;
+  show::LoadPage();
+  ASSERT_TRUE(show::ClickPageActive);
+  ASSERT_EQ(show::TForm1::MemoLines(form_->Memo5), Lines{"100,100,200,200"});
+
+  auto press = [this](int x, int y) {
+    // Control coordinates of a picture point at the scale the page was shown with.
+    const double s = show::PictureScale;
+    const double o = s < 1 ? 12 : 0;
+    QPointF at(x * s - o, y * s - o);
+    QMouseEvent e(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_->Image1, &e);
+  };
+  press(150, 150);
+  EXPECT_EQ(dialogs_.Messages(), (Lines{"RICHTIG - 1 Treffer von 1 erreicht !",
+                                        "Alle Klicks dieser Bildseite sind verbraucht.\r1 Treffer von 1 erreicht !"}));
+  // Paging on and back makes the page active again; the totals grow.
+  show::ShowNextPage();
+  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_FALSE(show::ClickPageActive);
+  show::ShowPreviousPage();
+  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_TRUE(show::ClickPageActive);
+  dialogs_.shown.clear();
+  press(150, 150);
+  EXPECT_EQ(show::TotalTargets, 2);
+  EXPECT_EQ(show::TotalHits, 2);
+  EXPECT_FALSE(ended);
 }
 
 }  // namespace
