@@ -15,6 +15,10 @@
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/gaps.h"
+#include "show/navigation.h"
+#include "show/pageengine.h"
+#include "show/showlist.h"
+#include "platform/jpeg.h"
 #include "show/showstate.h"
 #include "show/state.h"
 #include "show/textops.h"
@@ -83,6 +87,7 @@ class PageTextTest : public ::testing::Test {
     show::PageTexts.assign(12, "");
   }
   void TearDown() override {
+    platform::SetEndProgramHook(nullptr);
     show::Form1 = nullptr;
     form_.reset();
     show::ResetShowState();
@@ -331,6 +336,31 @@ TEST_F(AskBlockTest, TildeAllowsPagingBack) {
   EXPECT_TRUE(show::BackAllowed);
   EXPECT_FALSE(show::ExamMode);
   EXPECT_EQ(Lines().at(0), "zwei");
+}
+
+TEST_F(PageTextTest, QuestionShowShowsOneBlockPerPage) {
+  QImage pic(400, 300, QImage::Format_RGB888);
+  pic.fill(Qt::darkGreen);
+  ASSERT_TRUE(platform::SaveJpegFile(pic, show_.Join("bild1.jpg"), 90));
+  show_.Write("asktext.rtf", Rtf("#1\\par Die {\\b erste} Frage: [eins]\\par #2\\par Zweite Frage ohne L\\'fccke\\par #3\\par"));
+  form_->RichEdit1->setPlainText(QStringLiteral("bild1.jpg;Start,,extra\nbild1.jpg;weiter\nbild1.jpg;Ende"));
+  bool ended = false;
+  platform::SetEndProgramHook([&ended](int) { ended = true; });
+  show::PrepareShow();
+  ASSERT_TRUE(show::AskShow);
+  show::PageIndex = 0;
+  show::LoadPage();
+  EXPECT_EQ(show::TextBlockNo, 1);
+  EXPECT_EQ(Lines().at(0), "Die erste Frage: [eins]");
+  // The holder kept the file's formatting, so the block has it too.
+  EXPECT_EQ(platform::RichFormatAt(PageText()->document(), 6).fontWeight(), QFont::Bold);
+  EXPECT_EQ(show::GapCount, 1);
+  show::ShowNextPage();
+  EXPECT_EQ(show::TextBlockNo, 2);
+  EXPECT_EQ(Lines().at(0), "Zweite Frage ohne L\xFC" "cke");
+  EXPECT_EQ(show::GapCount, 0);
+  EXPECT_TRUE(form_->Panel6->isHidden());
+  EXPECT_FALSE(ended);
 }
 
 TEST_F(PageTextTest, MarginsMoveTheEdgesAndStopAtTheControl) {
