@@ -215,7 +215,7 @@ std::string UndecodableMessage(const std::string& entry) {
 KORVANA_LATER void RunTransition() {}
 KORVANA_LATER void RunAnimation() {}
 KORVANA_LATER void RunPageCommand() {}
-KORVANA_LATER void LoadClickTargets() {}
+// LoadClickTargets: show/clicktest.cpp; ShowAskBlock: show/pagetext.cpp.
 
 KORVANA_LATER bool IsMp3File(const std::string& name) {
   MediaIsMp3 = Contains(name, ".mp3");
