@@ -17,6 +17,7 @@
 #include "show/form8.h"
 #include "show/otherforms.h"
 #include "show/pageengine.h"
+#include "show/pagetext.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
 #include "show/showlist.h"
@@ -71,6 +72,10 @@ void RandomTransitionStep() {
 // Steps 3 and 4 of paging.
 void BeforePageChange() {
   RandomTransitionStep();
+  // A test never outlives its page text: when the text is already gone (the
+  // info-block close hides the page-text control too), its answer fields and
+  // the answer panel go with it instead of floating over the next page.
+  if (Form1 && ClozePage && Form1->RichEdit2->isHidden()) ClosePageTest();
   if (Form1 && Form1->Panel7->isVisible()) {
     Form1->Panel7->hide();
     Form1->Panel7->lower();

@@ -377,6 +377,9 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   form1_->Label4Click();
   EXPECT_EQ(show::PageIndex, 2);
   EXPECT_TRUE(endCodes_.empty());
+  // The answer field of question 2 is gone with its page.
+  EXPECT_FALSE(form1_->Edits[0]->isVisible());
+  EXPECT_FALSE(form1_->Panel6->isVisible());
   form1_->Label4Click();
   ASSERT_EQ(endCodes_, (std::vector<int>{0}));
 
@@ -397,6 +400,24 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   EXPECT_FALSE(fs::exists(showFolder));
   EXPECT_TRUE(fs::exists(start_.Join("show.rsd")));
   EXPECT_EQ(platform::CurrentDir(), start_.path());
+}
+
+TEST_F(ExamShowTest, ClozePageTestClosesWithItsPage) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs28 Die [Sonne] scheint.\\par}";
+  start_.Write("show.rsd", tools::BuildArchive({{"bild1.jpg", "Eins", SmallJpeg(0xFF0000)},
+                                                 {"bild2.jpg", "Zwei", SmallJpeg(0x00FF00)},
+                                                 {"bild1.rtf", "#", rtf}}));
+  form1_->Button1Click();
+  ASSERT_TRUE(show::ShowActive);
+  form1_->Label12Click();  // [T]
+  ASSERT_EQ(show::GapCount, 1);
+  ASSERT_TRUE(form1_->Edits[0]->isVisible());
+  form1_->Label4Click();  // [>]
+  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_FALSE(form1_->Edits[0]->isVisible());
+  EXPECT_FALSE(form1_->Panel6->isVisible());
+  EXPECT_FALSE(show::ClozePage);
 }
 
 }  // namespace
