@@ -4,19 +4,14 @@
 // full versions replace these definitions in showcalls.cpp.
 #include <string>
 
+#include "show/pagetext.h"
+
 namespace show {
 
 // Media playback.
 void PlayMedia(const std::string& file);
 void StopMedia();
 bool MediaPlaying();
-
-// Page texts and info blocks.
-void ShowPageText();
-void ClosePageText();
-void PreparePageTest();
-void ShowInfotext();
-void CloseInfotext();
 
 // Side picture panel.
 void ShowPagePicture();
