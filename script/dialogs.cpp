@@ -261,6 +261,27 @@ bool SelectStatement(std::string& text) {
   return true;
 }
 
+// "pi/2" stands for its value only where no digit follows: "pi/12" is no
+// shortcut and must not become "1.57082".
+static void ReplacePiShortcut(std::string& text, const std::string& from, const std::string& to) {
+  std::size_t at = 0;
+  while (at + from.size() <= text.size()) {
+    bool match = true;
+    for (std::size_t i = 0; i < from.size() && match; ++i) {
+      char c = text[at + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      match = c == from[i];
+    }
+    std::size_t after = at + from.size();
+    if (match && (after >= text.size() || text[after] < '0' || text[after] > '9')) {
+      text.replace(at, from.size(), to);
+      at += to.size();
+    } else {
+      ++at;
+    }
+  }
+}
+
 bool InvarStatement(std::string& text) {
   if (text.empty()) {
     ShowWrongInput();
@@ -310,10 +331,11 @@ bool InvarStatement(std::string& text) {
     return false;
   }
   if (answer.empty()) return ShowWrongInput();
-  static const std::pair<const char*, const char*> kPi[] = {
-      {"2*pi", "6.2832"}, {"pi/1", "3.1416"}, {"pi/2", "1.5708"},
-      {"pi/3", "1.0472"}, {"pi/4", "0.7854"}, {"pi/6", "0.5236"}};
-  for (const auto& [from, to] : kPi) formula::ReplaceAll(answer, from, to, true);
+  formula::ReplaceAll(answer, "2*pi", "6.2832", true);
+  static const std::pair<const char*, const char*> kPiParts[] = {
+      {"pi/1", "3.1416"}, {"pi/2", "1.5708"}, {"pi/3", "1.0472"},
+      {"pi/4", "0.7854"}, {"pi/6", "0.5236"}};
+  for (const auto& [from, to] : kPiParts) ReplacePiShortcut(answer, from, to);
   std::array<double, kArgValueEntries> values{};
   int got = 0;
   try {

@@ -136,6 +136,17 @@ TEST_F(Dialogs, InvarPresetsAnswersAndPiShortcuts) {
     ASSERT_TRUE(Invar("x")) << answer;
     EXPECT_DOUBLE_EQ(Var('x'), value) << answer;
   }
+  // A digit after the shortcut makes it another number: refused, not 1.57082.
+  d.answers = {"pi/12"};
+  NumVars[VarIndex('x')] = 7;
+  EXPECT_FALSE(Invar("x"));
+  EXPECT_EQ(Var('x'), 7);
+  EXPECT_EQ(d.shown.back().kind, "notice");
+  EXPECT_EQ(d.shown.back().text, "Falsche Eingabe");
+  d.answers = {"PI/2|pi/4"};
+  ASSERT_TRUE(Invar("x,y"));
+  EXPECT_DOUBLE_EQ(Var('x'), 1.5708);
+  EXPECT_DOUBLE_EQ(Var('y'), 0.7854);
   // Without ":" the text is prompt and names; with 0 decimals presets are whole.
   formula::DecimalPlaces = 0;
   NumVars[VarIndex('c')] = 2.6;
