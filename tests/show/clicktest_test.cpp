@@ -18,6 +18,7 @@
 #include "show/showstate.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -171,30 +172,19 @@ TEST_F(ClickJudgeTest, OtherPagesShowCoordinatesOnALeftClickOnly) {
   EXPECT_EQ(show::ClickCount, 0);
 }
 
-class ClickWindowTest : public ::testing::Test {
+class ClickWindowTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs_);
-    env::ResetEnvironment();
-    show::ResetWindowState();
+    Prepare();
     show::ResetShowState();
     show::PictureScale = 1.0;
-    form_ = std::make_unique<show::TForm1>();
-    show::Form1 = form_.get();
+    OpenForm1();
   }
   void TearDown() override {
     platform::SetEndProgramHook(nullptr);
-    show::Form1 = nullptr;
-    form_.reset();
+    CloseForm1();
     show::ResetShowState();
-    platform::SetDialogs(nullptr);
   }
-  testsupport::TempDir temp_;
-  testsupport::TempDir start_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  testsupport::ScopedCwd cwd_{start_.path()};
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form_;
 };
 
 TEST_F(ClickWindowTest, PressOnThePictureIsJudgedAgainstThePageBlock) {

@@ -22,6 +22,7 @@
 #include "show/state.h"
 #include "show/tasks.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -287,13 +288,7 @@ class GapWindowTest : public ::testing::Test {
     show::ResetWindowState();
     form_ = new show::TForm1;
     show::Form1 = form_;
-    show::InitGapEdits();
-    form_->resize(1100, 800);
-    form_->RichEdit2->setGeometry(40, 30, 900, 600);
-    form_->RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
-    form_->RichEdit2->show();
-    form_->show();
-    QApplication::processEvents();
+    showtest::ShowForGapPage(*form_);
   }
   void TearDown() override {
     show::Form1 = nullptr;

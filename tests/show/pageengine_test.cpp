@@ -19,6 +19,7 @@
 #include "show/showstate.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -28,20 +29,16 @@ QImage Filled(int w, int h, QColor c) {
   return img;
 }
 
-class PageEngineTest : public ::testing::Test {
+class PageEngineTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs_);
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    env::ResetEnvironment();
-    show::ResetWindowState();
+    Prepare();
     show::ResetShowState();
     show::ResetPictureState();
-    form_ = std::make_unique<show::TForm1>();
-    show::Form1 = form_.get();
+    OpenForm1();
     form_->resize(1280, 1024);
     form_->ScrollBox1->setGeometry(0, 0, 1280, 1024);
-    show::ShowDir = folder_.path();
+    show::ShowDir = show_.path();
     show::ShowActive = true;
     show::OpenPageDocument = [this](const std::string& path) {
       opened_.push_back(path);
@@ -50,14 +47,11 @@ class PageEngineTest : public ::testing::Test {
   }
   void TearDown() override {
     show::OpenPageDocument = nullptr;
-    show::Form1 = nullptr;
-    form_.reset();
-    platform::SetScreen(std::nullopt);
-    platform::SetDialogs(nullptr);
+    CloseForm1();
   }
 
   void Picture(const std::string& name, int w, int h, QColor c = QColor(30, 120, 200)) {
-    ASSERT_TRUE(platform::SaveJpegFile(Filled(w, h, c), folder_.Join(name), 90));
+    ASSERT_TRUE(platform::SaveJpegFile(Filled(w, h, c), show_.Join(name), 90));
   }
   void Pages(const std::vector<std::string>& lines) {
     show::BuildPageLists(lines);
@@ -78,11 +72,6 @@ class PageEngineTest : public ::testing::Test {
     EXPECT_EQ(show::TransitionsOn, show::TransitionsOnSaved);
   }
 
-  testsupport::TempDir temp_;
-  testsupport::TempDir folder_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form_;
   std::vector<std::string> opened_;
   int openResult_ = 33;
 };
@@ -228,7 +217,7 @@ TEST_F(PageEngineTest, LastBlockWithoutEndMarkGivesAnEmptyFramedCanvas) {
 }
 
 TEST_F(PageEngineTest, BlankCanvasForMissingFilesWithCaption) {
-  folder_.Write("backgraph.jpg", "not even a picture");
+  show_.Write("backgraph.jpg", "not even a picture");
   Pages({"fehlt.jpg;Unterschrift,gq", "backgraph.jpg;Hafen ,img,1,2,3,4"});
   Load(0);
   EXPECT_EQ(form_->Image1->picture.size(), QSize(1000, 750));
@@ -318,11 +307,11 @@ TEST_F(PageEngineTest, CommandItemSwitchesTransitionsOffForThePageOnly) {
 }
 
 TEST_F(PageEngineTest, UndecodablePictureGivesMessageAndBlankCanvas) {
-  folder_.Write("kaputt.jpg", "\xFF\xD8\xFF\xE0 this is no picture");
+  show_.Write("kaputt.jpg", "\xFF\xD8\xFF\xE0 this is no picture");
   Picture("gut.jpg", 600, 400);
   {
-    std::string whole = folder_.Read("gut.jpg");
-    folder_.Write("halb.jpg", whole.substr(0, whole.size() / 2));
+    std::string whole = show_.Read("gut.jpg");
+    show_.Write("halb.jpg", whole.substr(0, whole.size() / 2));
   }
   Pages({"kaputt.jpg;Kaputt,anim1", "halb.jpg;Halb,gc,8,5", "gut.jpg;Gut"});
   show::SlideshowOn = true;
@@ -349,12 +338,12 @@ TEST_F(PageEngineTest, UndecodablePictureGivesMessageAndBlankCanvas) {
 }
 
 TEST_F(PageEngineTest, DocumentsOnlyOfPageKindsGoToTheDesktop) {
-  folder_.Write("Folie.PDF", "%PDF-1.4");
-  folder_.Write("start.sh", "#!/bin/sh\necho hallo\n");
+  show_.Write("Folie.PDF", "%PDF-1.4");
+  show_.Write("start.sh", "#!/bin/sh\necho hallo\n");
   Pages({"folie.pdf;Vortrag,img,1", "start.sh;Programm", "folie.pdf"});
   Load(0);
   ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_EQ(opened_[0], folder_.Join("Folie.PDF"));
+  EXPECT_EQ(opened_[0], show_.Join("Folie.PDF"));
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_TRUE(show::ExtPlayerRunning);
   EXPECT_FALSE(show::MediaIsWmv);
@@ -376,7 +365,7 @@ TEST_F(PageEngineTest, DocumentsOnlyOfPageKindsGoToTheDesktop) {
 }
 
 TEST_F(PageEngineTest, PageChangeAskedDuringALoadRunsAfterIt) {
-  folder_.Write("folie.pdf", "%PDF-1.4");
+  show_.Write("folie.pdf", "%PDF-1.4");
   Picture("bild.jpg", 300, 200);
   Pages({"folie.pdf;Vortrag", "bild.jpg;Bild"});
   std::string entryInside;
@@ -411,8 +400,8 @@ TEST_F(PageEngineTest, QuestionShowOfOnePageStaysOnIt) {
 TEST_F(PageEngineTest, PageWordsSoundsAndTexts) {
   Picture("bild1.jpg", 300, 200);
   Picture("bild2.jpg", 300, 200);
-  folder_.Write("bild2.mp3", "ID3");
-  folder_.Write("text2.rtf", "{\\rtf1 x}");
+  show_.Write("bild2.mp3", "ID3");
+  show_.Write("text2.rtf", "{\\rtf1 x}");
   Pages({"bild1.jpg;Strand,gc,3,5", "bild2.jpg;Berge,gc,3", "bild1.jpg;Ende"});
   Load(0);
   ASSERT_EQ(dialogs_.Messages().size(), 1u);

@@ -23,6 +23,7 @@
 #include "show/state.h"
 #include "show/textops.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -67,19 +68,15 @@ std::string Rtf(const std::string& body) {
   return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}\\f0\\fs28 " + body + "}";
 }
 
-class PageTextTest : public ::testing::Test {
+class PageTextTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs_);
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    env::ResetEnvironment();
-    show::ResetWindowState();
+    Prepare();
     show::ResetShowState();
     show::ResetGapState();
     show::ResetPageTextState();
     script::ShowScriptPage = script::ShowFuntexPage = false;
-    form_ = std::make_unique<show::TForm1>();
-    show::Form1 = form_.get();
+    OpenForm1();
     show::ShowDir = show_.path();
     show::ShowActive = true;
     show::PageCount = 12;
@@ -88,12 +85,9 @@ class PageTextTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetEndProgramHook(nullptr);
-    show::Form1 = nullptr;
-    form_.reset();
+    CloseForm1();
     show::ResetShowState();
     show::ResetGapState();
-    platform::SetScreen(std::nullopt);
-    platform::SetDialogs(nullptr);
   }
   QTextEdit* PageText() { return form_->RichEdit2; }
   std::vector<std::string> Lines() { return platform::RichPlainLines(PageText()->document()); }
@@ -109,14 +103,6 @@ class PageTextTest : public ::testing::Test {
     show::PageRtfFile = "bild1.rtf";
     show::ShowPageText();
   }
-
-  testsupport::TempDir temp_;
-  testsupport::TempDir start_;
-  testsupport::TempDir show_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  testsupport::ScopedCwd cwd_{start_.path()};
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form_;
 };
 
 TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {

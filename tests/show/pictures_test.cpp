@@ -14,6 +14,7 @@
 #include "show/showstate.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -208,32 +209,17 @@ TEST(PicturePixels, ShrinkingMatchesTheExactAreaAverage) {
   }
 }
 
-class PictureWindowTest : public ::testing::Test {
+class PictureWindowTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs_);
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    env::ResetEnvironment();
-    show::ResetWindowState();
+    Prepare();
     show::ResetShowState();
     show::ResetPictureState();
-    form_ = std::make_unique<show::TForm1>();
-    show::Form1 = form_.get();
+    OpenForm1();
     form_->resize(1000, 740);
     form_->ScrollBox1->setGeometry(0, 0, 1000, 740);
-    show::ShowDir = folder_.path();
+    show::ShowDir = show_.path();
   }
-  void TearDown() override {
-    show::Form1 = nullptr;
-    form_.reset();
-    platform::SetScreen(std::nullopt);
-    platform::SetDialogs(nullptr);
-  }
-  testsupport::TempDir temp_;
-  testsupport::TempDir folder_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form_;
 };
 
 TEST_F(PictureWindowTest, FittedPictureIsScaledOnceAndKept) {
@@ -354,8 +340,8 @@ TEST_F(PictureWindowTest, BrightnessPanelCompoundsAndExitKeepsChanges) {
 }
 
 TEST_F(PictureWindowTest, SavingAsksThenWritesAtQuality90) {
-  ASSERT_TRUE(platform::SaveJpegFile(Filled(40, 30, Qt::white), folder_.Join("Bild1.JPG"), 90));
-  const std::string original = folder_.Read("Bild1.JPG");
+  ASSERT_TRUE(platform::SaveJpegFile(Filled(40, 30, Qt::white), show_.Join("Bild1.JPG"), 90));
+  const std::string original = show_.Read("Bild1.JPG");
   show::ShowActive = true;
   show::PagePicture = "bild1.jpg";
   form_->Image1->SetPicture(Filled(40, 30, QColor(0, 0, 255)));
@@ -365,26 +351,26 @@ TEST_F(PictureWindowTest, SavingAsksThenWritesAtQuality90) {
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].kind, "question");
   EXPECT_EQ(dialogs_.shown[0].text, "\"bild1.jpg\"  wirklich speichern ?     ");
-  EXPECT_EQ(folder_.Read("Bild1.JPG"), original);
+  EXPECT_EQ(show_.Read("Bild1.JPG"), original);
 
   dialogs_.answers = {"yes"};
   form_->Label21Click();
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0], " \"bild1.jpg\" gespeichert ...");
   // Written over the file as it is named in the folder, not beside it.
-  EXPECT_FALSE(folder_.Exists("bild1.jpg"));
-  QImage back = platform::DecodeJpegFile(folder_.Join("Bild1.JPG"));
+  EXPECT_FALSE(show_.Exists("bild1.jpg"));
+  QImage back = platform::DecodeJpegFile(show_.Join("Bild1.JPG"));
   ASSERT_EQ(back.size(), QSize(40, 30));
   EXPECT_GE(At(back, 20, 15).blue(), 245);
   EXPECT_EQ(show::PageJpeg.compressionQuality, 90);
 
   // A save that fails says so and leaves the file as it was.
-  const std::string saved = folder_.Read("Bild1.JPG");
+  const std::string saved = show_.Read("Bild1.JPG");
   form_->Image1->SetPicture(QImage());
   dialogs_.answers = {"yes"};
   form_->Label21Click();
   EXPECT_EQ(dialogs_.Messages().back(), "\"bild1.jpg\" konnte nicht gespeichert werden !");
-  EXPECT_EQ(folder_.Read("Bild1.JPG"), saved);
+  EXPECT_EQ(show_.Read("Bild1.JPG"), saved);
 
   // Without a show nothing is asked.
   show::ShowActive = false;

@@ -14,6 +14,7 @@
 #include "show/form1.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -177,29 +178,7 @@ TEST(CollapseRuns, ShrinksRunsOfOneCharacterOnly) {
   for (const RunCase& c : cases) EXPECT_EQ(show::CollapseRuns(c.in, c.ch), c.out) << c.in;
 }
 
-class SidePanelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetDialogs(&dialogs_);
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    env::ResetEnvironment();
-    show::ResetWindowState();
-    form_ = std::make_unique<show::TForm1>();
-    show::Form1 = form_.get();
-  }
-  void TearDown() override {
-    show::Form1 = nullptr;
-    form_.reset();
-    platform::SetScreen(std::nullopt);
-    platform::SetDialogs(nullptr);
-  }
-  testsupport::TempDir temp_;
-  testsupport::TempDir start_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  testsupport::ScopedCwd cwd_{start_.path()};
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form_;
-};
+class SidePanelTest : public showtest::ShowWindowFixture {};
 
 TEST_F(SidePanelTest, CentresBelowThePageTextAndGoesBack) {
   form_->Panel7->resize(381, 300);

@@ -1,0 +1,70 @@
+#pragma once
+// Set-up shared by the tests of the show window: answers from a dialog queue,
+// a 1280x1024 screen at 96 ppi, fresh environment and window state, private
+// TMPDIR, start and show folders, and TForm1 as show::Form1.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTextEdit>
+#include <memory>
+
+#include "environment/tempfolder.h"
+#include "platform/dialogs.h"
+#include "platform/system.h"
+#include "show/form1.h"
+#include "show/gaps.h"
+#include "show/state.h"
+#include "support/temp_dir.h"
+
+namespace showtest {
+
+class ShowWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prepare();
+    OpenForm1();
+  }
+  void TearDown() override { CloseForm1(); }
+
+  // Everything but the window; a fixture resets its own module state after this.
+  void Prepare() {
+    platform::SetDialogs(&dialogs_);
+    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+    env::ResetEnvironment();
+    show::ResetWindowState();
+  }
+  void OpenForm1() {
+    form_ = std::make_unique<show::TForm1>();
+    show::Form1 = form_.get();
+  }
+  // Closes the window and gives back the screen and the dialogs.
+  void CloseForm1() {
+    show::Form1 = nullptr;
+    form_.reset();
+    platform::SetScreen(std::nullopt);
+    platform::SetDialogs(nullptr);
+  }
+
+  // The folders exist before TMPDIR points at temp_, so they lie outside it.
+  testsupport::TempDir temp_;
+  testsupport::TempDir start_;
+  testsupport::TempDir show_;
+  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
+  testsupport::ScopedCwd cwd_{start_.path()};
+  platform::ScriptedDialogs dialogs_;
+  std::unique_ptr<show::TForm1> form_;
+};
+
+// The show window laid out for gap pages: the page text at a fixed place
+// without wrapping, and the window shown so that fields can be placed.
+inline void ShowForGapPage(show::TForm1& form) {
+  show::InitGapEdits();
+  form.resize(1100, 800);
+  form.RichEdit2->setGeometry(40, 30, 900, 600);
+  form.RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
+  form.RichEdit2->show();
+  form.show();
+  QApplication::processEvents();
+}
+
+}  // namespace showtest
