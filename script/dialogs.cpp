@@ -541,9 +541,25 @@ QtScriptForms& Forms() {
 
 void RegisterScriptForms() { platform::SetScriptForms(&Forms()); }
 
+// --- ScriptDialog ----------------------------------------------------------
+
+void ScriptDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  FormActivate();
+}
+
+void ScriptDialog::done(int r) {
+  if (!closing_) {
+    closing_ = true;
+    FormClose();
+    closing_ = false;
+  }
+  QDialog::done(r);
+}
+
 // --- TForm27 ---------------------------------------------------------------
 
-TForm27::TForm27(QWidget* parent) : QDialog(parent) {
+TForm27::TForm27(QWidget* parent) : ScriptDialog(parent) {
   setObjectName(QStringLiteral("Form27"));
   setWindowTitle(QString::fromLatin1(kDataEntryTitle));
   resize(420, 130);
@@ -672,20 +688,6 @@ void TForm27::FormClose() {
   SavePosition(this);
 }
 
-void TForm27::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  FormActivate();
-}
-
-void TForm27::done(int r) {
-  if (!closing_) {
-    closing_ = true;
-    FormClose();
-    closing_ = false;
-  }
-  QDialog::done(r);
-}
-
 void TForm27::keyPressEvent(QKeyEvent* e) {
   // Escape does not close the grid; the statement sees the key when it has closed.
   if (e->key() == Qt::Key_Escape) return;
@@ -713,7 +715,7 @@ bool TForm27::eventFilter(QObject* watched, QEvent* e) {
 
 // --- TForm28 ---------------------------------------------------------------
 
-TForm28::TForm28(QWidget* parent) : QDialog(parent) {
+TForm28::TForm28(QWidget* parent) : ScriptDialog(parent) {
   setObjectName(QStringLiteral("Form28"));
   setWindowTitle(QString::fromLatin1(kSelectTitle));
   resize(420, 110);
@@ -798,20 +800,6 @@ void TForm28::FormClose() {
   if (SelectCancelled) r = -1;
   SelectResult = r;
   SavePosition(this);
-}
-
-void TForm28::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  FormActivate();
-}
-
-void TForm28::done(int r) {
-  if (!closing_) {
-    closing_ = true;
-    FormClose();
-    closing_ = false;
-  }
-  QDialog::done(r);
 }
 
 void TForm28::keyPressEvent(QKeyEvent* e) {

@@ -17,14 +17,30 @@ class QWidget;
 
 namespace script {
 
+// A script dialog: FormActivate runs when it is shown, FormClose once
+// whenever it closes (by a button, by Escape or from outside).
+class ScriptDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  virtual void FormActivate() = 0;
+  virtual void FormClose() = 0;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void done(int r) override;
+
+ private:
+  bool closing_ = false;
+};
+
 // The data-entry grid: one row of editable cells and the button "<ok>".
-class TForm27 : public QDialog {
+class TForm27 : public ScriptDialog {
  public:
   explicit TForm27(QWidget* parent = nullptr);
 
   void FitToScreen();
   void FormCreate();
-  void FormActivate();
+  void FormActivate() override;
   // Enter in the current cell: a decimal comma becomes a point; a cell that
   // is no number is emptied and keeps the focus, else the next cell (or
   // after the last the button) gets it.
@@ -34,7 +50,7 @@ class TForm27 : public QDialog {
   void StringGrid1DblClick();
   void Button1Click();
   // Collects the cells into DataEntryResult and resets them.
-  void FormClose();
+  void FormClose() override;
 
   // Cell texts (code page 1252).
   int CellCount() const;
@@ -50,8 +66,6 @@ class TForm27 : public QDialog {
   QFrame* Bevel1 = nullptr;
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
   void keyPressEvent(QKeyEvent* e) override;
   // The cells report focus and double clicks here.
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -60,22 +74,21 @@ class TForm27 : public QDialog {
   int gridWidth_ = 300;
   int currentCol_ = 0;
   bool buttonFocused_ = false;
-  bool closing_ = false;
 };
 
 // The selection box: buttons "1".."N" and "0" in one row.
-class TForm28 : public QDialog {
+class TForm28 : public ScriptDialog {
  public:
   explicit TForm28(QWidget* parent = nullptr);
 
   void FitToScreen();
   void FormCreate();
-  void FormActivate();
+  void FormActivate() override;
   // Escape closes the box as cancelled.
   void FormKeyUp(int qtKey);
   // A click on the button with index i (0-based) chooses it and closes the box.
   void RadioGroup1Click(int index);
-  void FormClose();
+  void FormClose() override;
 
   int ButtonCount() const { return static_cast<int>(buttons_.size()); }
   std::string ButtonCaption(int index) const;
@@ -85,8 +98,6 @@ class TForm28 : public QDialog {
   QLabel* Label1 = nullptr;
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
@@ -96,7 +107,6 @@ class TForm28 : public QDialog {
   QHBoxLayout* row_ = nullptr;
   int rowWidth_ = 400;
   int selected_ = -1;
-  bool closing_ = false;
 };
 
 inline TForm27* Form27 = nullptr;
