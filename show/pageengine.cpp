@@ -212,10 +212,10 @@ std::string UndecodableMessage(const std::string& entry) {
 // commands, transitions, media) takes the place of these at link time.
 
 #define KORVANA_LATER __attribute__((weak))
-KORVANA_LATER void RunTransition() {}
 KORVANA_LATER void RunAnimation() {}
 KORVANA_LATER void RunPageCommand() {}
-// LoadClickTargets: show/clicktest.cpp; ShowAskBlock: show/pagetext.cpp.
+// LoadClickTargets: show/clicktest.cpp; ShowAskBlock: show/pagetext.cpp;
+// RunTransition: show/transitions.cpp.
 
 KORVANA_LATER bool IsMp3File(const std::string& name) {
   MediaIsMp3 = Contains(name, ".mp3");

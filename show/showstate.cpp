@@ -34,6 +34,7 @@ void ResetShowState() {
   TransitionKind = 8;
   TransitionSpeed = 5;
   BlendStep = 64;
+  TransitionAccel = 1;
   UserTransitionSpeed = 0;
   RandomTransition = false;
   ZoomFactor = 1.0;

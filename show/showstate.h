@@ -58,6 +58,7 @@ inline bool PictureOversize = false;
 inline int TransitionKind = 8;        // 0..8
 inline int TransitionSpeed = 5;       // 1..9
 inline int BlendStep = 64;
+inline int TransitionAccel = 1;       // 1..3, acceleration of the wipes (Ctrl+F11)
 inline int UserTransitionSpeed = 0;   // > 0 when the user chose a speed
 inline bool RandomTransition = false;
 inline double ZoomFactor = 1.0;

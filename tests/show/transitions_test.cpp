@@ -1,0 +1,388 @@
+#include "show/transitions.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "environment/tempfolder.h"
+#include "platform/dialogs.h"
+#include "platform/jpeg.h"
+#include "platform/system.h"
+#include "platform/widgets.h"
+#include "show/form1.h"
+#include "show/pageengine.h"
+#include "show/pictures.h"
+#include "show/showlist.h"
+#include "show/showstate.h"
+#include "show/state.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+QImage Filled(int w, int h, int v) {
+  QImage img(w, h, QImage::Format_RGB888);
+  img.fill(QColor(v, v, v));
+  return img;
+}
+
+// Every pixel different, so a band copied to the wrong place shows.
+QImage Pattern(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixelColor(x, y, QColor(10 + x * 20, 200 - y * 30, 3 * x + y));
+  return img;
+}
+
+int Channel(const QImage& img, int x, int y, int c = 0) { return img.constScanLine(y)[x * 3 + c]; }
+
+class TransitionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetDialogs(&dialogs_);
+    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+    env::ResetEnvironment();
+    show::ResetWindowState();
+    show::ResetShowState();
+    show::ResetPictureState();
+    form_ = std::make_unique<show::TForm1>();
+    show::Form1 = form_.get();
+    show::FormatWidth = 8;
+    show::FormatHeight = 6;
+    show::TransitionsOn = true;
+    show::TransitionsOnPrev = true;
+    // Every frame is recorded as Image1 shows it; no test waits.
+    platform::SetWaitHook([this](int) {
+      frames_.push_back(form_->Image1->picture.copy());
+      timerDuringFrames_.push_back(form_->Timer1->Enabled());
+    });
+  }
+  void TearDown() override {
+    platform::SetWaitHook(nullptr);
+    show::Form1 = nullptr;
+    form_.reset();
+    platform::SetScreen(std::nullopt);
+    platform::SetDialogs(nullptr);
+  }
+  void Pictures(const QImage& oldPic, const QImage& newPic) {
+    form_->Image1->SetPicture(oldPic);
+    form_->Image2->SetPicture(newPic);
+  }
+
+  platform::ScriptedDialogs dialogs_;
+  std::unique_ptr<show::TForm1> form_;
+  std::vector<QImage> frames_;
+  std::vector<bool> timerDuringFrames_;
+};
+
+TEST_F(TransitionTest, WipeStepFromSpeedAccelerationAndScreenWidth) {
+  struct Case {
+    int speed, accel, screenWidth, step;
+  } cases[] = {
+      {1, 1, 1280, 1}, {9, 1, 1280, 9},  {5, 3, 1280, 15}, {1, 1, 1920, 2},  {5, 2, 1700, 10},
+      {5, 2, 1701, 11}, {0, 1, 1280, 1}, {0, 3, 1920, 1},  {-4, 2, 1920, 1}, {-4, 1, 1280, 1},
+  };
+  for (const Case& c : cases) {
+    show::TransitionAccel = c.accel;
+    platform::SetScreen(platform::ScreenInfo{c.screenWidth, 1024, 96});
+    EXPECT_EQ(show::WipeStepSize(c.speed), c.step) << c.speed << " " << c.accel << " " << c.screenWidth;
+  }
+}
+
+TEST_F(TransitionTest, WipesUncoverTheNewPictureBandByBand) {
+  using Wipe = void (*)(platform::ImageBox*, platform::ImageBox*, int);
+  // covered(frame, x, y): the pixel shows the new picture after that frame (0-based).
+  struct Case {
+    const char* name;
+    Wipe wipe;
+    int speed, frames;
+    std::function<bool(int, int, int)> covered;
+  } cases[] = {
+      {"left", show::WipeFromLeft, 3, 4, [](int f, int x, int) { return x < 3 * (f + 1); }},
+      {"right", show::WipeFromRight, 3, 4, [](int f, int x, int) { return x >= 10 - 3 * (f + 1); }},
+      {"top", show::WipeFromTop, 3, 2, [](int f, int, int y) { return y < 3 * (f + 1); }},
+      {"bottom", show::WipeFromBottom, 1, 4, [](int f, int, int y) { return y >= 3 - f; }},
+      {"exact multiple", show::WipeFromLeft, 5, 2, [](int f, int x, int) { return x < 5 * (f + 1); }},
+      {"speed 0 still ends", show::WipeFromRight, 0, 10, [](int f, int x, int) { return x >= 9 - f; }},
+      {"wider than the picture", show::WipeFromTop, 9, 1, [](int, int, int) { return true; }},
+  };
+  const QImage newPic = Pattern(10, 4);
+  const QImage oldPic = Filled(10, 4, 77);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frames_.clear();
+    platform::ImageBox source, target;
+    source.SetPicture(newPic);
+    target.SetPicture(oldPic);
+    platform::SetWaitHook([&](int) { frames_.push_back(target.picture.copy()); });
+    c.wipe(&source, &target, c.speed);
+    ASSERT_EQ(frames_.size(), static_cast<std::size_t>(c.frames));
+    for (int f = 0; f < c.frames; ++f)
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 10; ++x) {
+          const QRgb want = c.covered(f, x, y) ? newPic.pixel(x, y) : oldPic.pixel(x, y);
+          ASSERT_EQ(frames_[f].pixel(x, y), want) << "frame " << f << " at " << x << "," << y;
+        }
+    EXPECT_EQ(target.picture, newPic);
+    EXPECT_TRUE(target.autoSize);
+  }
+}
+
+TEST_F(TransitionTest, WipeOverAPictureOfAnotherSizeCoversTheWholeFrame) {
+  platform::ImageBox source, target;
+  source.SetPicture(Pattern(10, 4));
+  target.SetPicture(Filled(6, 3, 77));  // a zoomed or smaller old picture
+  target.stretch = true;
+  platform::SetWaitHook([&](int) { frames_.push_back(target.picture.copy()); });
+  show::WipeFromLeft(&source, &target, 4);
+  ASSERT_EQ(frames_.size(), 3u);
+  ASSERT_EQ(frames_[0].size(), QSize(10, 4));
+  EXPECT_EQ(Channel(frames_[0], 5, 2), 77);  // old picture where it was
+  EXPECT_EQ(Channel(frames_[0], 7, 1), 0);   // black beyond it
+  EXPECT_EQ(Channel(frames_[0], 4, 3), 0);
+  EXPECT_EQ(target.picture, source.picture);
+  EXPECT_FALSE(target.stretch);
+}
+
+TEST_F(TransitionTest, AlternatingWipesFollowThePageNumber) {
+  // The first frame tells the side: which edge got the new picture first.
+  struct Case {
+    int kind, pageIndex;
+    int x, y;  // a pixel the first frame must already show new
+    int ox, oy;  // the opposite edge, still old
+  } cases[] = {
+      {3, 0, 0, 0, 7, 0},  // page 1: from the left
+      {3, 1, 7, 0, 0, 0},  // page 2: from the right
+      {3, 4, 0, 0, 7, 0},
+      {6, 0, 0, 5, 0, 0},  // page 1: from the bottom
+      {6, 1, 0, 0, 0, 5},  // page 2: from the top
+  };
+  show::TransitionSpeed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " page " << c.pageIndex + 1);
+    frames_.clear();
+    Pictures(Filled(8, 6, 50), Filled(8, 6, 250));
+    show::TransitionKind = c.kind;
+    show::PageIndex = c.pageIndex;
+    show::RunTransition();
+    ASSERT_EQ(frames_.size(), c.kind == 3 ? 8u : 6u);
+    EXPECT_EQ(Channel(frames_[0], c.x, c.y), 250);
+    EXPECT_EQ(Channel(frames_[0], c.ox, c.oy), 50);
+  }
+}
+
+TEST_F(TransitionTest, FadesAndCrossFadeFrameByFrame) {
+  // One grey level per picture; value(k) is what frame k holds.
+  struct Case {
+    const char* name;
+    int kind, steps, oldV, newV;
+    std::vector<std::pair<int, int>> frameValue;  // frame index, value
+    std::size_t frames;
+  } cases[] = {
+      // Old picture to black: (200 * k) >> 6 for k = 64 .. 0, then black to new.
+      {"double fade, speed 5", 7, 64, 200, 100,
+       {{0, 200}, {32, 100}, {63, 3}, {64, 0}, {65, 0}, {65 + 32, 50}, {129, 100}}, 130},
+      {"double fade, speed 9", 7, 16, 255, 255, {{0, 255}, {1, 239}, {16, 0}, {17, 0}, {33, 255}}, 34},
+      {"cross fade, speed 5", 8, 64, 200, 100, {{0, 200}, {32, 150}, {64, 100}}, 65},
+      {"cross fade, speed 9", 8, 16, 200, 100, {{0, 200}, {8, 150}, {16, 100}}, 17},
+      // Each half is cut on its own: 201*8>>4 = 100, 99*8>>4 = 49.
+      {"cross fade cuts each half", 8, 16, 201, 99, {{8, 149}, {1, 194}}, 17},
+      {"cross fade, speed 1", 8, 256, 0, 255, {{0, 0}, {128, 127}, {256, 255}}, 257},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frames_.clear();
+    Pictures(Filled(8, 6, c.oldV), Filled(8, 6, c.newV));
+    show::TransitionKind = c.kind;
+    show::BlendStep = c.steps;
+    show::RunTransition();
+    ASSERT_EQ(frames_.size(), c.frames);
+    for (auto [frame, value] : c.frameValue) {
+      EXPECT_EQ(Channel(frames_[frame], 0, 0), value) << "frame " << frame;
+      EXPECT_EQ(Channel(frames_[frame], 7, 5, 2), value) << "frame " << frame;
+    }
+  }
+}
+
+TEST_F(TransitionTest, FadesEndExactlyOnTheirPictures) {
+  const QImage oldPic = Pattern(8, 6);
+  QImage newPic(8, 6, QImage::Format_RGB888);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) newPic.setPixelColor(x, y, QColor(255 - 6 * x * y, 17 * y, 31 * x));
+  for (int steps : {256, 128, 64, 32, 16}) {
+    SCOPED_TRACE(steps);
+    frames_.clear();
+    Pictures(oldPic, newPic);
+    show::CrossFade(steps, 8, 6);
+    ASSERT_EQ(frames_.size(), static_cast<std::size_t>(steps + 1));
+    EXPECT_EQ(frames_.front(), oldPic);
+    EXPECT_EQ(frames_.back(), newPic);
+
+    frames_.clear();
+    Pictures(oldPic, newPic);
+    show::FadeToBlack(form_->Image1, 8, 6, steps);
+    ASSERT_EQ(frames_.size(), static_cast<std::size_t>(steps + 1));
+    EXPECT_EQ(frames_.front(), oldPic);
+    EXPECT_EQ(frames_.back(), Filled(8, 6, 0));
+    show::FadeFromBlack(form_->Image2, form_->Image1, 8, 6, steps);
+    ASSERT_EQ(frames_.size(), static_cast<std::size_t>(2 * (steps + 1)));
+    EXPECT_EQ(frames_[steps + 1], Filled(8, 6, 0));
+    EXPECT_EQ(frames_.back(), newPic);
+    EXPECT_EQ(form_->Image2->picture, newPic);  // the source is left alone
+  }
+}
+
+TEST_F(TransitionTest, FadesThatMustNotRunLeaveThePictureAlone) {
+  struct Case {
+    const char* name;
+    int steps;
+    bool prevOn;
+    QSize oldSize;
+  } cases[] = {
+      {"no steps", 0, true, {8, 6}},
+      {"negative steps", -4, true, {8, 6}},
+      {"old picture shown without transitions", 64, false, {8, 6}},
+      {"zoomed larger", 64, true, {10, 7}},
+      {"zoomed smaller", 64, true, {6, 4}},
+  };
+  for (int kind : {0, 7, 8}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ": " << c.name);
+      frames_.clear();
+      const QImage oldPic = Filled(c.oldSize.width(), c.oldSize.height(), 90);
+      Pictures(oldPic, Filled(8, 6, 180));
+      show::TransitionsOnPrev = c.prevOn;
+      show::TransitionKind = kind;
+      show::BlendStep = c.steps;
+      show::RunTransition();
+      EXPECT_TRUE(frames_.empty());
+      EXPECT_EQ(form_->Image1->picture, oldPic);
+    }
+  }
+}
+
+TEST_F(TransitionTest, SlideshowTimerRestsDuringATransition) {
+  for (int kind : {1, 7, 8}) {
+    SCOPED_TRACE(kind);
+    frames_.clear();
+    timerDuringFrames_.clear();
+    Pictures(Filled(8, 6, 10), Filled(8, 6, 20));
+    show::TransitionKind = kind;
+    show::BlendStep = 16;
+    show::TransitionSpeed = 9;
+    show::SlideshowOn = true;
+    form_->Timer1->SetInterval(3000);
+    form_->Timer1->SetEnabled(true);
+    show::RunTransition();
+    ASSERT_FALSE(timerDuringFrames_.empty());
+    for (bool on : timerDuringFrames_) EXPECT_FALSE(on);
+    EXPECT_TRUE(form_->Timer1->Enabled());
+    EXPECT_EQ(form_->Timer1->Interval(), 3000);
+  }
+  // Without a slideshow the timer is not touched.
+  show::SlideshowOn = false;
+  form_->Timer1->SetEnabled(false);
+  show::TransitionKind = 8;
+  show::RunTransition();
+  EXPECT_FALSE(form_->Timer1->Enabled());
+}
+
+// --- Through the page engine ---
+
+class TransitionPageTest : public TransitionTest {
+ protected:
+  void SetUp() override {
+    TransitionTest::SetUp();
+    show::FormatWidth = 120;
+    show::FormatHeight = 90;
+    show::TransitionsOn = false;
+    show::TransitionsOnPrev = false;
+    show::ShowDir = folder_.path();
+    show::ShowActive = true;
+    form_->resize(1280, 1024);
+    form_->ScrollBox1->setGeometry(0, 0, 1280, 1024);
+  }
+  void Picture(const std::string& name, int w, int h, QColor c) {
+    QImage img(w, h, QImage::Format_RGB888);
+    img.fill(c);
+    ASSERT_TRUE(platform::SaveJpegFile(img, folder_.Join(name), 95));
+  }
+  void Load(int index) {
+    frames_.clear();
+    show::PageIndex = index;
+    show::LoadPage();
+  }
+
+  testsupport::TempDir temp_;
+  testsupport::TempDir folder_;
+  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
+};
+
+TEST_F(TransitionPageTest, PagingWithTransitionsOnCrossFadesIntoTheNewPicture) {
+  Picture("eins.jpg", 120, 90, QColor(200, 40, 40));
+  Picture("zwei.jpg", 60, 90, QColor(40, 40, 200));
+  show::BuildPageLists({"eins.jpg;Eins", "zwei.jpg;Zwei", "titel1.jpg;Titel", "eins.jpg;Eins"});
+  show::TransitionsOn = true;  // as the settings switch them on
+  show::TransitionKind = 8;
+  show::BlendStep = 16;
+
+  Load(0);  // the picture before was not shown with transitions: no fade
+  EXPECT_TRUE(frames_.empty());
+  EXPECT_TRUE(show::TransitionsOnPrev);
+  const QImage first = form_->Image1->picture.copy();
+  ASSERT_EQ(first.size(), QSize(120, 90));
+
+  Load(1);
+  ASSERT_EQ(frames_.size(), 17u);
+  EXPECT_EQ(frames_.front(), first);
+  EXPECT_EQ(frames_.back(), form_->Image2->picture);
+  EXPECT_EQ(form_->Image1->picture, form_->Image2->picture);
+  EXPECT_EQ(form_->Image1->size(), QSize(120, 90));
+  EXPECT_EQ(Channel(form_->Image1->picture, 5, 45), 0);  // letterbox bar of the narrow picture
+  // Halfway both pictures show at half strength.
+  const int mid = Channel(frames_[8], 60, 45);
+  EXPECT_NEAR(mid, (Channel(first, 60, 45) + Channel(frames_.back(), 60, 45)) / 2, 1);
+
+  Load(2);  // a title page: no transition, and the next fade must not blend it
+  EXPECT_TRUE(frames_.empty());
+  EXPECT_FALSE(show::TransitionsOnPrev);
+  Load(3);
+  EXPECT_TRUE(frames_.empty());
+  EXPECT_EQ(form_->Image1->picture, form_->Image2->picture);
+  EXPECT_EQ(form_->Image1->picture.size(), QSize(120, 90));
+}
+
+TEST_F(TransitionPageTest, PageWordChoosesAWipeForTheFollowingPages) {
+  Picture("eins.jpg", 120, 90, QColor(200, 200, 40));
+  Picture("zwei.jpg", 120, 90, QColor(40, 200, 200));
+  // "gc" is also this page's command item, so this page itself has no transition.
+  show::BuildPageLists({"eins.jpg;Start,gc,2,9", "zwei.jpg;Zwei", "eins.jpg;Eins", "zwei.jpg;Ende"});
+  Load(0);
+  EXPECT_TRUE(frames_.empty());
+  EXPECT_EQ(show::TransitionKind, 2);
+  EXPECT_EQ(show::TransitionSpeed, 9);
+  EXPECT_EQ(show::BlendStep, 16);
+  EXPECT_TRUE(show::SlideshowOn);  // "gc" on the first page starts the slideshow
+
+  Load(1);  // the previous page was shown without transitions: Image1 stays hidden meanwhile
+  EXPECT_EQ(frames_.size(), 14u);  // ceil(120 / 9)
+  EXPECT_EQ(form_->Image1->picture, form_->Image2->picture);
+
+  Load(2);
+  ASSERT_EQ(frames_.size(), 14u);
+  // From the right: the right edge is new first, the left edge last.
+  EXPECT_EQ(frames_[0].pixel(119, 45), form_->Image2->picture.pixel(119, 45));
+  EXPECT_NE(frames_[0].pixel(0, 45), form_->Image2->picture.pixel(0, 45));
+  EXPECT_EQ(form_->Image1->picture, form_->Image2->picture);
+  for (bool on : timerDuringFrames_) EXPECT_FALSE(on);
+  EXPECT_TRUE(form_->Timer1->Enabled());
+
+  show::TransitionKind = 0;  // a plain cut: no frame at all
+  Load(3);
+  EXPECT_TRUE(frames_.empty());
+  EXPECT_EQ(form_->Image1->picture, form_->Image2->picture);
+}
+
+}  // namespace
