@@ -431,13 +431,26 @@ void SavePosition(QWidget* w) {
   DialogTop = w->y();
 }
 
-bool RunNotice(const std::string& caption, const std::string& text) {
-  RuntimeDialog d(QApplication::activeWindow());
+// Grey, titled, in the dialog font; returns the font's average character size.
+QSize PrepareRuntimeDialog(QDialog& d, const std::string& caption) {
   platform::SetBackground(&d, platform::MakeRgb(210, 210, 210));
   d.setWindowTitle(platform::FromCp1252(caption));
   QFont f = DialogFont(0, false);
   d.setFont(f);
-  const QSize cs = AverageCharSize(f);
+  return AverageCharSize(f);
+}
+
+// Shows the dialog where the last one stood and remembers where it was left.
+bool ExecAtLastPosition(QDialog& d) {
+  d.move(DialogLeft, DialogTop);
+  const bool ok = d.exec() == QDialog::Accepted;
+  SavePosition(&d);
+  return ok;
+}
+
+bool RunNotice(const std::string& caption, const std::string& text) {
+  RuntimeDialog d(QApplication::activeWindow());
+  const QSize cs = PrepareRuntimeDialog(d, caption);
   const int w = MessageWidthChars(text);
   const int clientW = w * cs.width() + 16;
   auto* label = new QLabel(&d);
@@ -455,20 +468,13 @@ bool RunNotice(const std::string& caption, const std::string& text) {
   button->move((clientW - button->width()) / 2, label->geometry().bottom() + 15);
   QObject::connect(button, &QPushButton::clicked, &d, &QDialog::accept);
   d.setFixedSize(clientW, button->geometry().bottom() + 12);
-  d.move(DialogLeft, DialogTop);
-  const bool ok = d.exec() == QDialog::Accepted;
-  SavePosition(&d);
-  return ok;
+  return ExecAtLastPosition(d);
 }
 
 std::optional<std::string> RunInput(const std::string& caption, const std::string& prompt,
                                     const std::string& preset) {
   RuntimeDialog d(QApplication::activeWindow());
-  platform::SetBackground(&d, platform::MakeRgb(210, 210, 210));
-  d.setWindowTitle(platform::FromCp1252(caption));
-  QFont f = DialogFont(0, false);
-  d.setFont(f);
-  const QSize cs = AverageCharSize(f);
+  const QSize cs = PrepareRuntimeDialog(d, caption);
   const int clientW = 180 * cs.width() / 4;
   auto* label = new QLabel(&d);
   QString p = platform::FromCp1252(prompt);
@@ -493,11 +499,8 @@ std::optional<std::string> RunInput(const std::string& caption, const std::strin
   QObject::connect(button, &QPushButton::clicked, &d, &QDialog::accept);
   QObject::connect(edit, &QLineEdit::returnPressed, &d, &QDialog::accept);
   d.setFixedSize(clientW, button->geometry().bottom() + 12);
-  d.move(DialogLeft, DialogTop);
   edit->setFocus();
-  const bool ok = d.exec() == QDialog::Accepted;
-  SavePosition(&d);
-  if (!ok) return std::nullopt;
+  if (!ExecAtLastPosition(d)) return std::nullopt;
   return platform::ToCp1252(edit->text());
 }
 
