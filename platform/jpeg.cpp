@@ -68,6 +68,24 @@ struct Decoder {
   bool created = false;
 };
 
+// A decoder that reports libjpeg's errors to its own error manager.
+std::unique_ptr<Decoder> NewDecoder() {
+  auto d = std::make_unique<Decoder>();
+  d->cinfo.err = &d->err.pub;
+  SetupErrors(&d->err);
+  return d;
+}
+
+// Reads the header from memory. Call it after the caller's setjmp: a libjpeg
+// error jumps back there.
+void ReadHeader(Decoder* dec, std::string_view bytes) {
+  jpeg_create_decompress(&dec->cinfo);
+  dec->created = true;
+  jpeg_mem_src(&dec->cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&dec->cinfo, TRUE);
+}
+
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
@@ -88,20 +106,14 @@ QImage DecodeJpeg(std::string_view bytes, std::string* error) {
     SetError(error, "Not a JPEG file: too short");
     return {};
   }
-  auto d = std::make_unique<Decoder>();
+  const std::unique_ptr<Decoder> d = NewDecoder();
   Decoder* const dec = d.get();
-  dec->cinfo.err = &dec->err.pub;
-  SetupErrors(&dec->err);
   if (setjmp(dec->err.jump)) {
     if (dec->created) jpeg_destroy_decompress(&dec->cinfo);
     SetError(error, dec->err.message);
     return {};
   }
-  jpeg_create_decompress(&dec->cinfo);
-  dec->created = true;
-  jpeg_mem_src(&dec->cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-               static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&dec->cinfo, TRUE);
+  ReadHeader(dec, bytes);
 
   const J_COLOR_SPACE in = dec->cinfo.jpeg_color_space;
   const bool cmyk = in == JCS_CMYK || in == JCS_YCCK;
@@ -184,19 +196,13 @@ QImage DecodeJpegFile(const std::string& path, std::string* error) {
 
 std::optional<QSize> JpegSize(std::string_view bytes) {
   if (bytes.size() < 4) return std::nullopt;
-  auto d = std::make_unique<Decoder>();
+  const std::unique_ptr<Decoder> d = NewDecoder();
   Decoder* const dec = d.get();
-  dec->cinfo.err = &dec->err.pub;
-  SetupErrors(&dec->err);
   if (setjmp(dec->err.jump)) {
     if (dec->created) jpeg_destroy_decompress(&dec->cinfo);
     return std::nullopt;
   }
-  jpeg_create_decompress(&dec->cinfo);
-  dec->created = true;
-  jpeg_mem_src(&dec->cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-               static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&dec->cinfo, TRUE);
+  ReadHeader(dec, bytes);
   QSize size(static_cast<int>(dec->cinfo.image_width), static_cast<int>(dec->cinfo.image_height));
   jpeg_destroy_decompress(&dec->cinfo);
   return size;
