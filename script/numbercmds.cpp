@@ -1,0 +1,9 @@
+#include "script/numbercmds.h"
+
+#include "script/roundcmds.h"
+
+namespace script {
+
+void RegisterNumberCommands() { RegisterRoundCommands(); }
+
+}  // namespace script
