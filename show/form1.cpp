@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "show/navigation.h"
 #include "show/gaps.h"
+#include "show/scriptmode.h"
 #include "show/state.h"
 
 namespace show {
@@ -220,6 +221,7 @@ void TForm1::FormCreate() {
   SetMemoLines(Memo9, {" ", ProgramName, StartTime, " "});
   platform::SetBackground(this, kWindowColor);
   AssignBanners();
+  LoadScriptModeTexts(*this);
   FitToScreen();
   platform::SetBackground(ScrollBox1, 0x000000);
   platform::SetBackground(Image1, 0x000000);

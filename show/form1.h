@@ -65,6 +65,8 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   void Timer1Timer();
   // A released key (the window sees keys before its controls).
   void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  // The function keys of the script mode (show/scriptmode.cpp).
+  void RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers);
 
   // Test pages (show/gaps.cpp, show/tasks.cpp): "Bewerten", a click on the
   // window or a field (sender), a double click, Enter in a field.

@@ -321,12 +321,7 @@ void ShowAskBlock() {
   RunAskBlockScripts(shown);
 }
 
-void RunAskBlockScripts(const std::string& blockText) {
-  (void)blockText;
-  script::ShowScriptPage = false;
-  script::ShowFuntexPage = false;
-  PreparePageTest();
-}
+// RunAskBlockScripts: show/scriptmode.cpp.
 
 // --- The page's test ---
 

@@ -30,8 +30,13 @@ void ShowRecorder() {
 
 // Until the key table is built: Escape ends a picture show and returns to
 // the start screen.
-void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers) {
-  if (ScriptMode || !ShowActive || AskShow) return;
+void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+  // In the script mode the keys belong to the editor.
+  if (ScriptMode) {
+    RichEdit2KeyUp(key, modifiers);
+    return;
+  }
+  if (!ShowActive || AskShow) return;
   if (key == Qt::Key_Escape) {
     if (script::ShowScriptPage) {
       platform::dialogs().Message("Prozess abgebrochen !");

@@ -1,0 +1,455 @@
+#include "show/scriptmode.h"
+
+#include <QPalette>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "environment/tempfolder.h"
+#include "formula/intconv.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/richtext.h"
+#include "resources/resources.h"
+#include "script/compress.h"
+#include "script/executor.h"
+#include "script/lines.h"
+#include "script/runner.h"
+#include "script/store.h"
+#include "show/finish.h"
+#include "show/form1.h"
+#include "show/gaps.h"
+#include "show/pageengine.h"
+#include "show/pagetext.h"
+#include "show/showstate.h"
+#include "show/state.h"
+#include "show/textops.h"
+
+namespace show {
+
+namespace {
+
+const char* const kDemoTitles[DemoScriptCount] = {
+    "Die vier Grundrechenarten",
+    "Rechnen mit nat\xFCrlichen Zahlen",
+    "Die ganzen Zahlen (Theorie)",
+    "Rechnen mit ganzen Zahlen",
+    "Teilbarkeit der ganzen Zahlen",
+    "Rechnen mit Bruchzahlen",
+    "Die Dezimalzahlen (Theorie)",
+    "Rechnen mit Dezimalzahlen",
+    "Schlussrechnungen",
+    "Prozentrechnungen",
+    "Umfang und Fl\xE4" "che des Rechtecks",
+    "Einfache Rechtecksfl\xE4" "chen",
+    "Umfang und Fl\xE4" "che des Dreiecks",
+    "Konstruktion/Berechnung von Dreiecken",
+    "Umfang und Fl\xE4" "che des Kreises",
+    "Zusammengesetzte Fl\xE4" "chen",
+    "Rechtwinkelige Dreiecke",
+    "Rechteck und Umkreis",
+    "Volumen und Oberfl\xE4" "che von K\xF6rpern",
+    "Volumen und Oberfl\xE4" "che des Quaders",
+    "Rechnen mit Vektoren in der Ebene",
+    "Vier merkw\xFCrdige Punkte in Dreiecken",
+    "Darstellung von reellen Funktionen",
+    "Darstellung und Diskussion von Kurven",
+    "Inhalt und Schwerpunkt von Fl\xE4" "chen",
+    "Ellipse - Hyperbel - Parabel",
+    "Tangenten der Kegeschnittslinien",
+    "Schmiegkreise der Kegelschnittslinien",
+    "Statistik - die Normalverteilung",
+    "Statistik - die lineare Regression",
+};
+
+const char* const kFileFilter =
+    "ANSI-Textdateien (*.txt);;RTF-Textdateien (*.rtf);;HTML-Textdateien (*.html);;"
+    "CSS-Textdateien (*.css);;JS-Textdateien (*.js);;Alle Dateien (*)";
+const char* const kDataError = "Daten-Fehler";
+const char* const kDataErrorCaption = "Problem";
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string Trim(const std::string& s) { return env::Trim(s); }
+
+bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
+
+// The folder of a chosen file with its final separator.
+std::string FolderWithSeparator(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The whole text of the edit in one character format (merged, so other
+// properties stay).
+void SetWholeFont(QTextEdit* edit, const std::string& family, int points, bool bold) {
+  QTextCharFormat f;
+  platform::SetRichFontName(f, family);
+  f.setFontPointSize(points);
+  f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+  QTextCursor c(edit->document());
+  c.select(QTextCursor::Document);
+  c.mergeCharFormat(f);
+  // What is typed next looks the same.
+  QTextCursor caret = edit->textCursor();
+  caret.mergeCharFormat(f);
+  QTextCharFormat current = edit->currentCharFormat();
+  current.merge(f);
+  edit->setCurrentCharFormat(current);
+}
+
+// The editor's plain text as lines of the program's code page.
+std::string EditorPlainText(QTextEdit* edit) { return RichEditLines(edit).Text(); }
+
+// Text into the editor as plain lines in the control's font.
+void SetEditorPlainText(QTextEdit* edit, const std::string& text) {
+  RichEditLines lines(edit);
+  lines.SetText(text);
+  QTextCharFormat f;
+  const QFont font = edit->font();
+  platform::SetRichFontName(f, "Courier New");
+  f.setFontPointSize(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
+  f.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+  QTextCursor c(edit->document());
+  c.select(QTextCursor::Document);
+  c.mergeCharFormat(f);
+}
+
+void ClearSidePicture() {
+  Form1->Panel7->hide();
+  platform::ImageBox* image = Form1->Image5;
+  if (!image->picture.isNull()) image->picture.fill(Form1->palette().color(QPalette::Button));
+  image->update();
+}
+
+// The editor into the script buffer, the caret there on line startLine.
+void CopyToScriptBuffer(const std::string& text, int startLine) {
+  script::LineEditor& buffer = script::ScriptBuffer();
+  buffer.SetText(text);
+  buffer.SetSelLength(0);
+  buffer.SetCaretLine(startLine);
+}
+
+}  // namespace
+
+void ResetScriptModeState() {
+  GraphicPanelShown = false;
+  EditorDirChosen = false;
+  EditorFileName.clear();
+  EditorFileExt.clear();
+}
+
+std::string DemoScriptTitle(int n) {
+  if (n < 1 || n > DemoScriptCount) return {};
+  return kDemoTitles[n - 1];
+}
+
+std::string DemoScriptPrompt() {
+  std::string p = " Verschiedene VELDRIX-Skripts ausw\xE4hlen:     \r\r";
+  for (int n = 1; n <= DemoScriptCount; ++n) {
+    std::string number = "[" + std::to_string(n) + "]";
+    number.resize(6, ' ');
+    std::string entry = " " + number + DemoScriptTitle(n);
+    entry.resize(46, ' ');
+    p += entry + "\r";
+    if (n == 20) p += "\r";
+  }
+  p += "\r Ausgew\xE4hltes Skript mit [F10] ausf\xFChren!    ";
+  return p;
+}
+
+std::optional<std::string> DemoScriptText(int n) {
+  if (n < 1 || n > DemoScriptCount) return std::nullopt;
+  return resources::ReadResource("veldrix/" + std::to_string(1000 + n) + ".txt");
+}
+
+void LoadScriptModeTexts(TForm1& form) {
+  auto put = [](QPlainTextEdit* memo, const char* name) {
+    const auto text = resources::ReadResource(name);
+    memo->setPlainText(text ? platform::FromCp1252(*text) : QString());
+  };
+  put(form.Memo7, "veldrix/manual.txt");
+  put(form.Memo8, "veldrix/example.txt");
+}
+
+std::string PageScriptFileName(int pageNumber) { return "_" + std::to_string(pageNumber) + "mskript.txt"; }
+
+void FormatScriptEditor() {
+  if (!Form1) return;
+  QTextEdit* edit = Form1->RichEdit2;
+  Form1->Panel5->hide();
+  QTextCursor end(edit->document());
+  end.movePosition(QTextCursor::End);
+  if (!edit->document()->isEmpty()) end.insertBlock();
+  end.insertText(QStringLiteral(" "));
+  SetWholeFont(edit, "Courier New", 12, true);
+  QTextCursor c = edit->textCursor();
+  c.clearSelection();
+  edit->setTextCursor(c);
+  QFont f = edit->font();
+  f.setPointSize(12);
+  f.setBold(true);
+  edit->setFont(f);
+}
+
+void LoadEditorFile(QTextEdit* edit) {
+  std::string start = env::WorkDir;
+  if (!EditorDirChosen)
+    platform::dialogs().Message(" Klicken Sie zuerst auf den gew\xFCnschten Ordner \r"
+                                " und dann auf gew\xFCnschte Datei (html,txt,rtf). ");
+  const auto chosen = platform::dialogs().OpenFile("\xD6" "ffnen", start, kFileFilter);
+  if (!chosen || chosen->empty()) return;
+  EditorDirChosen = true;
+  env::WorkDir = FolderWithSeparator(*chosen);
+  EditorFileExt = Lower(platform::ExtensionPart(*chosen));
+  EditorFileName = *chosen;
+  const auto bytes = platform::ReadFileBytes(*chosen);
+  if (!bytes) {
+    platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
+    return;
+  }
+  if (EditorFileExt == ".rtf") {
+    platform::LoadRichText(edit, *bytes);
+  } else {
+    RichEditLines(edit).SetText(*bytes);
+    SetWholeFont(edit, "Courier New", 10, true);
+  }
+}
+
+void SaveEditorFile(QTextEdit* edit) {
+  if (Trim(EditorPlainText(edit)).empty()) return;
+  EditorFileName = CollapseRuns(env::WorkDir + "/" + platform::FileNamePart(EditorFileName), '/');
+  const auto chosen = platform::dialogs().SaveFile("Speichern unter", EditorFileName, kFileFilter);
+  if (!chosen || chosen->empty()) return;
+  std::string path = *chosen;
+  // The default extension: the one of the last file, else ".txt".
+  if (platform::ExtensionPart(platform::FileNamePart(path)).empty())
+    path += EditorFileExt.empty() ? std::string(".txt") : EditorFileExt;
+  EditorDirChosen = true;
+  env::WorkDir = FolderWithSeparator(path);
+  EditorFileExt = Lower(platform::ExtensionPart(path));
+  EditorFileName = path;
+  const std::string bytes = EditorFileExt == ".rtf" ? platform::SaveRichText(edit->document())
+                                                    : platform::RichPlainText(edit->document()) + "\r\n";
+  if (!platform::WriteFileAtomic(path, bytes))
+    platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
+}
+
+void ExecuteEditorLine() {
+  if (!Form1 || script::RunActive()) return;
+  QTextEdit* edit = Form1->RichEdit2;
+  RichEditLines editor(edit);
+  const int line = editor.CaretLine();
+  CopyToScriptBuffer(editor.Text(), line);
+  script::ExecuteLine(line, editor.Line(line));
+  script::LineEditor& buffer = script::ScriptBuffer();
+  // The caret stays on the same script line once the empty lines are gone.
+  int caretLine = 0;
+  const int upTo = std::min(buffer.CaretLine(), buffer.LineCount());
+  for (int i = 0; i < upTo; ++i) caretLine += !Trim(buffer.Line(i)).empty();
+  SetEditorPlainText(edit, buffer.Text());
+  editor.InsertLine(editor.LineCount(), std::string());
+  TrimEditorLines(editor);
+  editor.SetCaretLine(caretLine);
+}
+
+void RunEditorScript(bool alternative) {
+  if (!Form1 || script::RunActive()) return;
+  QTextEdit* edit = Form1->RichEdit2;
+  RichEditLines editor(edit);
+  ScriptAltRun = alternative;
+  if (alternative) {
+    CenterSidePanel();
+    ResetGapEdits();
+    edit->hide();
+  }
+  TrimEditorLines(editor);
+  const std::string text = editor.Text();
+  if (alternative) {
+    // [W] brings this copy back.
+    Form1->RichEdit3->clear();
+    Form1->RichEdit3->setAcceptRichText(false);
+    RichEditLines(Form1->RichEdit3).SetText(text);
+  }
+  CopyToScriptBuffer(text, 0);
+  script::RunScript(1);
+  SetEditorPlainText(edit, script::ScriptBuffer().Text());
+  if (alternative) {
+    platform::dialogs().Message("Schalter [<W>] anklicken!");
+    Form1->Panel7->hide();
+    RestoreSidePanel();
+  }
+}
+
+bool LoadDemoScript() {
+  if (!Form1) return false;
+  QTextEdit* edit = Form1->RichEdit2;
+  if (edit->isReadOnly()) return false;
+  const std::string answer = platform::dialogs().InputBox("Demoskripts", DemoScriptPrompt(), "1");
+  const formula::IntResult n = formula::IntegerConversion(Trim(answer));
+  std::optional<std::string> text;
+  if (n.ok() && !Trim(answer).empty() && n.value >= 1 && n.value <= DemoScriptCount)
+    text = DemoScriptText(n.value);
+  if (!text) {
+    platform::dialogs().Message("Falsche Skript-Nummer !");
+    return false;
+  }
+  edit->clear();
+  RichEditLines(edit).SetText(*text);
+  FormatScriptEditor();
+  GotoPageTextPos(edit, 1, 1);
+  edit->setFocus();
+  return true;
+}
+
+void LoadExampleScript() {
+  if (!Form1) return;
+  QTextEdit* edit = Form1->RichEdit2;
+  edit->clear();
+  Form1->Panel7->hide();
+  RichEditLines(edit).SetText(platform::ToCp1252(Form1->Memo8->toPlainText()));
+  FormatScriptEditor();
+  RichEditLines lines(edit);
+  script::CompressText(lines, 0, false);
+}
+
+void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
+  if (!ScriptMode) return;
+  const Qt::KeyboardModifiers mods =
+      modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (mods == Qt::ShiftModifier && key == Qt::Key_F11) {
+    LoadExampleScript();
+    Panel5->hide();
+    return;
+  }
+  if (mods == Qt::ShiftModifier || mods == Qt::ControlModifier) return;
+  // Keys that reach the editor while a script runs (its waits and dialogs
+  // process messages) start nothing.
+  if (script::RunActive()) return;
+
+  RichEditLines editor(RichEdit2);
+  switch (key) {
+    case Qt::Key_F1:
+      ExecuteEditorLine();
+      break;
+    case Qt::Key_F2:
+      if (!platform::dialogs().Question(" Mathematik-Editor wirklich l\xF6schen ?        ")) return;
+      FormatScriptEditor();
+      RichEdit2->clear();
+      RichEdit2->setReadOnly(false);
+      ClearSidePicture();
+      break;
+    case Qt::Key_F3:
+      FormatScriptEditor();
+      script::CompressText(editor, 0, false);
+      RichEdit2->setReadOnly(false);
+      ClearSidePicture();
+      break;
+    case Qt::Key_F4:
+      GraphicPanelShown = !GraphicPanelShown;
+      if (GraphicPanelShown) {
+        Panel7->raise();
+        Panel7->show();
+      } else {
+        Panel7->hide();
+      }
+      break;
+    case Qt::Key_F5:
+      ManualShown = !ManualShown;
+      if (ManualShown) {
+        Memo7->raise();
+        Memo7->show();
+      } else {
+        Memo7->hide();
+      }
+      RichEdit2->setFocus();
+      break;
+    case Qt::Key_F6:
+      if (ManualShown) PrintMemoLines(Memo7);
+      break;
+    case Qt::Key_F7:
+      ForceExtra = true;
+      Panel7->hide();
+      EditorFileName = env::WorkDir + "/mskript.txt";
+      SaveEditorFile(RichEdit2);
+      RichEdit2->setReadOnly(false);
+      ForceExtra = false;
+      break;
+    case Qt::Key_F8:
+      ForceExtra = true;
+      Panel7->hide();
+      LoadEditorFile(RichEdit2);
+      FormatScriptEditor();
+      script::CompressText(editor, 0, false);
+      RichEdit2->setReadOnly(false);
+      ForceExtra = false;
+      break;
+    case Qt::Key_F9:
+      if (!LoadDemoScript()) return;
+      break;
+    case Qt::Key_F10:
+      RunEditorScript(true);
+      break;
+    case Qt::Key_F11:
+      RunEditorScript(false);
+      break;
+    default:
+      break;
+  }
+  Panel5->hide();
+}
+
+// --- Page scripts of question blocks ---
+
+void RunAskBlockScripts(const std::string& blockText) {
+  if (!Form1) return;
+  script::ShowScriptPage = false;
+  const bool scriptBlock = Contains(blockText, "@@");
+  if (scriptBlock) {
+    script::ShowScriptPage = true;
+    const auto file = platform::FindNoCase(ShowDir, PageScriptFileName(PageIndex + 1));
+    const auto bytes = file ? platform::ReadFileBytes(*file) : std::nullopt;
+    if (bytes) {
+      QTextEdit* holder = Form1->RichEdit5;
+      holder->clear();
+      holder->setAcceptRichText(false);
+      RichEditLines lines(holder);
+      lines.SetText(*bytes);
+      TrimEditorLines(lines);
+      GotoPageTextPos(lines, 1, 1);
+      Form1->RichEdit3->clear();
+      Form1->RichEdit3->setAcceptRichText(false);
+      RichEditLines(Form1->RichEdit3).SetText(lines.Text());
+    } else {
+      script::ShowScriptPage = false;
+    }
+  }
+  script::ShowFuntexPage = Contains(blockText, "@@@");
+
+  // A page script reached while a script runs (a wait of that run let the
+  // page change through) is not started inside it.
+  const auto runPageScript = [] {
+    if (script::RunActive()) return false;
+    ScriptAltRun = false;
+    CopyToScriptBuffer(RichEditLines(Form1->RichEdit5).Text(), 0);
+    script::RunScript(1);
+    return true;
+  };
+
+  if (script::ShowFuntexPage) {
+    Form1->Memo6->clear();
+    if (runPageScript()) {
+      ReplaceAllInPageText(Form1->RichEdit2, "[funtex1]", script::Funtex1);
+      ReplaceAllInPageText(Form1->RichEdit2, "[funtex2]", script::Funtex2);
+    }
+  }
+  PreparePageTest();
+  if (script::ShowScriptPage && !script::ShowFuntexPage) runPageScript();
+}
+
+}  // namespace show
