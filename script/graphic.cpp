@@ -69,14 +69,19 @@ void MarkOn(platform::Canvas& c, PixelPoint p, const std::string& text) {
   c.font.bold = style;
 }
 
-void AxesOn(platform::Canvas& c, int h, bool withAxes) {
+// The black frame round the graph area in Arial; the script's pen afterwards.
+void DrawGraphFrame(platform::Canvas& c, int frameWidth) {
   c.font.name = "Arial";
   c.pen.color = platform::kBlack;
   c.pen.style = platform::PenStyle::Solid;
-  c.pen.width = 1;
+  c.pen.width = frameWidth;
   c.Rectangle(0, 0, GraphW, GraphH);
   c.pen.width = PenWidth;
   c.pen.color = PenColor;
+}
+
+void AxesOn(platform::Canvas& c, int h, bool withAxes) {
+  DrawGraphFrame(c, 1);
   c.font.size = BigScreen() ? GraphFontSize + BigScreenFontPlus - 4 : GraphFontSize;
   c.font.bold = false;
   if (!withAxes) return;
@@ -116,13 +121,7 @@ void AxesOn(platform::Canvas& c, int h, bool withAxes) {
 }
 
 void GridOn(platform::Canvas& c, int h, bool host) {
-  c.font.name = "Arial";
-  c.pen.color = platform::kBlack;
-  c.pen.style = platform::PenStyle::Solid;
-  c.pen.width = 3;
-  c.Rectangle(0, 0, GraphW, GraphH);
-  c.pen.width = PenWidth;
-  c.pen.color = PenColor;
+  DrawGraphFrame(c, 3);
   c.font.bold = false;
   OriginX = GraphW / 2;
   OriginY = GraphH / 2;
