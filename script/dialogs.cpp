@@ -70,6 +70,23 @@ bool ShowWrongInput() {
   return false;
 }
 
+// Shows the grid prepared before. Nothing comes back when the statement ends
+// here: Escape aborts the script, an empty answer is reported as wrong input.
+std::optional<std::string> AskDataEntry() {
+  ShowDataEntry();
+  std::string answer = DataEntryResult;
+  ScriptRunning = true;
+  if (EscapePressed()) {
+    ScriptAbort = true;
+    return std::nullopt;
+  }
+  if (answer.empty()) {
+    ShowWrongInput();
+    return std::nullopt;
+  }
+  return answer;
+}
+
 // The point statements share everything but the number of coordinates.
 bool InputPoint(std::string& text, int dims) {
   if (text.empty()) {
@@ -99,14 +116,9 @@ bool InputPoint(std::string& text, int dims) {
   for (int i = 1; i <= dims; ++i) presets += (i > 1 ? "," : "") + PresetNumber(values[static_cast<std::size_t>(i)]);
 
   PrepareDataEntry(dims, dims, name, "", presets);
-  ShowDataEntry();
-  std::string answer = DataEntryResult;
-  ScriptRunning = true;
-  if (EscapePressed()) {
-    ScriptAbort = true;
-    return false;
-  }
-  if (answer.empty()) return ShowWrongInput();
+  std::optional<std::string> asked = AskDataEntry();
+  if (!asked) return false;
+  std::string answer = std::move(*asked);
   for (char& c : answer)
     if (c == '/') c = ',';
   std::array<double, kArgValueEntries> coords{};
@@ -323,14 +335,9 @@ bool InvarStatement(std::string& text) {
   }
 
   PrepareDataEntry(1, n, names, prompt, presets);
-  ShowDataEntry();
-  std::string answer = DataEntryResult;
-  ScriptRunning = true;
-  if (EscapePressed()) {
-    ScriptAbort = true;
-    return false;
-  }
-  if (answer.empty()) return ShowWrongInput();
+  std::optional<std::string> asked = AskDataEntry();
+  if (!asked) return false;
+  std::string answer = std::move(*asked);
   formula::ReplaceAll(answer, "2*pi", "6.2832", true);
   static const std::pair<const char*, const char*> kPiParts[] = {
       {"pi/1", "3.1416"}, {"pi/2", "1.5708"}, {"pi/3", "1.0472"},
