@@ -1,9 +1,274 @@
 #include "script/numbercmds.h"
 
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "formula/evaluator.h"
+#include "formula/numeric.h"
+#include "formula/numvars.h"
+#include "formula/texthelpers.h"
+#include "platform/dialogs.h"
+#include "script/args.h"
+#include "script/dispatch.h"
+#include "script/lines.h"
 #include "script/roundcmds.h"
+#include "script/store.h"
 
 namespace script {
+namespace {
 
-void RegisterNumberCommands() { RegisterRoundCommands(); }
+using formula::SubstituteVars;
+
+std::span<const double> Values() { return std::span<const double>(ArgValue); }
+
+// Number arguments: variables put in, then the list into ArgValue; the count.
+int Numbers(const std::string& args) { return ParseNumberList(SubstituteVars(args)); }
+
+// One number with variables put in; false (v = 0) when it is none.
+bool OneNumber(const std::string& args, double& v) {
+  if (formula::ReadNumber(SubstituteVars(args), v)) return true;
+  v = 0;
+  return false;
+}
+
+// A formula and two numbers: the formula as written (FUNTEX1 / FUNTEX2 for
+// the text variables), the numbers into ArgValue.
+// A missing part counts as empty (not what an earlier command left in the
+// buffer), so "DIF(x^2,1)" is refused instead of using a stale point.
+std::string FormulaAndNumbers(const std::string& args) {
+  const int parts = SplitArgs(args);
+  std::string f = ArgText[1];
+  const std::string u = formula::UpperText(f);
+  if (u == "FUNTEX1")
+    f = Funtex1;
+  else if (u == "FUNTEX2")
+    f = Funtex2;
+  const std::string p2 = parts >= 2 ? ArgText[2] : std::string();
+  const std::string p3 = parts >= 3 ? ArgText[3] : std::string();
+  ParseNumberList(SubstituteVars(p2) + "," + SubstituteVars(p3));
+  return f;
+}
+
+// A failed check: false when the command is to stop. Outside a run the
+// message shows; in a run only an "always" check stops (and sets the flag).
+bool Check(bool ok, bool always = false) {
+  if (ok) return true;
+  if (ScriptRunning && !always) return true;
+  ReportEvalError();
+  return false;
+}
+
+// After a numeric method: outside a run a failure shows the message and no
+// line is written; in a run the line is written and the flag stays set.
+bool MethodOk() {
+  if (!ScriptError || ScriptRunning) return true;
+  ReportEvalError();
+  return false;
+}
+
+// A division by zero or an invalid operation: no result line, the flag set,
+// and outside a run the message, so a line typed by hand does not fail
+// without a word.
+void Fault() {
+  ScriptError = true;
+  if (!ScriptRunning) platform::dialogs().Message(" Auswertungsfehler ! ");
+}
+
+std::string IntText(std::int64_t v) { return std::to_string(v); }
+
+// Integer-valued doubles without decimals (factors, counts).
+std::string WholeText(double v) {
+  if (std::fabs(v) < 9.2e18 && v == std::trunc(v)) return IntText(static_cast<std::int64_t>(v));
+  return NumberText(v, 1, 0);
+}
+
+void MinMax(const std::string& args, int line, int kind) {
+  int n = Numbers(args);
+  if (!Check(n >= 2)) return;
+  ResultWriter(line).Value('z', formula::MinMaxValue(kind, n, Values()));
+}
+
+void Abs(const std::string& args, int line) {
+  if (!Check(Numbers(args) == 1)) return;
+  ResultWriter(line).Value('z', std::fabs(ArgValue[1]));
+}
+
+void Mod(const std::string& args, int line) {
+  if (!Check(Numbers(args) == 2)) return;
+  const std::int64_t a = RoundToInt32(ArgValue[1]);
+  const std::int64_t b = RoundToInt32(ArgValue[2]);
+  if (!Check(a != 0 && b != 0)) return;
+  if (b == 0) return Fault();
+  ResultWriter(line).ValueText('z', IntText(a % b));  // the sign of a
+}
+
+void Kom(const std::string& args, int line) {
+  if (!Check(Numbers(args) == 2)) return;
+  const std::int64_t n = RoundToInt32(ArgValue[1]);
+  const std::int64_t k = RoundToInt32(ArgValue[2]);
+  if (!Check(n != 0 && k != 0 && n >= k)) return;
+  // FAK takes 0..150; a factorial that fails counts 0.
+  auto fak = [](std::int64_t m) {
+    return formula::EvalFormula("fak(" + IntText(m) + ")", formula::EvalCode);
+  };
+  const double fn = fak(n);
+  const double fk = fak(k);
+  const double fnk = fak(n - k);
+  const double den = fk * fnk;
+  if (den == 0 || !std::isfinite(den)) return Fault();
+  ResultWriter(line).ValueText('z', NumberText(fn / den, 24, 0));
+}
+
+void Gau(const std::string& args, int line) {
+  double z = 0;
+  if (!Check(OneNumber(args, z))) return;
+  const double f = formula::NormalDistribution(z);
+  ResultWriter w(line);
+  w.Value('f', f);
+  w.Add("y = exp(-z*z/2)/sqrt(2*pi)");
+}
+
+void Ggt(const std::string& args, int line) {
+  if (!Check(Numbers(args) == 2)) return;
+  const std::int64_t g = formula::Gcd(RoundToInt64(ArgValue[1]), RoundToInt64(ArgValue[2]));
+  if (ScriptError) return Fault();
+  ResultWriter(line).ValueText('z', IntText(g));
+}
+
+void Kgv(const std::string& args, int line) {
+  if (!Check(Numbers(args) == 2)) return;
+  const double v = formula::Lcm(RoundToInt64(ArgValue[1]), RoundToInt64(ArgValue[2]));
+  if (ScriptError) return Fault();  // KGV(0,0)
+  ResultWriter(line).ValueText('z', NumberText(v, 24, 0));
+}
+
+void Pft(const std::string& args, int line) {
+  double a = 0;
+  if (!Check(OneNumber(args, a))) return;
+  const double x = static_cast<double>(RoundToInt64(a));
+  int prime = formula::IsPrime(x);
+  if (ScriptError) return Fault();  // a negative number
+  // The prime test counts 1 and not 2; the answer here is the usual one.
+  if (x == 1) prime = 0;
+  if (x == 2) prime = 1;
+  ResultWriter(line).ValueText('z', prime ? "1" : "0");
+}
+
+void Pfz(const std::string& args, int line) {
+  double a = 0;
+  if (!Check(OneNumber(args, a))) return;
+  std::vector<double> list;
+  const int count = formula::PrimeFactors(list, static_cast<double>(RoundToInt64(a)));
+  if (ScriptError || count == 0) {
+    ScriptError = true;
+    platform::dialogs().Message("Prozess abgebrochen !");
+    return;
+  }
+  std::string shown, joined;
+  for (int i = 1; i <= count && i < static_cast<int>(list.size()); ++i) {
+    if (i < kArgValueEntries) ArgValue[i] = list[static_cast<size_t>(i)];
+    const std::string t = WholeText(list[static_cast<size_t>(i)]);
+    shown += t + " * ";
+    if (!joined.empty()) joined += "*";
+    joined += t;
+  }
+  ArgValue[0] = count;
+  if (ScriptRunning) Funtex1 = joined;
+  ResultWriter(line).ValueText('z', shown + "1");
+}
+
+void Dif(const std::string& args, int line) {
+  const std::string f = FormulaAndNumbers(args);
+  const double order = ArgValue[1];
+  if (!Check(ArgValue[0] == 2 && order >= 0 && order <= 2, true)) return;
+  const double x = ArgValue[2];
+  formula::EvalAtX(f, x);
+  if (!MethodOk()) return;
+  const double d = formula::NthDerivative(f, static_cast<int>(RoundToInt64(order)), x);
+  if (!MethodOk()) return;
+  ResultWriter(line).Value('z', d);
+}
+
+void Int(const std::string& args, int line) {
+  const std::string f = FormulaAndNumbers(args);
+  const double a = ArgValue[1], b = ArgValue[2];
+  if (!Check(ArgValue[0] == 2 && b > a, true)) return;
+  const double v = formula::SimpsonIntegral(f, a, b);
+  if (!MethodOk()) return;
+  ResultWriter(line).Value('z', v);
+}
+
+// IBO, IBX, IBY over Funtex1.
+void Arc(const std::string& args, int line, double (*method)(double, double)) {
+  if (!Check(Numbers(args) == 2)) return;
+  const double v = method(ArgValue[1], ArgValue[2]);
+  if (!MethodOk()) return;
+  ResultWriter(line).Value('z', v);
+}
+
+void Qua(const std::string& args, int line) {
+  if (!Check(Numbers(args) == 3)) return;
+  const std::string text = formula::SolveQuadratic(ArgValue[1], ArgValue[2], ArgValue[3]);
+  if (ScriptError) return Fault();  // QUA(0,0,c)
+  if (ScriptRunning) Funtex1 = text;
+  ResultWriter w(line);
+  w.Add("= " + text);
+  w.ValueText('z', NumberText(formula::ResultValue[0], 4, 0));
+  w.Value('x', formula::ResultValue[1]);
+  w.Value('y', formula::ResultValue[2]);
+}
+
+// The base as the original's byte: the rounded number modulo 256.
+std::uint8_t BaseByte(double n) {
+  return static_cast<std::uint8_t>(static_cast<std::uint64_t>(RoundToInt64(n)) & 0xFF);
+}
+
+void Dzn(const std::string& args, int line) {
+  if (!Check(Numbers(args) == 2)) return;
+  const std::string digits =
+      formula::DecimalToBase(BaseByte(ArgValue[2]), RoundToInt32(ArgValue[1]));
+  if (ScriptRunning) Funtex1 = digits;
+  ResultWriter(line).Add("= " + digits);
+}
+
+void Nzd(const std::string& args, int line) {
+  const int parts = SplitArgs(args);
+  // Asked before the base is read, so a missing part gets the message.
+  if (!Check(parts == 2)) return;
+  const std::string written = ArgText[1];
+  if (!Check(ParseNumberList(SubstituteVars(ArgText[2])) == 1)) return;
+  // In a run the digits are those of the last DZN or setfun1.
+  const std::string digits = ScriptRunning ? formula::UpperText(Funtex1) : written;
+  const std::int64_t v = formula::BaseToDecimal(digits, BaseByte(ArgValue[1]));
+  ResultWriter(line).ValueText('z', IntText(v));
+}
+
+}  // namespace
+
+void RegisterNumberCommands() {
+  RegisterRoundCommands();
+  SetCommandHandler("MIN", [](const std::string& a, int l) { MinMax(a, l, 1); });
+  SetCommandHandler("MAX", [](const std::string& a, int l) { MinMax(a, l, 2); });
+  SetCommandHandler("ABS", Abs);
+  SetCommandHandler("MOD", Mod);
+  SetCommandHandler("KOM", Kom);
+  SetCommandHandler("GAU", Gau);
+  SetCommandHandler("GGT", Ggt);
+  SetCommandHandler("KGV", Kgv);
+  SetCommandHandler("PFT", Pft);
+  SetCommandHandler("PFZ", Pfz);
+  SetCommandHandler("DIF", Dif);
+  SetCommandHandler("INT", Int);
+  SetCommandHandler("IBO", [](const std::string& a, int l) { Arc(a, l, formula::ArcLength); });
+  SetCommandHandler("IBX", [](const std::string& a, int l) { Arc(a, l, formula::ArcMomentX); });
+  SetCommandHandler("IBY", [](const std::string& a, int l) { Arc(a, l, formula::ArcMomentY); });
+  SetCommandHandler("QUA", Qua);
+  SetCommandHandler("DZN", Dzn);
+  SetCommandHandler("NZD", Nzd);
+}
 
 }  // namespace script
