@@ -67,8 +67,9 @@ void FreshMuparser(benchmark::State& state) {
   SetLabel(state);
 }
 
-void RepeatedKorvana(benchmark::State& state) {
-  formula::SetFormulaCacheEnabled(true);
+// The same text again and again, with or without the cache of parsed texts.
+void SameTextKorvana(benchmark::State& state, bool cache) {
+  formula::SetFormulaCacheEnabled(cache);
   const std::string text = kFormulas[state.range(0)];
   int64_t i = 0;
   int code = 0;
@@ -77,8 +78,11 @@ void RepeatedKorvana(benchmark::State& state) {
     formula::NumVars[1] = VarA(i++);
     benchmark::DoNotOptimize(formula::EvalFormula(text, code));
   }
+  formula::SetFormulaCacheEnabled(true);
   SetLabel(state);
 }
+
+void RepeatedKorvana(benchmark::State& state) { SameTextKorvana(state, true); }
 
 void RepeatedMuparser(benchmark::State& state) {
   double a = 1, b = 2.5;
@@ -95,19 +99,7 @@ void RepeatedMuparser(benchmark::State& state) {
   SetLabel(state);
 }
 
-void PlainKorvana(benchmark::State& state) {
-  formula::SetFormulaCacheEnabled(false);
-  const std::string text = kFormulas[state.range(0)];
-  int64_t i = 0;
-  int code = 0;
-  formula::NumVars[2] = 2.5;
-  for (auto _ : state) {
-    formula::NumVars[1] = VarA(i++);
-    benchmark::DoNotOptimize(formula::EvalFormula(text, code));
-  }
-  formula::SetFormulaCacheEnabled(true);
-  SetLabel(state);
-}
+void PlainKorvana(benchmark::State& state) { SameTextKorvana(state, false); }
 
 BENCHMARK(FreshKorvana)->DenseRange(0, 4);
 BENCHMARK(FreshMuparser)->DenseRange(0, 4);
