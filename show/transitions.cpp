@@ -50,10 +50,23 @@ QImage& Drawable(platform::ImageBox* box) {
   return box->picture;
 }
 
-void ShowFrame(platform::ImageBox* box, const QRect& changed) {
-  box->repaint(changed);
-  platform::Wait(0);
-}
+// Shows each frame for at least TransitionFrameMs: the frame count of a
+// speed then means the same time on a fast and a slow machine. A picture
+// that is not on the screen spends no time on its frames.
+class FramePacer {
+ public:
+  FramePacer() : start_(platform::TickCount()) {}
+  void Show(platform::ImageBox* box, const QRect& changed) {
+    box->repaint(changed);
+    const std::uint64_t spent = platform::TickCount() - start_;
+    const bool paced = box->isVisible() && spent < TransitionFrameMs;
+    platform::Wait(paced ? static_cast<int>(TransitionFrameMs - spent) : 0);
+    start_ = platform::TickCount();
+  }
+
+ private:
+  std::uint64_t start_;
+};
 
 // --- Wipes ---
 
@@ -85,6 +98,7 @@ void Wipe(platform::ImageBox* source, platform::ImageBox* target, int speed, Sid
   int pos = side == Side::Right ? w : side == Side::Bottom ? h : 0;
   int covered = pos;
   bool done = false;
+  FramePacer pacer;
   do {
     QRect band;
     switch (side) {
@@ -114,7 +128,7 @@ void Wipe(platform::ImageBox* source, platform::ImageBox* target, int speed, Sid
         break;
     }
     if (!band.isEmpty()) CopyBand(from, to, band);
-    ShowFrame(target, band);
+    pacer.Show(target, band);
   } while (!done);
   target->autoSize = true;
   target->resize(to.size());
@@ -204,9 +218,10 @@ void FadeToBlack(platform::ImageBox* image, int width, int height, int steps) {
   const int shift = BlendShift(steps);
   const QImage old = As24Bit(image->picture).copy();
   QImage& to = Drawable(image);
+  FramePacer pacer;
   for (int k = steps; k >= 0; --k) {
     FadeFrame(old, to, k, shift);
-    ShowFrame(image, image->rect());
+    pacer.Show(image, image->rect());
   }
 }
 
@@ -216,9 +231,10 @@ void FadeFromBlack(platform::ImageBox* source, platform::ImageBox* target, int w
   const int shift = BlendShift(steps);
   const QImage from = As24Bit(source->picture).copy();
   QImage& to = Drawable(target);
+  FramePacer pacer;
   for (int k = 0; k <= steps; ++k) {
     FadeFrame(from, to, k, shift);
-    ShowFrame(target, target->rect());
+    pacer.Show(target, target->rect());
   }
 }
 
@@ -233,9 +249,10 @@ void CrossFade(int steps, int width, int height) {
   QImage& to = Drawable(shown);
   shown->resize(width, height);
   CenterOnScreen(shown);
+  FramePacer pacer;
   for (int k = 0; k <= steps; ++k) {
     CrossFrame(oldPic, newPic, to, k, steps, shift);
-    ShowFrame(shown, shown->rect());
+    pacer.Show(shown, shown->rect());
   }
 }
 

@@ -4,9 +4,11 @@
 // fade. With transitions on both pictures are FormatWidth x FormatHeight
 // 24-bit pictures; nothing here rescales a picture.
 //
-// Every frame is repainted at once and then platform::Wait(0) runs, which
-// pumps messages (input meanwhile is deferred by the navigation) and is the
-// hook through which tests watch the frames.
+// Every frame is repainted at once and then shown through platform::Wait,
+// which pumps messages (input meanwhile is deferred by the navigation) and
+// is the hook through which tests watch the frames.
+#include <cstdint>
+
 namespace platform {
 class ImageBox;
 }
@@ -15,6 +17,9 @@ namespace show {
 
 // On screens wider than this each wipe step is one pixel larger.
 constexpr int WideScreenWidth = 1700;
+// A frame stays at least this long on the screen (longer when drawing it
+// takes longer).
+constexpr std::uint64_t TransitionFrameMs = 5;
 
 // Pixels a wipe advances per frame at the speed: speed times the
 // acceleration (TransitionAccel), one more on a wide screen; never below 1,

@@ -289,6 +289,36 @@ TEST_F(TransitionTest, SlideshowTimerRestsDuringATransition) {
   EXPECT_FALSE(form_->Timer1->Enabled());
 }
 
+TEST_F(TransitionTest, EachFrameLastsAtLeastTheFrameTime) {
+  std::uint64_t now = 1000, perRead = 0;
+  platform::SetTickSource([&] { return now += perRead; });
+  std::vector<int> waits;
+  platform::SetWaitHook([&](int ms) { waits.push_back(ms); });
+  struct Case {
+    bool shown;
+    std::uint64_t drawMs;  // clock advance per reading
+    int wait;
+  } cases[] = {{true, 0, 5}, {true, 2, 3}, {true, 5, 0}, {true, 40, 0}, {false, 0, 0}};
+  for (const Case& c : cases) {
+    form_->setVisible(c.shown);
+    form_->ScrollBox1->setVisible(c.shown);
+    form_->Image1->setVisible(c.shown);
+    for (int kind : {4, 8}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << c.drawMs << " ms, shown " << c.shown);
+      waits.clear();
+      perRead = c.drawMs;
+      Pictures(Filled(8, 6, 10), Filled(8, 6, 20));
+      show::TransitionKind = kind;
+      show::TransitionSpeed = 2;
+      show::BlendStep = 16;
+      show::RunTransition();
+      ASSERT_EQ(waits.size(), kind == 4 ? 3u : 17u);
+      for (int ms : waits) EXPECT_EQ(ms, c.wait);
+    }
+  }
+  platform::SetTickSource(nullptr);
+}
+
 // --- Through the page engine ---
 
 class TransitionPageTest : public TransitionTest {
