@@ -1,0 +1,275 @@
+#include "script/coordcmds.h"
+
+#include <QImage>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "formula/texthelpers.h"
+#include "platform/files.h"
+#include "platform/jpeg.h"
+#include "script/args.h"
+#include "script/datafolders.h"
+#include "script/dispatch.h"
+#include "script/graphic.h"
+#include "script/plotcmds.h"
+#include "script/store.h"
+
+namespace script {
+namespace {
+
+// Letters become the values of their variables, then the list is read into
+// ArgValue; the count (0 when a piece is not a number) is returned.
+int NumberArgs(const std::string& args) { return ParseNumberList(formula::SubstituteVars(args)); }
+
+// Nearest integer, a half to the even neighbour (the default rounding mode).
+double RoundEven(double v) { return std::nearbyint(v); }
+
+bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// The hint of scripts with page marks, bottom right in blue and normal style
+// on the host image; the font colour then goes back to the point colour.
+void DrawPageBackHint() {
+  if (!PageMarksPresent) return;
+  platform::Canvas& c = HostCanvas();
+  c.font.bold = false;
+  c.font.color = kAxisBlue;
+  c.TextOut(GraphW - c.TextWidth(kPageBackHint) - 2, GraphH - c.TextHeight(kPageBackHint) - 2,
+            kPageBackHint);
+  c.font.color = PointColor;
+}
+
+// The common part of KOR and RAS: the half-width, the pen reset and the
+// frame, axes or grid. False (after the error report) when the arguments are
+// not a half-width and a mode 0..2.
+bool SetUpCoordinates(const std::string& args, bool clear) {
+  if (NumberArgs(args) != 2 || !InRange(ArgValue[2], 0, 2)) {
+    ReportEvalError();
+    return false;
+  }
+  const double b = RoundEven(std::abs(ArgValue[1]));
+  // A half-width beyond the integer range is a conversion fault, as in any
+  // other command arithmetic: the command ends and the line counts as failed.
+  if (!(b <= std::numeric_limits<int>::max()))
+    throw std::range_error("coordinate half-width out of range");
+  const double r = ArgValue[2];
+  platform::Canvas& host = HostCanvas();
+  SavedFontStyle = host.font.bold;
+  CoordHalf = b < 1 ? 10 : static_cast<int>(b);
+  if (clear) ShowCoordHalf = CoordHalf;
+  PenWidth = 1;
+  PenColor = platform::kBlack;
+  PointColor = platform::kBlack;
+  host.pen.width = PenWidth;
+  host.pen.color = PenColor;
+  host.font.color = PointColor;
+  if (clear) ClearImage(HostImage());
+  if (r == 0) DrawAxes(CoordHalf, false);
+  else if (r == 1) DrawAxes(CoordHalf, true);
+  else if (r == 2) DrawGrid(CoordHalf);
+  return true;
+}
+
+// A script's file name as a path here: "\" separates folders as "/" does.
+std::string NativeName(std::string name) {
+  for (char& ch : name)
+    if (ch == '\\') ch = '/';
+  return name;
+}
+
+// The file of name in folder (or as given when folder is empty), found
+// without regard to letter case; nullopt when there is none.
+std::optional<std::string> FindPicture(const std::string& folder, const std::string& name) {
+  const std::string direct = folder.empty() ? name : platform::JoinPath(folder, name);
+  if (platform::FileExists(direct)) return direct;
+  std::string dir = folder;
+  std::string base = name;
+  const size_t slash = name.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string sub = name.substr(0, slash);
+    base = name.substr(slash + 1);
+    if (folder.empty()) dir = sub.empty() ? "/" : sub;
+    else dir = platform::JoinPath(folder, sub);
+  }
+  if (dir.empty()) dir = ".";
+  if (base.empty()) return std::nullopt;
+  std::optional<std::string> found = platform::FindNoCase(dir, base);
+  if (found && platform::FileExists(*found)) return found;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void KorCommand(const std::string& args) {
+  if (!SetUpCoordinates(args, true)) return;
+  DrawPageBackHint();
+  platform::Canvas& host = HostCanvas();
+  host.font.bold = SavedFontStyle;
+  host.font.size = 12;
+  SetGraphicInUse();
+  CopyGraphicToShow();
+}
+
+void RasCommand(const std::string& args) {
+  if (!SetUpCoordinates(args, false)) return;
+  HostCanvas().font.bold = SavedFontStyle;
+  SetGraphicInUse();
+  CopyGraphicToShow();
+}
+
+void ClrCommand(const std::string& args) {
+  ScriptError = false;
+  platform::Canvas& host = HostCanvas();
+  SavedFontStyle = host.font.bold;
+  const std::string n = formula::TrimText(args);
+  if (n == "0") {
+    SetGraphicInUse();
+    host.pen.color = platform::kBlack;
+    host.pen.style = platform::PenStyle::Solid;
+    host.pen.width = 1;
+    host.brush.color = platform::kWhite;
+    host.brush.style = platform::BrushStyle::Solid;
+    host.Rectangle(0, 0, GraphW, GraphH);
+    host.brush.style = platform::BrushStyle::Clear;
+    DrawPageBackHint();
+    host.font.bold = SavedFontStyle;
+    ClearVarsAndPoints();
+    FuntexCycle = 0;
+  } else if (n == "1") {
+    ClearVarsAndPoints();
+  }
+  CopyGraphicToShow();
+}
+
+void ScsCommand(const std::string&) {
+  StagingImage().Assign(HostImage().picture.copy());
+  CopyGraphicToShow();
+}
+
+void ScrCommand(const std::string&) {
+  // Nothing saved yet: the graphic stays as it is rather than going blank.
+  const QImage& saved = StagingImage().picture;
+  if (!saved.isNull()) HostImage().Assign(saved.copy());
+  CopyGraphicToShow();
+}
+
+void LpcCommand(const std::string& args) {
+  const std::string text = formula::TrimText(args);
+  std::string name = text;
+  std::string g = "1";
+  const size_t comma = text.find(',');
+  if (comma != std::string::npos) {
+    name = text.substr(0, comma);
+    g = text.substr(comma + 1);
+  }
+  if (name.empty() || g.empty()) return;
+  name = NativeName(name);
+  std::optional<std::string> path = FindPicture("", name);
+  if (!path && !DataMathDir.empty()) path = FindPicture(DataMathDir, name);
+  if (!path) return;
+
+  std::string error;
+  QImage picture = platform::DecodeJpegFile(*path, &error);
+  if (picture.isNull()) throw std::runtime_error("LPC: " + error);
+  GraphicImage& staging = StagingImage();
+  staging.autoSize = true;
+  staging.stretch = false;
+  staging.Assign(picture);
+  GraphicImage& host = HostImage();
+  if (g == "1") {
+    const double factor = picture.width() > picture.height()
+                              ? static_cast<double>(host.picture.width()) / picture.width()
+                              : static_cast<double>(host.picture.height()) / picture.height();
+    ScaleImage(staging, factor);
+  }
+  DrawImageInto(staging, host, 0, 0);
+  host.canvas.pen.width = PenWidth;
+  host.canvas.pen.color = PenColor;
+  SetGraphicInUse();
+  CopyGraphicToShow();
+}
+
+void PenCommand(const std::string& args) {
+  if (NumberArgs(args) != 2 && !ScriptRunning) {
+    ReportEvalError();
+    return;
+  }
+  const double d = RoundEven(ArgValue[1]);
+  const double f = RoundEven(ArgValue[2]);
+  if (!InRange(d, 1, 100) || !InRange(f, -1, 8)) {
+    ReportEvalError();
+    return;
+  }
+  PenWidth = static_cast<int>(d);
+  const int code = static_cast<int>(f);
+  if (code >= 0) PenColor = CodeColor(code);
+  const platform::PenStyle style = code == -1 ? platform::PenStyle::Clear : platform::PenStyle::Solid;
+  for (platform::Canvas* c : {&HostCanvas(), &ShowCanvas()}) {
+    c->pen.width = PenWidth;
+    c->pen.color = PenColor;
+    c->pen.style = style;
+  }
+}
+
+void PfaCommand(const std::string& args) {
+  if (NumberArgs(args) != 1 || !InRange(ArgValue[1], -1, 8)) {
+    ReportEvalError();
+    return;
+  }
+  const int code = static_cast<int>(RoundEven(ArgValue[1]));
+  PointsHidden = code == -1;
+  if (code >= 0) PointColor = CodeColor(code);
+  HostCanvas().font.color = PointColor;
+  ShowCanvas().font.color = PointColor;
+}
+
+void FilCommand(const std::string& args) {
+  const int n = NumberArgs(args);
+  // Fewer than four values would take a colour code no one gave.
+  if ((n > 6 && !ScriptRunning) || n < 4) {
+    ReportEvalError();
+    return;
+  }
+  const double f = RoundEven(ArgValue[3]);
+  bool ok = InRange(f, 0, 8);
+  for (int i = 4; i <= 6 && i <= n; ++i) ok = ok && InRange(RoundEven(ArgValue[i]), 0, 255);
+  if (!ok) {
+    ReportEvalError();
+    return;
+  }
+  FillBorderColor = CodeColor(static_cast<int>(f));
+  if (n == 6) {
+    FillColor = platform::MakeRgb(static_cast<int>(RoundEven(ArgValue[4])),
+                                  static_cast<int>(RoundEven(ArgValue[5])),
+                                  static_cast<int>(RoundEven(ArgValue[6])));
+  } else {
+    const int code = static_cast<int>(RoundEven(ArgValue[4]));
+    if (code <= 8) FillColor = CodeColor(code);
+  }
+  const PixelPoint p = WorldToPixel(ArgValue[1], ArgValue[2]);
+  DrawBoth([&](platform::Canvas& c) {
+    c.brush.color = FillColor;
+    c.brush.style = platform::BrushStyle::Solid;
+    c.FloodFill(p.x, p.y, FillBorderColor, platform::FillStyle::Border);
+    c.brush.style = platform::BrushStyle::Clear;
+  });
+}
+
+void RegisterCoordinateCommands() {
+  auto install = [](const char* word, void (*body)(const std::string&)) {
+    SetCommandHandler(word, [body](const std::string& args, int) { body(args); });
+  };
+  install("KOR", KorCommand);
+  install("RAS", RasCommand);
+  install("CLR", ClrCommand);
+  install("SCS", ScsCommand);
+  install("SCR", ScrCommand);
+  install("LPC", LpcCommand);
+  install("PEN", PenCommand);
+  install("PFA", PfaCommand);
+  install("FIL", FilCommand);
+  RegisterPlotCommands();
+}
+
+}  // namespace script
