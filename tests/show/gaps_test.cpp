@@ -284,15 +284,10 @@ class GapWindowTest : public ::testing::Test {
   void SetUp() override {
     ResetAll();
     platform::SetDialogs(&dialogs_);
-    env::ResetEnvironment();
-    show::ResetWindowState();
-    form_ = new show::TForm1;
-    show::Form1 = form_;
-    showtest::ShowForGapPage(*form_);
+    form_ = showtest::OpenGapWindow();
   }
   void TearDown() override {
-    show::Form1 = nullptr;
-    delete form_;
+    showtest::CloseGapWindow(form_);
     platform::SetDialogs(nullptr);
     ResetAll();
   }

@@ -32,13 +32,7 @@ QImage Filled(int w, int h, QColor c) {
 class PageEngineTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    Prepare();
-    show::ResetShowState();
-    show::ResetPictureState();
-    OpenForm1();
-    form_->resize(1280, 1024);
-    form_->ScrollBox1->setGeometry(0, 0, 1280, 1024);
-    show::ShowDir = show_.path();
+    OpenPictureWindow(1280, 1024);
     show::ShowActive = true;
     show::OpenPageDocument = [this](const std::string& path) {
       opened_.push_back(path);

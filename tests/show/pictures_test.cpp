@@ -211,15 +211,7 @@ TEST(PicturePixels, ShrinkingMatchesTheExactAreaAverage) {
 
 class PictureWindowTest : public showtest::ShowWindowFixture {
  protected:
-  void SetUp() override {
-    Prepare();
-    show::ResetShowState();
-    show::ResetPictureState();
-    OpenForm1();
-    form_->resize(1000, 740);
-    form_->ScrollBox1->setGeometry(0, 0, 1000, 740);
-    show::ShowDir = show_.path();
-  }
+  void SetUp() override { OpenPictureWindow(1000, 740); }
 };
 
 TEST_F(PictureWindowTest, FittedPictureIsScaledOnceAndKept) {

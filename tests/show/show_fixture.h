@@ -13,6 +13,8 @@
 #include "platform/system.h"
 #include "show/form1.h"
 #include "show/gaps.h"
+#include "show/pictures.h"
+#include "show/showstate.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +39,17 @@ class ShowWindowFixture : public ::testing::Test {
     form_ = std::make_unique<show::TForm1>();
     show::Form1 = form_.get();
   }
+  // Form1 of w x h with its scroll box filling it, fresh show and picture
+  // state, and show_ as the show folder.
+  void OpenPictureWindow(int w, int h) {
+    Prepare();
+    show::ResetShowState();
+    show::ResetPictureState();
+    OpenForm1();
+    form_->resize(w, h);
+    form_->ScrollBox1->setGeometry(0, 0, w, h);
+    show::ShowDir = show_.path();
+  }
   // Closes the window and gives back the screen and the dialogs.
   void CloseForm1() {
     show::Form1 = nullptr;
@@ -55,16 +68,28 @@ class ShowWindowFixture : public ::testing::Test {
   std::unique_ptr<show::TForm1> form_;
 };
 
-// The show window laid out for gap pages: the page text at a fixed place
-// without wrapping, and the window shown so that fields can be placed.
-inline void ShowForGapPage(show::TForm1& form) {
+// A new show window (show::Form1) laid out for gap pages, with fresh
+// environment and window state: the page text at a fixed place without
+// wrapping, and the window shown so that fields can be placed.
+inline show::TForm1* OpenGapWindow() {
+  env::ResetEnvironment();
+  show::ResetWindowState();
+  auto* form = new show::TForm1;
+  show::Form1 = form;
   show::InitGapEdits();
-  form.resize(1100, 800);
-  form.RichEdit2->setGeometry(40, 30, 900, 600);
-  form.RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
-  form.RichEdit2->show();
-  form.show();
+  form->resize(1100, 800);
+  form->RichEdit2->setGeometry(40, 30, 900, 600);
+  form->RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
+  form->RichEdit2->show();
+  form->show();
   QApplication::processEvents();
+  return form;
+}
+
+inline void CloseGapWindow(show::TForm1*& form) {
+  show::Form1 = nullptr;
+  delete form;
+  form = nullptr;
 }
 
 }  // namespace showtest

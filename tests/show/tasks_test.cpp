@@ -236,15 +236,10 @@ class TaskWindowTest : public TaskTest {
  protected:
   void SetUp() override {
     TaskTest::SetUp();
-    env::ResetEnvironment();
-    show::ResetWindowState();
-    form_ = new show::TForm1;
-    show::Form1 = form_;
-    showtest::ShowForGapPage(*form_);
+    form_ = showtest::OpenGapWindow();
   }
   void TearDown() override {
-    show::Form1 = nullptr;
-    delete form_;
+    showtest::CloseGapWindow(form_);
     TaskTest::TearDown();
   }
   void SetUpTest(const QString& html) {
