@@ -4,9 +4,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 
 #include "environment/tempfolder.h"
 #include "formula/intconv.h"
+#include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -106,18 +108,47 @@ void SetWholeFont(QTextEdit* edit, const std::string& family, int points, bool b
 // The editor's plain text as lines of the program's code page.
 std::string EditorPlainText(QTextEdit* edit) { return RichEditLines(edit).Text(); }
 
-// Text into the editor as plain lines in the control's font.
+// Clearing a document drops its formatting rectangle; the editor keeps the
+// page text's inset while its text is replaced.
+class KeepMargins {
+ public:
+  explicit KeepMargins(QTextEdit* edit)
+      : doc_(edit->document()), frame_(doc_->rootFrame()->frameFormat()), margin_(doc_->documentMargin()) {}
+  ~KeepMargins() {
+    doc_->setDocumentMargin(margin_);
+    doc_->rootFrame()->setFrameFormat(frame_);
+  }
+  KeepMargins(const KeepMargins&) = delete;
+  KeepMargins& operator=(const KeepMargins&) = delete;
+
+ private:
+  QTextDocument* doc_;
+  QTextFrameFormat frame_;
+  double margin_;
+};
+
+// Text into the editor as plain lines in the look of its first character
+// (Courier New in the control's size when it is empty).
 void SetEditorPlainText(QTextEdit* edit, const std::string& text) {
-  RichEditLines lines(edit);
-  lines.SetText(text);
+  KeepMargins keep(edit);
   QTextCharFormat f;
-  const QFont font = edit->font();
-  platform::SetRichFontName(f, "Courier New");
-  f.setFontPointSize(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
-  f.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+  if (!edit->document()->isEmpty()) {
+    const QTextCharFormat first = platform::RichFormatAt(edit->document(), 1);
+    platform::SetRichFontName(f, platform::RichFontName(first, edit->document()));
+    f.setFontPointSize(platform::RichFontSize(first, edit->document()));
+    f.setFontWeight(first.fontWeight());
+    f.setForeground(first.foreground());
+  } else {
+    const QFont font = edit->font();
+    platform::SetRichFontName(f, "Courier New");
+    f.setFontPointSize(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
+    f.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+  }
+  RichEditLines(edit).SetText(text);
   QTextCursor c(edit->document());
   c.select(QTextCursor::Document);
   c.mergeCharFormat(f);
+  edit->setCurrentCharFormat(f);
 }
 
 void ClearSidePicture() {
@@ -174,6 +205,10 @@ void LoadScriptModeTexts(TForm1& form) {
     memo->setPlainText(text ? platform::FromCp1252(*text) : QString());
   };
   put(form.Memo7, "veldrix/manual.txt");
+  // The manual is laid out in columns.
+  QFont mono(QString::fromStdString(platform::FontFamilyFor("Courier New")));
+  mono.setPointSize(10);
+  form.Memo7->setFont(mono);
   put(form.Memo8, "veldrix/example.txt");
 }
 
@@ -213,6 +248,7 @@ void LoadEditorFile(QTextEdit* edit) {
     platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
     return;
   }
+  KeepMargins keep(edit);
   if (EditorFileExt == ".rtf") {
     platform::LoadRichText(edit, *bytes);
   } else {
@@ -299,8 +335,11 @@ bool LoadDemoScript() {
     platform::dialogs().Message("Falsche Skript-Nummer !");
     return false;
   }
-  edit->clear();
-  RichEditLines(edit).SetText(*text);
+  {
+    KeepMargins keep(edit);
+    edit->clear();
+    RichEditLines(edit).SetText(*text);
+  }
   FormatScriptEditor();
   GotoPageTextPos(edit, 1, 1);
   edit->setFocus();
@@ -310,9 +349,12 @@ bool LoadDemoScript() {
 void LoadExampleScript() {
   if (!Form1) return;
   QTextEdit* edit = Form1->RichEdit2;
-  edit->clear();
+  {
+    KeepMargins keep(edit);
+    edit->clear();
+    RichEditLines(edit).SetText(platform::ToCp1252(Form1->Memo8->toPlainText()));
+  }
   Form1->Panel7->hide();
-  RichEditLines(edit).SetText(platform::ToCp1252(Form1->Memo8->toPlainText()));
   FormatScriptEditor();
   RichEditLines lines(edit);
   script::CompressText(lines, 0, false);
@@ -340,7 +382,10 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F2:
       if (!platform::dialogs().Question(" Mathematik-Editor wirklich l\xF6schen ?        ")) return;
       FormatScriptEditor();
-      RichEdit2->clear();
+      {
+        KeepMargins keep(RichEdit2);
+        RichEdit2->clear();
+      }
       RichEdit2->setReadOnly(false);
       ClearSidePicture();
       break;

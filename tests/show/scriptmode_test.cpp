@@ -4,6 +4,7 @@
 
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFrame>
 
 #include "environment/tempfolder.h"
 #include "formula/numvars.h"
@@ -98,6 +99,7 @@ class ScriptModeTest : public ::testing::Test {
 TEST_F(ScriptModeTest, F11RunsTheEditorAndWritesTheResultsBack) {
   ShowScriptPage("begin\\par a = 5\\par \\par    b = a*2   \\par end.\\par c = 1");
   form_->Panel5->show();
+  const QTextFrameFormat frame = Editor()->document()->rootFrame()->frameFormat();
   Key(Qt::Key_F11);
   // Trimmed, the empty line gone, the result written into the line; the run
   // stops at "end.".
@@ -108,6 +110,13 @@ TEST_F(ScriptModeTest, F11RunsTheEditorAndWritesTheResultsBack) {
   EXPECT_TRUE(form_->Panel5->isHidden());
   // The host buffer holds the copy of the run.
   EXPECT_EQ(script::ScriptBuffer().Line(2), "b = a*2 = 10.00");
+  // The text comes back in the page's look, inside the page-text inset.
+  QTextDocument* doc = Editor()->document();
+  const QTextCharFormat last = platform::RichFormatAt(doc, doc->characterCount() - 1);
+  EXPECT_EQ(platform::RichFontName(last, doc), "Arial");
+  EXPECT_EQ(platform::RichFontSize(last, doc), 14);
+  EXPECT_EQ(doc->rootFrame()->frameFormat().leftMargin(), frame.leftMargin());
+  EXPECT_GT(frame.leftMargin(), 0);
 
   // A run started by the user begins with cleared variables.
   SetVar('Z', 3);
