@@ -6,6 +6,7 @@
 
 #include "formula/numeric.h"
 #include "formula/texthelpers.h"
+#include "platform/keys.h"
 #include "script/args.h"
 #include "script/dispatch.h"
 #include "script/graphic.h"
@@ -308,9 +309,15 @@ void PlotTangents(const std::string& f, double n) {
   };
   double x = -h;
   tangent(x, true);
+  long long places = 0;
   do {
     x += step;
     tangent(x, false);
+    // A very large count takes long: Escape ends it, and the run with it.
+    if (++places % 1024 == 0 && platform::PollKey(platform::LatchKey::Escape)) {
+      if (ScriptRunning) ScriptAbort = true;
+      break;
+    }
   } while (x < h);
   CopyGraphicToShow();
 }

@@ -27,7 +27,8 @@ void PlotDerivative(const std::string& formula);
 void PlotMovedFunction(const std::string& formula, double u, double v, double w);
 WorldPoint RotateShift(WorldPoint p, double u, double v, double w);
 // Tangents at about |n| + 1 places: segments of half-length h div 2 for
-// n > 0, whole lines across the square for n < 0. n = 0 throws.
+// n > 0, whole lines across the square for n < 0. n = 0 throws. Escape
+// ends a long series (and a running script).
 void PlotTangents(const std::string& formula, double n);
 // On the host image with its current pen.
 void DrawSegment(WorldPoint p1, WorldPoint p2);

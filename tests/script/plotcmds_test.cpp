@@ -240,6 +240,25 @@ TEST_F(PlotCommands, TangentsWithoutPlacesFailTheLine) {
   EXPECT_TRUE(script::ScriptError);
 }
 
+TEST_F(PlotCommands, EscapeEndsAVeryLongSeriesOfTangents) {
+  Line("KOR(10,0.5)");
+  platform::FeedKeyDown(platform::LatchKey::Escape);
+  Line("FNT(x,1e9)");  // would take hours
+  platform::FeedKeyUp(platform::LatchKey::Escape);
+  EXPECT_LT(Var('x'), -9);
+  // In a run it ends the run as well: the third poll is the first of FNT.
+  int polls = 0;
+  platform::SetKeyPollHook([&](platform::LatchKey k) {
+    if (k != platform::LatchKey::Escape || ++polls != 3) return;
+    platform::FeedKeyDown(platform::LatchKey::Escape);
+    platform::FeedKeyUp(platform::LatchKey::Escape);
+  });
+  Run({"kor(10,1)", "fnt(x,1e9)", "a = 1", "end."});
+  EXPECT_GE(polls, 3);
+  EXPECT_EQ(Var('a'), 0);
+  EXPECT_TRUE(script::ScriptAbort);
+}
+
 TEST_F(PlotCommands, NearlyHorizontalLineKeepsItsHeight) {
   // A line far beyond the square at its ends must still cross it at y = 3.
   script::CoordHalf = 10;
