@@ -60,8 +60,7 @@ void SetPageTextMargins(QTextEdit* edit, int left, int right, int top, int botto
 void ShowTextCover(bool visible);
 
 // The page scripts of a question block ("@@" runs after, "@@@" before the
-// test set-up) with PreparePageTest at its place. For now no script runs:
-// the page-script flags are cleared and the test is set up.
+// test set-up) with PreparePageTest at its place (show/scriptmode.cpp).
 void RunAskBlockScripts(const std::string& blockText);
 
 }  // namespace show

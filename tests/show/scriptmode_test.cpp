@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -122,6 +124,13 @@ TEST_F(ScriptModeTest, F11RunsTheEditorAndWritesTheResultsBack) {
   SetVar('Z', 3);
   Key(Qt::Key_F11);
   EXPECT_EQ(Var('Z'), 0);
+}
+
+TEST_F(ScriptModeTest, AKeyReleasedInTheEditorReachesTheWindowsHandler) {
+  ShowScriptPage("q = 3*3");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier);
+  QCoreApplication::sendEvent(Editor(), &release);
+  EXPECT_EQ(EditorLines(), (Lines{"q = 3*3 = 9.00"}));
 }
 
 TEST_F(ScriptModeTest, F11OnAnEmptyEditorLeavesItEmpty) {
