@@ -14,27 +14,21 @@
 #include "show/otherforms.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
-class ShowWindowTest : public ::testing::Test {
+// The tests make their own windows (the fixture's Form1 stays closed).
+class ShowWindowTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs_);
+    Prepare();
     platform::SetNowText("21.12.2026 08:15:00");
-    env::ResetEnvironment();
-    show::ResetWindowState();
   }
   void TearDown() override {
-    platform::SetScreen(std::nullopt);
+    CloseForm1();
     platform::SetNowText(std::nullopt);
-    platform::SetDialogs(nullptr);
   }
-  testsupport::TempDir temp_;
-  testsupport::TempDir start_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  testsupport::ScopedCwd cwd_{start_.path()};
-  platform::ScriptedDialogs dialogs_;
 };
 
 TEST_F(ShowWindowTest, CreationWritesProtocolHeadAndPictureFormat) {
