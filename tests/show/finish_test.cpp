@@ -21,6 +21,7 @@
 #include "show/showstate.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 #include "tools/packshow.h"
 
 namespace {
@@ -114,25 +115,20 @@ TEST(ResultTexts, ProtocolTailByKindOfShow) {
   show::ResetWindowState();
 }
 
-class FinishTest : public ::testing::Test {
+class FinishTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
     ResetAll();
-    platform::SetDialogs(&dialogs_);
+    Prepare();
     platform::SetNowText("21.12.2026 08:15:00");
-    env::ResetEnvironment();
-    show::ResetWindowState();
     script::ResetDataFolders();
     script::DataLogDir = data_.Join("DATALOG");
-    form_ = new show::TForm1;
-    show::Form1 = form_;
+    OpenForm1();
     platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
   }
   void TearDown() override {
     platform::SetEndProgramHook(nullptr);
-    show::Form1 = nullptr;
-    delete form_;
-    platform::SetDialogs(nullptr);
+    CloseForm1();
     platform::SetNowText(std::nullopt);
     script::ResetDataFolders();
     show::ShowFolder.clear();
@@ -144,13 +140,8 @@ class FinishTest : public ::testing::Test {
     for (const auto& d : dialogs_.shown) k.push_back(d.kind);
     return k;
   }
-  testsupport::TempDir temp_;
-  testsupport::TempDir start_;
-  testsupport::TempDir data_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  testsupport::ScopedCwd cwd_{start_.path()};
-  platform::ScriptedDialogs dialogs_;
-  show::TForm1* form_ = nullptr;
+  // The data folders go into the fixture's folder outside TMPDIR.
+  testsupport::TempDir& data_ = show_;
   std::vector<int> endCodes_;
 };
 
