@@ -32,14 +32,7 @@ using Fields = std::array<std::string, show::kMaxGapFields>;
 
 const std::string kUe = "\xFC";
 
-void ResetAll() {
-  show::ResetShowState();
-  show::ResetGapState();
-  show::ResetTaskState();
-  formula::ResetNumVars();
-  script::ShowScriptPage = false;
-  script::ShowFuntexPage = false;
-}
+void ResetAll() { showtest::ResetGapPageState(); }
 
 // A plain cloze page scanned from text and ready for grading.
 void PreparePlainPage(const std::string& text, int fieldsPlaced) {

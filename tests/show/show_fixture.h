@@ -9,13 +9,16 @@
 #include <memory>
 
 #include "environment/tempfolder.h"
+#include "formula/numvars.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "script/store.h"
 #include "show/form1.h"
 #include "show/gaps.h"
 #include "show/pictures.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "show/tasks.h"
 #include "support/temp_dir.h"
 
 namespace showtest {
@@ -67,6 +70,16 @@ class ShowWindowFixture : public ::testing::Test {
   platform::ScriptedDialogs dialogs_;
   std::unique_ptr<show::TForm1> form_;
 };
+
+// Show, gap and task state as at start, the variables zero, no script page.
+inline void ResetGapPageState() {
+  show::ResetShowState();
+  show::ResetGapState();
+  show::ResetTaskState();
+  formula::ResetNumVars();
+  script::ShowScriptPage = false;
+  script::ShowFuntexPage = false;
+}
 
 // A new show window (show::Form1) laid out for gap pages, with fresh
 // environment and window state: the page text at a fixed place without

@@ -25,12 +25,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 void ResetAll() {
-  show::ResetShowState();
-  show::ResetGapState();
-  show::ResetTaskState();
-  formula::ResetNumVars();
-  script::ShowScriptPage = false;
-  script::ShowFuntexPage = false;
+  showtest::ResetGapPageState();
   show::ShowCalculatorHook = nullptr;
   formula::CalcResult.clear();
 }
