@@ -224,10 +224,11 @@ TEST_F(DispatchTest, EveryListedWordPassesAndOthersAreRefusedOutsideARun) {
   for (size_t p = 0; p < list.size(); p += 4) {
     std::string word = list.substr(p + 1, 3);
     EXPECT_TRUE(script::IsListedCommand(word)) << word;
+    script::SetCommandHandler(word, nullptr);  // the frame alone, without the bodies
     script::ExecuteMathCommand(word, "1", 0);
   }
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(Lines(), std::vector<std::string>{"x"});  // no body yet: nothing written
+  EXPECT_EQ(Lines(), std::vector<std::string>{"x"});  // no body: nothing written
   script::ExecuteMathCommand("XYZ", "1", 0);
   EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{" Auswertungsfehler ! "});
   EXPECT_FALSE(script::SetCommandHandler("XYZ", [](const std::string&, int) {}));
