@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/richtext.h"
 #include "resources/resources.h"
 #include "script/compress.h"
@@ -166,6 +167,14 @@ void CopyToScriptBuffer(const std::string& text, int startLine) {
   buffer.SetCaretLine(startLine);
 }
 
+// Escape, F2 and F5 pressed before the run (closing the demo box with
+// Escape, showing the manual with F5) must not abort it, turn its pages or
+// print its graphic at the first pause.
+void RunFromFirstLine() {
+  platform::ResetKeys();
+  script::RunScript(1);
+}
+
 }  // namespace
 
 void ResetScriptModeState() {
@@ -313,7 +322,7 @@ void RunEditorScript(bool alternative) {
     RichEditLines(Form1->RichEdit3).SetText(text);
   }
   CopyToScriptBuffer(text, 0);
-  script::RunScript(1);
+  RunFromFirstLine();
   SetEditorPlainText(edit, script::ScriptBuffer().Text());
   if (alternative) {
     platform::dialogs().Message("Schalter [<W>] anklicken!");
@@ -482,7 +491,7 @@ void RunAskBlockScripts(const std::string& blockText) {
     if (script::RunActive()) return false;
     ScriptAltRun = false;
     CopyToScriptBuffer(RichEditLines(Form1->RichEdit5).Text(), 0);
-    script::RunScript(1);
+    RunFromFirstLine();
     return true;
   };
 

@@ -12,6 +12,7 @@
 #include "formula/numvars.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
 #include "script/lines.h"
@@ -131,6 +132,21 @@ TEST_F(ScriptModeTest, AKeyReleasedInTheEditorReachesTheWindowsHandler) {
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier);
   QCoreApplication::sendEvent(Editor(), &release);
   EXPECT_EQ(EditorLines(), (Lines{"q = 3*3 = 9.00"}));
+}
+
+TEST_F(ScriptModeTest, KeysPressedBeforeTheRunDoNotReachIt) {
+  ShowScriptPage("a = 1+1\\par pause(weiter)\\par b = 2+2");
+  // Escape closed the demonstration box, F5 showed the manual.
+  for (platform::LatchKey k : {platform::LatchKey::Escape, platform::LatchKey::F5}) {
+    platform::FeedKeyDown(k);
+    platform::FeedKeyUp(k);
+  }
+  Key(Qt::Key_F11);
+  EXPECT_EQ(Var('B'), 4);
+  EXPECT_EQ(EditorLines().back(), "b = 2+2 = 4.00");
+  // No print of the graphic after the pause.
+  for (const auto& d : dialogs_.shown) EXPECT_NE(d.kind, "printer");
+  EXPECT_EQ(script::GraphicPrintCount, 0);
 }
 
 TEST_F(ScriptModeTest, F11OnAnEmptyEditorLeavesItEmpty) {
