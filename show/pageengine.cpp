@@ -208,21 +208,18 @@ std::string UndecodableMessage(const std::string& entry) {
 }
 
 // --- Calls into later parts ---
-// Weak: a full version built elsewhere (click tests, page texts, picture
-// commands, transitions, media) takes the place of these at link time.
+// Picture commands and animations are not built yet: a page that names one
+// shows its picture without it. LoadClickTargets: show/clicktest.cpp;
+// ShowAskBlock: show/pagetext.cpp; RunTransition: show/transitions.cpp.
+void RunAnimation() {}
+void RunPageCommand() {}
 
-#define KORVANA_LATER __attribute__((weak))
-KORVANA_LATER void RunAnimation() {}
-KORVANA_LATER void RunPageCommand() {}
-// LoadClickTargets: show/clicktest.cpp; ShowAskBlock: show/pagetext.cpp;
-// RunTransition: show/transitions.cpp.
-
-KORVANA_LATER bool IsMp3File(const std::string& name) {
+bool IsMp3File(const std::string& name) {
   MediaIsMp3 = Contains(name, ".mp3");
   return MediaIsMp3;
 }
 
-KORVANA_LATER bool IsWmvFile(const std::string& name) {
+bool IsWmvFile(const std::string& name) {
   MediaIsWmv = Contains(name, ".wmv");
   return MediaIsWmv;
 }

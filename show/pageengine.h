@@ -60,8 +60,7 @@ std::string UndecodableMessage(const std::string& entry);
 // (32 or more is success). Tests replace it.
 inline std::function<int(const std::string& path)> OpenPageDocument;
 
-// --- Calls into the parts that grow later; each does the least for now
-// (defined weak, so a full version elsewhere replaces it) ---
+// --- Calls into the other parts of a page load ---
 // Transition from Image1 (old picture) to Image2 (new picture); the caller
 // then copies Image2 into Image1.
 void RunTransition();
