@@ -103,6 +103,9 @@ VeldrixResult RunVeldrix(const std::string& scriptText, const VeldrixOptions& op
   for (const auto& a : options.answers) dialogs.answers.push_back(a);
   platform::ScopedDialogs scoped(dialogs);
   platform::ResetKeys();
+  // As in the program: the long numeric searches stop on Escape too.
+  auto escapeHook = formula::EscapeHook;
+  formula::EscapeHook = [] { return platform::PollKey(platform::LatchKey::Escape); };
 
   std::uint64_t clock = 0;
   if (!options.realWaits) {
@@ -141,6 +144,7 @@ VeldrixResult RunVeldrix(const std::string& scriptText, const VeldrixOptions& op
   platform::SetTickSource(nullptr);
   platform::SetWaitHook(nullptr);
   platform::ResetKeys();
+  formula::EscapeHook = escapeHook;
   return result;
 }
 
