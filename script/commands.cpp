@@ -1,5 +1,6 @@
 #include "script/commands.h"
 
+#include "script/coordcmds.h"
 #include "script/dispatch.h"
 #include "script/numbercmds.h"
 
@@ -7,6 +8,7 @@ namespace script {
 
 void RegisterBuiltinCommands() {
   RegisterNumberCommands();
+  RegisterCoordinateCommands();
   // No command bodies yet: every listed word is accepted and does nothing.
 }
 

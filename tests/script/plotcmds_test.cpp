@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,37 @@ TEST_F(PlotCommands, NearlyHorizontalLineKeepsItsHeight) {
   EXPECT_TRUE(RedNear(5, 3, 0));
   script::DrawLineThrough({2, -9}, {2, 0});
   EXPECT_TRUE(RedNear(2, 8, 0));
+}
+
+// The golden case with the parabola in the grid, checked on its picture.
+TEST_F(PlotCommands, ParabolaInTheGridWithItsPoints) {
+  std::ifstream in(std::string(SCRIPT_CASES_DIR) + "/parabola_grid.txt");
+  ASSERT_TRUE(in);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) {
+    while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+    if (!l.empty()) lines.push_back(l);
+  }
+  Run(lines);
+  ASSERT_EQ(script::CoordHalf, 6);
+  for (double x : {-3.5, -3.0, -1.0, 0.5, 2.5, 3.3}) EXPECT_TRUE(RedNear(x, x * x / 2 - 2)) << x;
+  // The marks: blue crosses (point colour 4) at the vertex, the zeros and P.
+  for (auto [x, y] : {std::pair{0.0, -2.0}, {-2.0, 0.0}, {2.0, 0.0}, {3.0, 2.5}}) {
+    const script::PixelPoint p = script::WorldToPixel(x, y);
+    EXPECT_EQ(Host(p.x - 3, p.y), kBlue) << x << "," << y;
+    EXPECT_EQ(Host(p.x, p.y - 3), kBlue) << x << "," << y;
+  }
+  // Grid lines every second unit, none in between; the frame after the plot is blue.
+  auto blueInColumn = [&](double x) {
+    const int px = script::WorldToPixel(x, 0).x;
+    int n = 0;
+    for (int y = 5; y < 60; ++y) n += Host(px, y) == kBlue;
+    return n;
+  };
+  EXPECT_GT(blueInColumn(-4), 15);
+  EXPECT_LT(blueInColumn(-5), 5);
+  EXPECT_EQ(Host(0, 30), kBlue);
+  ExpectShowSame();
 }
 
 TEST_F(PlotCommands, InARunTheCommandsPlotToo) {
