@@ -9,7 +9,7 @@ namespace script {
 void RegisterBuiltinCommands() {
   RegisterNumberCommands();
   RegisterCoordinateCommands();
-  // No command bodies yet: every listed word is accepted and does nothing.
+  // A listed word without a body is accepted and does nothing.
 }
 
 }  // namespace script
