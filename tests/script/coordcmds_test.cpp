@@ -24,28 +24,17 @@ using platform::Rgb;
 constexpr Rgb kBlue = 0x0000FF;
 constexpr Rgb kRed = 0xFF0000;
 constexpr Rgb kShadow = 0x404040;
-constexpr int kSize = 200;
 
-class CoordCommands : public ScriptFixture {
+class CoordCommands : public DrawingFixture {
  protected:
   void SetUp() override {
-    platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
-    ScriptFixture::SetUp();
-    script::Host();
-    script::SetGraphicSize(kSize);
+    DrawingFixture::SetUp();
     script::DataMathDir.clear();
   }
   void TearDown() override {
     script::DataMathDir.clear();
-    ScriptFixture::TearDown();
-    platform::SetScreen(std::nullopt);
+    DrawingFixture::TearDown();
   }
-  // One line executed as F1 does it: no run, failures as messages.
-  void Line(const std::string& text) {
-    SetLines({text});
-    script::ExecuteLine(0, text);
-  }
-  Rgb Host(int x, int y) { return script::HostCanvas().Pixel(x, y); }
   Rgb HostAt(double x, double y) {
     const script::PixelPoint p = script::WorldToPixel(x, y);
     return Host(p.x, p.y);
@@ -55,24 +44,6 @@ class CoordCommands : public ScriptFixture {
     for (int y = y1; y < y2; ++y)
       for (int x = x1; x < x2; ++x) n += Host(x, y) == color;
     return n;
-  }
-  void ExpectShowSame() {
-    const QImage& host = script::HostImage().picture;
-    const QImage& show = script::ShowPicture();
-    ASSERT_EQ(show.size(), host.size());
-    EXPECT_EQ(show.convertToFormat(QImage::Format_RGB888), host.convertToFormat(QImage::Format_RGB888));
-  }
-  // Runs the line in a script; true when it set the error flag (the run
-  // clears the flag at its end, so the script itself looks).
-  bool RunFails(const std::string& line) {
-    Run({line, "iferror(2)", "a = 1", "b = 2", "end."});
-    EXPECT_EQ(Var('b'), 2) << line;
-    return Var('a') == 0;
-  }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> m;
-    for (const auto& s : dialogs.shown) m.push_back(s.text);
-    return m;
   }
   // A red dot in the middle of the host picture, to see what a command keeps.
   void Mark() {

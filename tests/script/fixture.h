@@ -11,7 +11,9 @@
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "script/dispatch.h"
+#include "script/executor.h"
 #include "script/graphic.h"
+#include "script/hostwindow.h"
 #include "script/lines.h"
 #include "script/runner.h"
 #include "script/store.h"
@@ -58,4 +60,45 @@ class ScriptFixture : public ::testing::Test {
   script::PlainLineStore buffer;
   platform::ScriptedDialogs dialogs;
   std::uint64_t clock = 0;
+};
+
+// The square graphic of 200 pixels on a 1024 x 768 screen; lines executed one
+// by one as F1 does it (no run, failures as messages).
+class DrawingFixture : public ScriptFixture {
+ protected:
+  static constexpr int kSize = 200;
+  void SetUp() override {
+    platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
+    ScriptFixture::SetUp();
+    script::Host();
+    script::SetGraphicSize(kSize);
+  }
+  void TearDown() override {
+    ScriptFixture::TearDown();
+    platform::SetScreen(std::nullopt);
+  }
+  void Line(const std::string& text) {
+    SetLines({text});
+    script::ExecuteLine(0, text);
+  }
+  platform::Rgb Host(int x, int y) { return script::HostCanvas().Pixel(x, y); }
+  // The show window's side picture holds the same drawing.
+  void ExpectShowSame() {
+    const QImage& host = script::HostImage().picture;
+    const QImage& show = script::ShowPicture();
+    ASSERT_EQ(show.size(), host.size());
+    EXPECT_EQ(show.convertToFormat(QImage::Format_RGB888), host.convertToFormat(QImage::Format_RGB888));
+  }
+  // Runs the line in a script; true when it set the error flag (the run
+  // clears the flag at its end, so the script itself looks).
+  bool RunFails(const std::string& line) {
+    Run({line, "iferror(2)", "a = 1", "b = 2", "end."});
+    EXPECT_EQ(Var('b'), 2) << line;
+    return Var('a') == 0;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> m;
+    for (const auto& s : dialogs.shown) m.push_back(s.text);
+    return m;
+  }
 };

@@ -24,31 +24,15 @@ using platform::Rgb;
 constexpr Rgb kBlue = 0x0000FF;
 constexpr Rgb kRed = 0xFF0000;
 // h = 10 on 200 pixels: one column per 0.1, ten pixels per unit.
-constexpr int kSize = 200;
 
-class PlotCommands : public ScriptFixture {
+class PlotCommands : public DrawingFixture {
  protected:
-  void SetUp() override {
-    platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
-    ScriptFixture::SetUp();
-    script::Host();
-    script::SetGraphicSize(kSize);
-  }
-  void TearDown() override {
-    ScriptFixture::TearDown();
-    platform::SetScreen(std::nullopt);
-  }
-  void Line(const std::string& text) {
-    SetLines({text});
-    script::ExecuteLine(0, text);
-  }
   // A white square without axes and a red pen, then the lines.
   void Plot(const std::vector<std::string>& lines) {
     Line("KOR(10,0.5)");
     Line("PEN(1,2)");
     for (const std::string& l : lines) Line(l);
   }
-  Rgb Host(int x, int y) { return script::HostCanvas().Pixel(x, y); }
   // Red pixels in the columns x1..x2-1 and rows y1..y2-1.
   int Red(int x1, int y1, int x2, int y2) {
     int n = 0;
@@ -61,22 +45,6 @@ class PlotCommands : public ScriptFixture {
     return Red(p.x - r, p.y - r, p.x + r + 1, p.y + r + 1) > 0;
   }
   QImage Picture() { return script::HostImage().picture.convertToFormat(QImage::Format_RGB888); }
-  void ExpectShowSame() {
-    const QImage show = script::ShowPicture().convertToFormat(QImage::Format_RGB888);
-    EXPECT_EQ(show, Picture());
-  }
-  // Runs the line in a script; true when it set the error flag (the run
-  // clears the flag at its end, so the script itself looks).
-  bool RunFails(const std::string& line) {
-    Run({line, "iferror(2)", "a = 1", "b = 2", "end."});
-    EXPECT_EQ(Var('b'), 2) << line;
-    return Var('a') == 0;
-  }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> m;
-    for (const auto& s : dialogs.shown) m.push_back(s.text);
-    return m;
-  }
 };
 
 TEST_F(PlotCommands, OrdinaryCurveOnBothImagesWithTheBlueFrame) {
