@@ -25,6 +25,7 @@
 #include "show/state.h"
 #include "show/tasks.h"
 #include "show/textops.h"
+#include "show_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,24 +39,16 @@ std::string Rtf(const std::string& body) {
 double Var(char c) { return formula::NumVars[formula::VarIndex(c)]; }
 void SetVar(char c, double v) { formula::NumVars[formula::VarIndex(c)] = v; }
 
-class ScriptModeTest : public ::testing::Test {
+class ScriptModeTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs_);
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    env::ResetEnvironment();
-    show::ResetWindowState();
-    show::ResetShowState();
-    show::ResetGapState();
-    show::ResetTaskState();
+    Prepare();
+    showtest::ResetGapPageState();
     show::ResetPageTextState();
     show::ResetScriptModeState();
-    formula::ResetNumVars();
-    script::ShowScriptPage = script::ShowFuntexPage = false;
     script::SetScriptBuffer(nullptr);
     script::ScriptBuffer().SetText("");
-    form_ = std::make_unique<show::TForm1>();
-    show::Form1 = form_.get();
+    OpenForm1();
     show::ShowDir = show_.path();
     show::ShowActive = true;
     show::PageCount = 3;
@@ -64,14 +57,8 @@ class ScriptModeTest : public ::testing::Test {
   }
   void TearDown() override {
     script::SetRunLineHook(nullptr);
-    show::Form1 = nullptr;
-    form_.reset();
-    show::ResetShowState();
-    show::ResetGapState();
-    formula::ResetNumVars();
-    script::ShowScriptPage = script::ShowFuntexPage = false;
-    platform::SetScreen(std::nullopt);
-    platform::SetDialogs(nullptr);
+    CloseForm1();
+    showtest::ResetGapPageState();
   }
 
   QTextEdit* Editor() { return form_->RichEdit2; }
@@ -88,13 +75,6 @@ class ScriptModeTest : public ::testing::Test {
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { form_->FormKeyUp(key, mods); }
   void CaretToLine(int line) { show::RichEditLines(Editor()).SetCaretLine(line); }
 
-  testsupport::TempDir temp_;
-  testsupport::TempDir start_;
-  testsupport::TempDir show_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  testsupport::ScopedCwd cwd_{start_.path()};
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form_;
 };
 
 // --- Running the editor ---------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "show_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,17 +39,13 @@ QImage Pattern(int w, int h) {
 
 int Channel(const QImage& img, int x, int y, int c = 0) { return img.constScanLine(y)[x * 3 + c]; }
 
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs_);
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    env::ResetEnvironment();
-    show::ResetWindowState();
+    Prepare();
     show::ResetShowState();
     show::ResetPictureState();
-    form_ = std::make_unique<show::TForm1>();
-    show::Form1 = form_.get();
+    OpenForm1();
     show::FormatWidth = 8;
     show::FormatHeight = 6;
     show::TransitionsOn = true;
@@ -61,18 +58,13 @@ class TransitionTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetWaitHook(nullptr);
-    show::Form1 = nullptr;
-    form_.reset();
-    platform::SetScreen(std::nullopt);
-    platform::SetDialogs(nullptr);
+    CloseForm1();
   }
   void Pictures(const QImage& oldPic, const QImage& newPic) {
     form_->Image1->SetPicture(oldPic);
     form_->Image2->SetPicture(newPic);
   }
 
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form_;
   std::vector<QImage> frames_;
   std::vector<bool> timerDuringFrames_;
 };
@@ -329,7 +321,7 @@ class TransitionPageTest : public TransitionTest {
     show::FormatHeight = 90;
     show::TransitionsOn = false;
     show::TransitionsOnPrev = false;
-    show::ShowDir = folder_.path();
+    show::ShowDir = show_.path();
     show::ShowActive = true;
     form_->resize(1280, 1024);
     form_->ScrollBox1->setGeometry(0, 0, 1280, 1024);
@@ -337,7 +329,7 @@ class TransitionPageTest : public TransitionTest {
   void Picture(const std::string& name, int w, int h, QColor c) {
     QImage img(w, h, QImage::Format_RGB888);
     img.fill(c);
-    ASSERT_TRUE(platform::SaveJpegFile(img, folder_.Join(name), 95));
+    ASSERT_TRUE(platform::SaveJpegFile(img, show_.Join(name), 95));
   }
   void Load(int index) {
     frames_.clear();
@@ -346,7 +338,6 @@ class TransitionPageTest : public TransitionTest {
   }
 
   testsupport::TempDir temp_;
-  testsupport::TempDir folder_;
   testsupport::ScopedTmpdir tmpdir_{temp_.path()};
 };
 
