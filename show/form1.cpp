@@ -246,6 +246,8 @@ void TForm1::FitToScreen() {
   platform::ScreenInfo screen = platform::Screen();
   StartPPI = screen.ppi;
   platform::ScaleWidgetTree(this, platform::WindowScaleFactor(screen, DesignPPI));
+  // Maximised fills the screen also where no window manager honours the state.
+  resize(screen.width, screen.height);
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
