@@ -24,6 +24,10 @@ std::string TrimRightText(std::string_view text);
 // ASCII only.
 std::string UpperText(std::string_view text);
 std::string LowerText(std::string_view text);
+// True when part stands anywhere in text.
+inline bool ContainsText(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 // A decimal number with "." as decimal mark, optional sign (also "+") and
 // optional exponent; nothing else around it. Values beyond the Double range

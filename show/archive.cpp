@@ -9,19 +9,12 @@
 #include <memory>
 
 #include "environment/tempfolder.h"
+#include "formula/texthelpers.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace show {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::int64_t GetInt64(const unsigned char* p) {
   std::uint64_t v = 0;
@@ -38,7 +31,7 @@ std::string GetText(const unsigned char* p, std::size_t field) {
 // Extension from the last ".", lower-cased; empty without a ".".
 std::string LowerExtension(const std::string& name) {
   std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
+  return dot == std::string::npos ? std::string() : formula::LowerText(name.substr(dot));
 }
 
 // Closes a descriptor on every way out.
@@ -135,15 +128,15 @@ std::vector<ArchiveRecord> DecodeIndex(const std::string& index) {
 }
 
 bool IsVideoFile(const std::string& name) {
-  std::string n = Lower(env::Trim(name));
+  std::string n = formula::LowerText(env::Trim(name));
   for (const char* e : {".avi", ".wmv", ".mpg", ".mp4", ".mov", ".flv"})
-    if (Contains(n, e)) return true;
+    if (formula::ContainsText(n, e)) return true;
   return false;
 }
 
 bool IsTitleOrBackgroundImage(const std::string& name) {
-  std::string n = Lower(env::Trim(name));
-  return Contains(n, ".jpg") && (Contains(n, "titel") || Contains(n, "backgraph"));
+  std::string n = formula::LowerText(env::Trim(name));
+  return formula::ContainsText(n, ".jpg") && (formula::ContainsText(n, "titel") || formula::ContainsText(n, "backgraph"));
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -202,7 +195,7 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
 
     const std::string ext = LowerExtension(name);
     if (ext == ".jpg" || ext == ".pdf" || IsVideoFile(name)) AddEntry(name, description);
-    if ((ext == ".rtf" || ext == ".txt") && !Contains(Lower(name), "titel") && !Contains(description, "#"))
+    if ((ext == ".rtf" || ext == ".txt") && !formula::ContainsText(formula::LowerText(name), "titel") && !formula::ContainsText(description, "#"))
       AddEntry(name, description);
 
     if (IsTitleOrBackgroundImage(name)) continue;
@@ -230,7 +223,7 @@ void WriteArchiveList(const std::string& listName) {
   ArchiveIoError = 0;
   std::string text;
   for (int i = 1; i <= ArchiveEntryCount && i < static_cast<int>(ArchiveNames.size()); ++i) {
-    if (Contains(ArchiveDescriptions[i], "#")) continue;
+    if (formula::ContainsText(ArchiveDescriptions[i], "#")) continue;
     text += ArchiveListLine(ArchiveNames[i], ArchiveDescriptions[i]);
     text += "\r\n";
   }

@@ -15,6 +15,7 @@
 
 #include "environment/tempfolder.h"
 #include "formula/numvars.h"
+#include "formula/texthelpers.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/richtext.h"
@@ -42,12 +43,6 @@ void ResetGapState() {
 }
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 std::string IntText(int v) { return std::to_string(v); }
 
@@ -195,8 +190,8 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
         ExpectedTexts[k] = expected;
         std::string answer = k <= static_cast<int>(out.memo.size()) ? env::Trim(out.memo[k - 1]) : "?";
         if (CapsPage) {
-          expected = Upper(expected);
-          answer = Upper(answer);
+          expected = formula::UpperText(expected);
+          answer = formula::UpperText(answer);
         }
         if (expected == answer) {
           ++TotalRight;

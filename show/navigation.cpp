@@ -8,6 +8,7 @@
 #include "environment/systools.h"
 #include "environment/tempfolder.h"
 #include "formula/intconv.h"
+#include "formula/texthelpers.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -35,12 +36,6 @@ struct DepthGuard {
   DepthGuard() { ++g_depth; }
   ~DepthGuard() { --g_depth; }
 };
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 void Message(const std::string& text) { platform::dialogs().Message(text); }
 
@@ -453,7 +448,7 @@ void TForm1::Label26Click() {
   const std::string prompt = "Nummer (" + n + "),  Abmessungen (" + size + ")\r" + range + "\r ";
   PageLinkJump = false;
   std::string answer =
-      platform::dialogs().InputBox(Lower(env::Trim(PageFileAt(PageIndex))), prompt, n);
+      platform::dialogs().InputBox(formula::LowerText(env::Trim(PageFileAt(PageIndex))), prompt, n);
   int page = formula::IntegerValue(answer);
   if (page < 1) page = 1;
   if (page > PageCount) page = PageCount;

@@ -11,6 +11,7 @@
 #include "environment/systools.h"
 #include "environment/tempfolder.h"
 #include "formula/intconv.h"
+#include "formula/texthelpers.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -30,14 +31,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kCanvasWidth = 1000, kCanvasHeight = 750;
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 // A file of the show folder, found ignoring case; only names directly in it.
 bool ShowFileExists(const std::string& name) {
@@ -180,7 +173,7 @@ std::string PageCaption(const std::string& pageText) {
 }
 
 bool IsOpenablePageFile(const std::string& name) {
-  const std::string ext = Lower(platform::ExtensionPart(name));
+  const std::string ext = formula::LowerText(platform::ExtensionPart(name));
   static const char* const kinds[] = {".pdf", ".avi", ".wmv", ".mpg", ".mp4", ".mov",
                                       ".flv", ".txt", ".rtf", ".mp3"};
   for (const char* k : kinds)
@@ -215,12 +208,12 @@ void RunAnimation() {}
 void RunPageCommand() {}
 
 bool IsMp3File(const std::string& name) {
-  MediaIsMp3 = Contains(name, ".mp3");
+  MediaIsMp3 = formula::ContainsText(name, ".mp3");
   return MediaIsMp3;
 }
 
 bool IsWmvFile(const std::string& name) {
-  MediaIsWmv = Contains(name, ".wmv");
+  MediaIsWmv = formula::ContainsText(name, ".wmv");
   return MediaIsWmv;
 }
 
@@ -358,7 +351,7 @@ void LoadPageOnce() {
   if (SlideshowOn) f.Timer1->SetInterval(SlideTime);
   // Page counter, entry and extension.
   f.Label11->setText(QStringLiteral("%1/%2").arg(PageIndex + 1).arg(PageCount));
-  PageEntry = Lower(env::Trim(pageFile));
+  PageEntry = formula::LowerText(env::Trim(pageFile));
   {
     const std::size_t dot = PageEntry.rfind('.');
     FileExt = dot == std::string::npos ? std::string() : PageEntry.substr(dot);
@@ -367,7 +360,7 @@ void LoadPageOnce() {
   if (ForceExtra) {
     ExtraMode = true;
   } else {
-    if (Contains(T, "extra") && AskShow) {
+    if (formula::ContainsText(T, "extra") && AskShow) {
       ExtraLocked = true;
       NormalMode = false;
       ExtraMode = true;
@@ -375,7 +368,7 @@ void LoadPageOnce() {
       TextMode = true;
       SettingsLocked = true;
     }
-    if (Contains(T, "norm")) {
+    if (formula::ContainsText(T, "norm")) {
       NormPage = PageIndex;
       f.Image5->hide();
       NormalMode = true;
@@ -390,7 +383,7 @@ void LoadPageOnce() {
   if (!AskShow) BackAllowed = true;
   SettingsLocked = ExtraLocked;
   // The automatic slideshow starts on the first page and stops on the last.
-  if (PageIndex == 0 && !ClickTestShow && !AutoSlideshow && Contains(T, "gc")) {
+  if (PageIndex == 0 && !ClickTestShow && !AutoSlideshow && formula::ContainsText(T, "gc")) {
     platform::dialogs().Message(BannerAuto);
     AutoSlideshow = true;
     SlideshowOn = true;
@@ -410,7 +403,7 @@ void LoadPageOnce() {
   if (!T.empty()) {
     SplitPageArgs(T, PageArgs);
     if (!PageArgs[2].empty()) ShowBusy = true;
-    if (Contains(T, "gq")) {
+    if (formula::ContainsText(T, "gq")) {
       ClickPageActive = true;
       ClickCount = 0;
       PageTargetCount = 0;
@@ -483,7 +476,7 @@ void LoadPageOnce() {
   TitleRtfExists = false;
   const bool exists = ShowFileExists(PageEntry);
 
-  if (Contains(PageEntry, "titel")) {  // A. title page
+  if (formula::ContainsText(PageEntry, "titel")) {  // A. title page
     TitlePage = true;
     PageRtfFile.clear();
     const std::string rtf = TitleRtfName(PageEntry);

@@ -9,6 +9,7 @@
 #include <QTextFrameFormat>
 #include <algorithm>
 
+#include "formula/texthelpers.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/richtext.h"
@@ -27,8 +28,6 @@
 namespace show {
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 std::string TrimText(const std::string& s) {
   size_t a = 0, b = s.size();
@@ -281,8 +280,8 @@ void ShowAskBlock() {
 
   if (TextBlockRepeat) --TextBlockNo;
   const std::string all = EditorText(Form1->RichEdit4);
-  BackAllowed = Contains(all, "~");
-  ExamMode = Contains(all, "??");
+  BackAllowed = formula::ContainsText(all, "~");
+  ExamMode = formula::ContainsText(all, "??");
 
   const TextRange block = FindAskBlock(all, TextBlockNo);
   if (block.found()) {
@@ -295,7 +294,7 @@ void ShowAskBlock() {
 
   const std::string shown = EditorText(edit);
   ShowOverPage(edit);
-  edit->setReadOnly(!Contains(shown, "$"));
+  edit->setReadOnly(!formula::ContainsText(shown, "$"));
   edit->setFocus();
   GotoPageTextPos(edit, 1, 1);
 
@@ -332,19 +331,19 @@ void PreparePageTest() {
   if (!edit->acceptRichText()) return;
   const std::string text = EditorText(edit);
   NoTestPage = false;
-  if (Contains(text, "~")) {
+  if (formula::ContainsText(text, "~")) {
     NoTestPage = true;
     Form1->Panel6->hide();
   } else {
-    if (Contains(text, "@")) AtPage = true;
-    if (Contains(TrimText(FirstLine(text)), "$")) {
+    if (formula::ContainsText(text, "@")) AtPage = true;
+    if (formula::ContainsText(TrimText(FirstLine(text)), "$")) {
       ScriptMode = true;
       Form1->Panel6->hide();
       RichEditLines(edit).DeleteLine(0);
       edit->setFocus();
     } else {
       ScriptMode = false;
-      if (Contains(text, "[") && Contains(text, "]")) {
+      if (formula::ContainsText(text, "[") && formula::ContainsText(text, "]")) {
         ClozeShow = true;
         ClozePage = true;
         ShowScrollBars(edit, false);

@@ -8,6 +8,7 @@
 
 #include "environment/tempfolder.h"
 #include "formula/intconv.h"
+#include "formula/texthelpers.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -72,15 +73,7 @@ const char* const kFileFilter =
 const char* const kDataError = "Daten-Fehler";
 const char* const kDataErrorCaption = "Problem";
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string Trim(const std::string& s) { return env::Trim(s); }
-
-bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
 // The folder of a chosen file with its final separator.
 std::string FolderWithSeparator(const std::string& path) {
@@ -250,7 +243,7 @@ void LoadEditorFile(QTextEdit* edit) {
   if (!chosen || chosen->empty()) return;
   EditorDirChosen = true;
   env::WorkDir = FolderWithSeparator(*chosen);
-  EditorFileExt = Lower(platform::ExtensionPart(*chosen));
+  EditorFileExt = formula::LowerText(platform::ExtensionPart(*chosen));
   EditorFileName = *chosen;
   const auto bytes = platform::ReadFileBytes(*chosen);
   if (!bytes) {
@@ -277,7 +270,7 @@ void SaveEditorFile(QTextEdit* edit) {
     path += EditorFileExt.empty() ? std::string(".txt") : EditorFileExt;
   EditorDirChosen = true;
   env::WorkDir = FolderWithSeparator(path);
-  EditorFileExt = Lower(platform::ExtensionPart(path));
+  EditorFileExt = formula::LowerText(platform::ExtensionPart(path));
   EditorFileName = path;
   const std::string bytes = EditorFileExt == ".rtf" ? platform::SaveRichText(edit->document())
                                                     : platform::RichPlainText(edit->document()) + "\r\n";
@@ -463,7 +456,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 void RunAskBlockScripts(const std::string& blockText) {
   if (!Form1) return;
   script::ShowScriptPage = false;
-  const bool scriptBlock = Contains(blockText, "@@");
+  const bool scriptBlock = formula::ContainsText(blockText, "@@");
   if (scriptBlock) {
     script::ShowScriptPage = true;
     const auto file = platform::FindNoCase(ShowDir, PageScriptFileName(PageIndex + 1));
@@ -483,7 +476,7 @@ void RunAskBlockScripts(const std::string& blockText) {
       script::ShowScriptPage = false;
     }
   }
-  script::ShowFuntexPage = Contains(blockText, "@@@");
+  script::ShowFuntexPage = formula::ContainsText(blockText, "@@@");
 
   // A page script reached while a script runs (a wait of that run let the
   // page change through) is not started inside it.
