@@ -7,7 +7,9 @@ cd "$(dirname "$0")"
 
 build=build-test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANA_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# KORVANA_JOBS limits parallel jobs (several builds sharing one machine).
+jobs=${KORVANA_JOBS:-$(nproc)}
+cmake --build "$build" -j "$jobs"
 
 # A private sound server with a null sink, so media code has a device and
 # the user's own sound is not touched.
@@ -30,4 +32,4 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 # Each test gets a private temp folder of its own through the fixtures.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
