@@ -35,18 +35,24 @@ std::string TempDir::Read(const std::string& name) const {
 
 bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(Join(name)); }
 
-ScopedTmpdir::ScopedTmpdir(const std::string& folder) {
-  if (const char* v = std::getenv("TMPDIR")) {
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  if (const char* v = std::getenv(name)) {
     had_ = true;
     old_ = v;
   }
-  setenv("TMPDIR", folder.c_str(), 1);
+  setenv(name, value.c_str(), 1);
 }
 
-ScopedTmpdir::~ScopedTmpdir() {
-  if (had_) setenv("TMPDIR", old_.c_str(), 1);
-  else unsetenv("TMPDIR");
+ScopedEnv::~ScopedEnv() {
+  if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+  else unsetenv(name_.c_str());
 }
+
+ScopedTmpdir::ScopedTmpdir(const std::string& folder)
+    : folder_(folder),
+      tmpdir_("TMPDIR", folder),
+      data_("XDG_DATA_HOME", folder + "/user-data"),
+      config_("XDG_CONFIG_HOME", folder + "/user-config") {}
 
 ScopedCwd::ScopedCwd(const std::string& folder) : old_(std::filesystem::current_path()) {
   std::filesystem::current_path(folder);

@@ -21,15 +21,33 @@ class TempDir {
   std::string path_;
 };
 
-// Points TMPDIR at a folder for the lifetime of the guard.
+// Sets an environment variable for the lifetime of the guard.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// Points TMPDIR at a folder for the lifetime of the guard, and the user's
+// data and configuration folders (XDG_DATA_HOME, XDG_CONFIG_HOME) at its
+// subfolders "user-data" and "user-config", so no test writes into the home.
 class ScopedTmpdir {
  public:
   explicit ScopedTmpdir(const std::string& folder);
-  ~ScopedTmpdir();
+  std::string DataHome() const { return folder_ + "/user-data"; }
+  std::string ConfigHome() const { return folder_ + "/user-config"; }
 
  private:
-  std::string old_;
-  bool had_ = false;
+  std::string folder_;
+  ScopedEnv tmpdir_;
+  ScopedEnv data_;
+  ScopedEnv config_;
 };
 
 // Makes a folder current for the lifetime of the guard.
