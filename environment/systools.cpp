@@ -1,5 +1,6 @@
 #include "environment/systools.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -51,6 +52,40 @@ void GetTempFolder(std::string& folder) {
   // Keep a lone "/" as it is.
   if (folder.size() > 1) folder = StripTrailingBackslash(folder);
   TempFolder = folder;
+}
+
+namespace {
+// $variable when it names an absolute folder (the XDG rule), else the
+// fallback in the user's home folder; empty without a home folder.
+std::string UserBase(const char* variable, const char* fallback) {
+  const char* v = std::getenv(variable);
+  if (v && v[0] == '/') return v[1] ? StripTrailingBackslash(v) : std::string(v);
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') home = h;
+  else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+  if (home.empty()) return {};
+  return platform::JoinPath(home.size() > 1 ? StripTrailingBackslash(home) : home, fallback);
+}
+}  // namespace
+
+std::string UserConfigFolder() {
+  const std::string base = UserBase("XDG_CONFIG_HOME", ".config");
+  return base.empty() ? base : platform::JoinPath(base, "korvana");
+}
+
+std::string UserDataFolder() {
+  const std::string base = UserBase("XDG_DATA_HOME", ".local/share");
+  return base.empty() ? base : platform::JoinPath(base, "korvana");
+}
+
+bool MakeUserFolder(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (!platform::DirectoryExists(part) && ::mkdir(part.c_str(), 0700) != 0 && !platform::DirectoryExists(part))
+      return false;
+    if (slash == std::string::npos) return true;
+  }
 }
 
 bool KillProcessByName(const std::string& exeName) { return platform::EndStartedProcesses(exeName); }

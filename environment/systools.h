@@ -22,6 +22,17 @@ void SelectMixerProgram();
 // link or not the user's). Empty when there is none. Also kept in TempFolder.
 void GetTempFolder(std::string& folder);
 
+// The program's folders among the user's own, by the XDG rules: what must
+// outlive a restart (/tmp is emptied at boot). Configuration:
+// $XDG_CONFIG_HOME/korvana, else ~/.config/korvana; data: $XDG_DATA_HOME/korvana,
+// else ~/.local/share/korvana (a variable that is no absolute path counts as
+// unset). Empty without a home folder; nothing is created.
+std::string UserConfigFolder();
+std::string UserDataFolder();
+// Creates path and its missing parents (mode 0700, as the XDG rules ask);
+// false when it is no absolute path or a part cannot be created.
+bool MakeUserFolder(const std::string& path);
+
 // Ends the processes this program started whose program file (name or whole
 // path) equals exeName ignoring case. False when none matched.
 bool KillProcessByName(const std::string& exeName);

@@ -93,15 +93,19 @@ bool SetupDataFolders() {
   if (TempFolderSource) temp = TempFolderSource();
   else env::GetTempFolder(temp);
   env::TempDir = temp.size() > 1 ? env::StripTrailingBackslash(temp) : temp;
-  const bool haveTemp = !env::TempDir.empty() && platform::DirectoryExists(env::TempDir);
 
-  const std::string config = platform::JoinPath(
-      haveTemp ? env::TempDir : platform::ProgramFolder(), kConfigFileName);
+  // The configuration and the "?" data root outlive a restart, so they lie
+  // in the user's own folders rather than in the temp folder.
+  const std::string configFolder = env::UserConfigFolder();
+  std::string dataHome = env::UserDataFolder();
+  if (!env::MakeUserFolder(dataHome)) dataHome.clear();
+  const std::string config =
+      platform::JoinPath(configFolder.empty() ? platform::ProgramFolder() : configFolder, kConfigFileName);
 
   std::string choice;
   if (ConfigPresent(config)) {
     if (!ReadFirstLine(config, choice)) return DirectoryError(1);
-  } else if (haveTemp) {
+  } else if (!dataHome.empty()) {
     choice = "?";
   } else {
     choice = platform::dialogs().InputBox(
@@ -117,8 +121,8 @@ bool SetupDataFolders() {
 
   std::string root;
   if (choice == "?") {
-    if (env::TempDir.empty()) return DirectoryError(4);
-    root = env::TempDir;
+    if (dataHome.empty()) return DirectoryError(4);
+    root = dataHome;
   } else {
     root = DriveFolder(choice[0]);
   }

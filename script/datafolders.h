@@ -22,7 +22,8 @@ inline std::string DataLanguageDir;
 
 inline constexpr const char* kConfigFileName = "qelconfig.txt";
 inline constexpr const char* kLineDrawFileName = "linedraw.ttf";
-// The letters the configuration accepts ("?" is the temp folder); W is not among them.
+// The letters the configuration accepts ("?" is the user's data folder,
+// env::UserDataFolder); W is not among them.
 inline constexpr const char* kDriveChoices = "?ABCDEFGHIJKLMNOPQRSTUVXYZ";
 
 // Replaces the temp-folder lookup (tests: a missing temp folder); empty
@@ -34,7 +35,8 @@ inline std::function<std::string()> TempFolderSource;
 std::string DriveFolder(char letter);
 
 // Sets StartDir, env::TempDir, DataRoot and the data folders, creating what
-// is missing. On a failure the message is shown and the program ends; the
+// is missing. "qelconfig.txt" is read from env::UserConfigFolder (beside the
+// program without a home folder). On a failure the message is shown and the program ends; the
 // result is then false (it only returns at all under a test's end hook).
 bool SetupDataFolders();
 // Writes the bundled font over DataSysDir/linedraw.ttf when DataSysDir exists.

@@ -96,8 +96,10 @@ std::string ProtocolFolder() {
   if (!script::DataLogDir.empty()) return script::DataLogDir;
   // Data folders not set up (a show started without the host window):
   // the same place the set-up would choose for the "?" root.
-  return platform::JoinPath(platform::JoinPath(env::TempDir.empty() ? platform::CurrentDir() : env::TempDir, "QELDATA"),
-                            "DATALOG");
+  const std::string home = env::UserDataFolder();
+  if (home.empty()) return {};
+  const std::string folder = platform::JoinPath(platform::JoinPath(home, "QELDATA"), "DATALOG");
+  return env::MakeUserFolder(folder) ? folder : std::string();
 }
 
 std::string SaveProtocolFile(const std::string& folder, const std::vector<std::string>& lines) {

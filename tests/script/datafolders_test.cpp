@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "environment/systools.h"
 #include "environment/tempfolder.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -25,12 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private temp folder, a folder of drives, scripted dialogs and an end hook
-// that records instead of ending.
+// A private temp folder with the user's folders in it, a folder of drives,
+// scripted dialogs and an end hook that records instead of ending.
 class DataFolders : public ::testing::Test {
  protected:
   testsupport::TempDir dir;
   std::string temp = dir.Join("temp");
+  // The user's data folder of the program ($XDG_DATA_HOME/korvana).
+  std::string data = temp + "/user-data/korvana";
   std::string drives = dir.Join("drives");
   std::optional<testsupport::ScopedTmpdir> tmpdir;
   platform::ScriptedDialogs dialogs;
@@ -55,7 +58,7 @@ class DataFolders : public ::testing::Test {
     script::ResetDataFolders();
     env::ResetEnvironment();
   }
-  void Config(const std::string& text) { dir.Write("temp/qelconfig.txt", text); }
+  void Config(const std::string& text) { dir.Write("temp/user-config/korvana/qelconfig.txt", text); }
   std::string OnlyMessage() {
     auto m = dialogs.Messages();
     return m.size() == 1 ? m[0] : "(" + std::to_string(m.size()) + " messages)";
@@ -65,17 +68,41 @@ class DataFolders : public ::testing::Test {
 const char* const kSubfolders[] = {"DATASYS",  "DATAKOL",  "DATASND", "DATACOPY", "DATASHOW",
                                    "DATATEXT", "DATAMATH", "DATALOG", "DATASND/Language"};
 
-TEST_F(DataFolders, NoConfigurationUsesTheTempFolderWithoutAsking) {
+TEST_F(DataFolders, NoConfigurationUsesTheUserDataFolderWithoutAsking) {
   ASSERT_TRUE(script::SetupDataFolders());
   EXPECT_FALSE(endCode);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(script::DataRoot, temp + "/QELDATA");
+  EXPECT_EQ(script::DataRoot, data + "/QELDATA");
   EXPECT_EQ(env::TempDir, temp);
   EXPECT_EQ(script::StartDir, platform::CurrentDir());
-  for (const char* sub : kSubfolders) EXPECT_TRUE(fs::is_directory(temp + "/QELDATA/" + sub)) << sub;
-  EXPECT_EQ(script::DataSysDir, temp + "/QELDATA/DATASYS");
-  EXPECT_EQ(script::DataMathDir, temp + "/QELDATA/DATAMATH");
-  EXPECT_EQ(script::DataLanguageDir, temp + "/QELDATA/DATASND/Language");
+  for (const char* sub : kSubfolders) EXPECT_TRUE(fs::is_directory(data + "/QELDATA/" + sub)) << sub;
+  EXPECT_EQ(script::DataSysDir, data + "/QELDATA/DATASYS");
+  EXPECT_EQ(script::DataMathDir, data + "/QELDATA/DATAMATH");
+  EXPECT_EQ(script::DataLanguageDir, data + "/QELDATA/DATASND/Language");
+  // Nothing that must outlive a restart lies in the temp folder.
+  EXPECT_FALSE(fs::exists(temp + "/QELDATA"));
+  // The missing folders on the way are the user's alone.
+  for (const std::string& f : {temp + "/user-data", data}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << f;
+  }
+}
+
+TEST_F(DataFolders, UserFoldersFollowXdgAndDefaultToTheHomeFolder) {
+  {
+    testsupport::ScopedEnv home("HOME", dir.Join("home"));
+    testsupport::ScopedEnv dataHome("XDG_DATA_HOME", "");
+    testsupport::ScopedEnv configHome("XDG_CONFIG_HOME", "relative/config");  // no absolute path: ignored
+    EXPECT_EQ(env::UserDataFolder(), dir.Join("home/.local/share/korvana"));
+    EXPECT_EQ(env::UserConfigFolder(), dir.Join("home/.config/korvana"));
+  }
+  EXPECT_EQ(env::UserDataFolder(), data);
+  EXPECT_EQ(env::UserConfigFolder(), temp + "/user-config/korvana");
+  // The configuration in the temp folder is no longer read.
+  dir.Write("temp/qelconfig.txt", "W");
+  ASSERT_TRUE(script::SetupDataFolders());
+  EXPECT_EQ(script::DataRoot, data + "/QELDATA");
 }
 
 TEST_F(DataFolders, ConfigurationChoosesTheDrive) {
@@ -84,7 +111,7 @@ TEST_F(DataFolders, ConfigurationChoosesTheDrive) {
     std::string root;
   } cases[] = {
       {" d \r\nanything else\r\n", drives + "/d/QELDATA"},
-      {"?", temp + "/QELDATA"},
+      {"?", data + "/QELDATA"},
       {"c", drives + "/c/QELDATA"},
   };
   for (const Case& c : cases) {
@@ -123,16 +150,17 @@ TEST_F(DataFolders, EveryNumberedErrorEndsTheProgramAfterItsMessage) {
 TEST_F(DataFolders, UnreadableConfigurationIsError1) {
   // A link to nowhere stands where the file is but cannot be opened (also
   // for root, whom permissions do not stop).
-  fs::create_symlink(dir.Join("nowhere"), temp + "/qelconfig.txt");
+  fs::create_directories(temp + "/user-config/korvana");
+  fs::create_symlink(dir.Join("nowhere"), temp + "/user-config/korvana/qelconfig.txt");
   EXPECT_FALSE(script::SetupDataFolders());
   EXPECT_EQ(OnlyMessage(), " Abbruch:  Verzeichnis-Fehler 1");
   EXPECT_TRUE(endCode);
 }
 
-TEST_F(DataFolders, WithoutTempFolderTheUserIsAsked) {
-  // The configuration would be beside the program, where the tests have none.
-  ASSERT_FALSE(fs::exists(platform::JoinPath(platform::ProgramFolder(), "qelconfig.txt")));
-  script::TempFolderSource = [] { return std::string(); };
+TEST_F(DataFolders, WithoutAUserDataFolderTheUserIsAsked) {
+  // A file stands where the data folder would have to be created.
+  dir.Write("blocked", "x");
+  testsupport::ScopedEnv dataHome("XDG_DATA_HOME", dir.Join("blocked"));
   dialogs.answers = {" d "};
   ASSERT_TRUE(script::SetupDataFolders());
   ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -143,7 +171,7 @@ TEST_F(DataFolders, WithoutTempFolderTheUserIsAsked) {
   EXPECT_EQ(dialogs.shown[0].preset, "C");
   EXPECT_EQ(script::DataRoot, drives + "/d/QELDATA");
 
-  // Cancelling gives the preset "C"; "?" without a temp folder is error 4.
+  // Cancelling gives the preset "C"; "?" without a data folder is error 4.
   script::ResetDataFolders();
   dialogs.shown.clear();
   ASSERT_TRUE(script::SetupDataFolders());
@@ -155,41 +183,42 @@ TEST_F(DataFolders, WithoutTempFolderTheUserIsAsked) {
 }
 
 TEST_F(DataFolders, ReadOnlyDataRootLosesItsReadOnlyAttribute) {
-  fs::create_directories(temp + "/QELDATA");
-  ASSERT_EQ(::chmod((temp + "/QELDATA").c_str(), 0555), 0);
+  fs::create_directories(data + "/QELDATA");
+  ASSERT_EQ(::chmod((data + "/QELDATA").c_str(), 0555), 0);
   ASSERT_TRUE(script::SetupDataFolders());
   struct stat st {};
-  ASSERT_EQ(::stat((temp + "/QELDATA").c_str(), &st), 0);
+  ASSERT_EQ(::stat((data + "/QELDATA").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IWUSR);
   EXPECT_EQ(st.st_mode & 0777, 0755u);  // the other bits kept
-  EXPECT_TRUE(fs::is_directory(temp + "/QELDATA/DATASYS"));
+  EXPECT_TRUE(fs::is_directory(data + "/QELDATA/DATASYS"));
 }
 
 TEST_F(DataFolders, FolderThatCannotBeCreatedNamesTheDataRoot) {
-  const std::string expected = "Abbruch: Ordner \r" + temp + "/QELDATA\rNICHT angelegt !";
+  const std::string expected = "Abbruch: Ordner \r" + data + "/QELDATA\rNICHT angelegt !";
   // A file in the way of the data root.
-  dir.Write("temp/QELDATA", "x");
+  dir.Write("temp/user-data/korvana/QELDATA", "x");
   EXPECT_FALSE(script::SetupDataFolders());
   EXPECT_EQ(OnlyMessage(), expected);
   EXPECT_TRUE(endCode);
 
   // A file in the way of a subfolder: the folders before it exist, the message names the root.
-  fs::remove(temp + "/QELDATA");
-  dir.Write("temp/QELDATA/DATAMATH", "x");
+  fs::remove(data + "/QELDATA");
+  dir.Write("temp/user-data/korvana/QELDATA/DATAMATH", "x");
   dialogs.shown.clear();
   endCode.reset();
   EXPECT_FALSE(script::SetupDataFolders());
   EXPECT_EQ(OnlyMessage(), expected);
-  EXPECT_TRUE(fs::is_directory(temp + "/QELDATA/DATATEXT"));
-  EXPECT_FALSE(fs::exists(temp + "/QELDATA/DATALOG"));
+  EXPECT_TRUE(fs::is_directory(data + "/QELDATA/DATATEXT"));
+  EXPECT_FALSE(fs::exists(data + "/QELDATA/DATALOG"));
 }
 
 TEST_F(DataFolders, FolderWithoutWritePermissionCannotBeCreated) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; covered by the file-in-the-way case";
-  ASSERT_EQ(::chmod(temp.c_str(), 0555), 0);
+  fs::create_directories(data);
+  ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
   EXPECT_FALSE(script::SetupDataFolders());
-  ::chmod(temp.c_str(), 0755);
-  EXPECT_EQ(OnlyMessage(), "Abbruch: Ordner \r" + temp + "/QELDATA\rNICHT angelegt !");
+  ::chmod(data.c_str(), 0755);
+  EXPECT_EQ(OnlyMessage(), "Abbruch: Ordner \r" + data + "/QELDATA\rNICHT angelegt !");
 }
 
 TEST_F(DataFolders, LineDrawFontIsWrittenRewrittenAndRegistered) {
@@ -203,19 +232,19 @@ TEST_F(DataFolders, LineDrawFontIsWrittenRewrittenAndRegistered) {
   script::InstallLineDrawFont();
 
   ASSERT_TRUE(script::SetupDataFolders());
-  const std::string file = temp + "/QELDATA/DATASYS/linedraw.ttf";
+  const std::string file = data + "/QELDATA/DATASYS/linedraw.ttf";
   script::RefreshLineDrawFont();
-  EXPECT_EQ(dir.Read("temp/QELDATA/DATASYS/linedraw.ttf"), *font);
+  EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
 
   // A second start rewrites a changed file; Install only writes a missing one.
-  dir.Write("temp/QELDATA/DATASYS/linedraw.ttf", "damaged");
+  dir.Write("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf", "damaged");
   script::InstallLineDrawFont();
-  EXPECT_EQ(dir.Read("temp/QELDATA/DATASYS/linedraw.ttf"), "damaged");
+  EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), "damaged");
   script::RefreshLineDrawFont();
-  EXPECT_EQ(dir.Read("temp/QELDATA/DATASYS/linedraw.ttf"), *font);
+  EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
   fs::remove(file);
   script::InstallLineDrawFont();
-  EXPECT_EQ(dir.Read("temp/QELDATA/DATASYS/linedraw.ttf"), *font);
+  EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
 
   // "MS LineDraw" now selects the bundled font, also for Qt's own lookup.
   QFont q(QStringLiteral("MS LineDraw"));
@@ -269,7 +298,7 @@ TEST_F(HostWindow, GraphicSizeFontAndDialogPlaceFollowTheScreen) {
     EXPECT_EQ(script::DialogLeft, script::Form2->Panel3.left);
     EXPECT_EQ(script::DialogTop, 16 + c.graph + 12 + 5 * script::Form2->RichEdit3Top);
     EXPECT_LE(script::Form2->FontSize, 14);
-    EXPECT_TRUE(fs::exists(temp + "/QELDATA/DATASYS/linedraw.ttf"));
+    EXPECT_TRUE(fs::exists(data + "/QELDATA/DATASYS/linedraw.ttf"));
   }
   // 1024 x 768 at 96 per inch: scaled by 1 and then 110 / 96.
   EXPECT_EQ(script::Form2->BufferWidth, 861);

@@ -189,6 +189,16 @@ TEST_F(FinishTest, UnprintedProtocolIsSavedInDatalog) {
   }
 }
 
+TEST_F(FinishTest, UnprintedProtocolWithoutDataFoldersGoesToTheUsersDataFolder) {
+  ScopedEnv pdf("KORVANA_PRINT_PDF", "");
+  script::DataLogDir.clear();
+  show::PrintTestProtocol();
+  const std::string path = tmpdir_.DataHome() + "/korvana/QELDATA/DATALOG/protokoll_20261221_081500.txt";
+  ASSERT_EQ(Kinds(), (Lines{"input", "printer", "message"}));
+  EXPECT_EQ(dialogs_.shown[2].text, "Das Testprotokoll wurde nicht gedruckt.\rEs ist gespeichert in:\r" + path);
+  EXPECT_TRUE(fs::exists(path));
+}
+
 TEST_F(FinishTest, FinishShowEndsWithResultAndRemovesOnlyTheUnpackedFolder) {
   ScopedEnv pdf("KORVANA_PRINT_PDF", temp_.Join("ende.pdf"));
   const std::string showDir = temp_.Join("SHOW");
