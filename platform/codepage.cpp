@@ -27,4 +27,22 @@ unsigned char UnicodeToCp1252(char32_t code) {
   return '?';
 }
 
+unsigned char UpperCp1252(unsigned char byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 0x20);
+  if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return static_cast<unsigned char>(byte - 0x20);
+  switch (byte) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    default: return byte;
+  }
+}
+
+std::string UpperCp1252(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(UpperCp1252(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace platform

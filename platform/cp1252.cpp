@@ -18,4 +18,13 @@ std::string ToCp1252(const QString& text) {
   return out;
 }
 
+QString UpperCp1252(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) {
+    const unsigned char byte = UnicodeToCp1252(c.unicode());
+    if (Cp1252ToUnicode(byte) == c.unicode()) c = QChar(static_cast<char16_t>(Cp1252ToUnicode(UpperCp1252(byte))));
+  }
+  return out;
+}
+
 }  // namespace platform

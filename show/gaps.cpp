@@ -189,9 +189,10 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
         std::string expected = k < static_cast<int>(TaskVarNames.size()) ? env::Trim(TaskVarNames[k]) : "";
         ExpectedTexts[k] = expected;
         std::string answer = k <= static_cast<int>(out.memo.size()) ? env::Trim(out.memo[k - 1]) : "?";
+        // The same capitals the fields type on a "." page.
         if (CapsPage) {
-          expected = formula::UpperText(expected);
-          answer = formula::UpperText(answer);
+          expected = platform::UpperCp1252(expected);
+          answer = platform::UpperCp1252(answer);
         }
         if (expected == answer) {
           ++TotalRight;
@@ -438,7 +439,7 @@ void InstallGapHandlers() {
     e->installEventFilter(filter);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
       if (!CapsLockOn) return;
-      QString u = t.toUpper();
+      QString u = platform::UpperCp1252(t);
       if (u == t) return;
       int pos = e->cursorPosition();
       e->setText(u);

@@ -51,4 +51,27 @@ TEST(Cp1252, KnownCharacters) {
   EXPECT_EQ(platform::ToCp1252(QString::fromUtf8("α")), "?");
 }
 
+TEST(Cp1252, UpperCaseIsUnicodesSimpleCapitalWhere1252HasIt) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    const char32_t code = platform::Cp1252ToUnicode(byte);
+    const char32_t capital = QChar::toUpper(code);
+    const unsigned char back = platform::UnicodeToCp1252(capital);
+    // A capital 1252 lacks (the Greek Mu of the micro sign) leaves the letter.
+    const unsigned char expected = platform::Cp1252ToUnicode(back) == capital ? back : byte;
+    EXPECT_EQ(platform::UpperCp1252(byte), expected) << "byte " << b;
+  }
+  EXPECT_EQ(platform::UpperCp1252(std::string("z\xFCrich stra\xDF" "e \xFF\x9A")), "Z\xDCRICH STRA\xDF" "E \x9F\x8A");
+}
+
+TEST(Cp1252, UpperCaseOfTypedTextKeepsItsLength) {
+  // What a field shows on a "." page is what the grading compares.
+  EXPECT_EQ(platform::UpperCp1252(QString::fromUtf8("straße")), QString::fromUtf8("STRAßE"));
+  EXPECT_EQ(platform::UpperCp1252(QString::fromUtf8("zürich")), QString::fromUtf8("ZÜRICH"));
+  EXPECT_EQ(platform::ToCp1252(platform::UpperCp1252(QString::fromUtf8("zürich"))),
+            platform::UpperCp1252(std::string("z\xFCrich")));
+  // Characters 1252 lacks stay as they are.
+  EXPECT_EQ(platform::UpperCp1252(QString::fromUtf8("αβ x")), QString::fromUtf8("αβ X"));
+}
+
 }  // namespace

@@ -430,19 +430,33 @@ TEST_F(GapWindowTest, WordPickFillsTheClickedField) {
   EXPECT_TRUE(show::PickedWord.empty());
 }
 
-TEST_F(GapWindowTest, CapitalsPageUpperCasesTypedText) {
-  LoadPage(QStringLiteral("<p>.Land: [Peru]</p>"));
-  SetUpTest();
-  ASSERT_EQ(show::GapCount, 1);
-  EXPECT_TRUE(show::CapsLockOn);
-  for (QChar ch : QStringLiteral("peru")) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(form_->Edits[0], &press);
+TEST_F(GapWindowTest, CapitalsPageUpperCasesTypedTextAsItIsGraded) {
+  struct Case {
+    QString gap, typed, shown;
+  } cases[] = {
+      {"Peru", "peru", "PERU"},
+      {QString::fromUtf8("Zürich"), QString::fromUtf8("zürich"), QString::fromUtf8("ZÜRICH")},
+      // No capital sharp s: the text keeps its length and the caret its place.
+      {QString::fromUtf8("Straße"), QString::fromUtf8("straße"), QString::fromUtf8("STRAßE")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    ResetAll();
+    LoadPage("<p>.Ort: [" + c.gap + "]</p>");
+    SetUpTest();
+    ASSERT_EQ(show::GapCount, 1);
+    EXPECT_TRUE(show::CapsLockOn);
+    for (QChar ch : c.typed) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(form_->Edits[0], &press);
+    }
+    EXPECT_EQ(form_->Edits[0]->text(), c.shown);
+    EXPECT_EQ(form_->Edits[0]->cursorPosition(), c.shown.size());
+    dialogs_.shown.clear();
+    form_->Button2Click();
+    EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 1");
+    EXPECT_FALSE(show::CapsLockOn);
   }
-  EXPECT_EQ(form_->Edits[0]->text(), "PERU");
-  form_->Button2Click();
-  EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 1");
-  EXPECT_FALSE(show::CapsLockOn);
 }
 
 TEST_F(GapWindowTest, EnterMovesToTheNextVisibleField) {
