@@ -70,13 +70,9 @@ bool MethodOk() {
   return false;
 }
 
-// A division by zero or an invalid operation: no result line, the flag set,
-// and outside a run the message, so a line typed by hand does not fail
-// without a word.
-void Fault() {
-  ScriptError = true;
-  if (!ScriptRunning) platform::dialogs().Message(" Auswertungsfehler ! ");
-}
+// A division by zero or an invalid operation: no result line and the flag
+// set, as for a failure inside any command; no message, also by hand.
+void Fault() { ScriptError = true; }
 
 std::string IntText(std::int64_t v) { return std::to_string(v); }
 
