@@ -65,17 +65,11 @@ char VarLetter(const std::string& item) {
   return c;
 }
 
-// A value as the tasks print it: trimmed, and every form of zero ("0.00",
-// "-0.00") as "0", so an expected and a given zero always read alike.
-std::string TaskValueText(double v, int decimals) {
-  std::string t = env::Trim(formula::FixedText(v, TaskWidth + decimals, decimals));
-  if (t.find_first_not_of("-0.") == std::string::npos) return "0";
-  return t;
-}
-
 std::string PrintedValue(double v, int decimals) {
   return env::Trim(formula::FixedText(v, TaskWidth + decimals, decimals));
 }
+
+bool IsPrintedZero(const std::string& t) { return t.find_first_not_of("-0.") == std::string::npos; }
 
 int ClampDecimals(int d) { return std::clamp(d, 0, 14); }
 
@@ -145,11 +139,15 @@ void ScanTaskText(PageTextBuffer& buf) {
   }
 }
 
-std::string TaskExpectedText(const std::string& formulaText) {
+std::string TaskExpectedText(const std::string& formulaText, bool plusPage) {
   int code = 0;
   double v = formula::EvalFormula(formulaText, code);
   if (code == formula::kMathError || code == formula::kMathErrorWithVars) return "ue";
-  return TaskValueText(v, TaskDecimals);
+  const std::string t = PrintedValue(v, TaskDecimals);
+  // A zero computed from variables reads "0"; on a "+" page every zero does,
+  // as the given zero does there, so a constant zero can be answered.
+  if (IsPrintedZero(t) && (plusPage || (code == formula::kValidWithVars && v == 0))) return "0";
+  return t;
 }
 
 std::string TaskGivenText(const std::string& answer, bool plusPage, bool& invalid) {
@@ -169,7 +167,8 @@ std::string TaskGivenText(const std::string& answer, bool plusPage, bool& invali
     invalid = true;
     return t;
   }
-  return TaskValueText(v, TaskDecimals);
+  const std::string printed = PrintedValue(v, TaskDecimals);
+  return IsPrintedZero(printed) ? "0" : printed;
 }
 
 void GradeTaskAnswers(const std::vector<std::string>& memo) {
@@ -178,7 +177,7 @@ void GradeTaskAnswers(const std::vector<std::string>& memo) {
   if (static_cast<int>(TaskFormulas.size()) < PageGaps + 1) TaskFormulas.resize(PageGaps + 1);
   if (static_cast<int>(ExpectedTexts.size()) < PageGaps + 1) ExpectedTexts.resize(PageGaps + 1);
   for (int k = 1; k <= PageGaps; ++k) {
-    std::string expected = TaskExpectedText(TaskFormulas[k]);
+    std::string expected = TaskExpectedText(TaskFormulas[k], PlusTaskPage);
     TaskFormulas[k] = expected;
     ExpectedTexts[k] = expected;
   }

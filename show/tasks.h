@@ -35,8 +35,9 @@ void SetFormulaVar(char letter, const std::string& text);
 // are not cleared here.
 void ScanTaskText(PageTextBuffer& buf);
 
-// The expected value text of an answer formula with the variables as they are now.
-std::string TaskExpectedText(const std::string& formulaText);
+// The expected value text of an answer formula with the variables as they
+// are now; plusPage: the page allows the calculator ("+").
+std::string TaskExpectedText(const std::string& formulaText, bool plusPage);
 // The given answer as compared: "+" removed; on a "+" page read as a number
 // and printed with TaskDecimals. invalid is set when it is no number.
 std::string TaskGivenText(const std::string& answer, bool plusPage, bool& invalid);

@@ -184,14 +184,18 @@ TEST_F(TaskTest, NumericGrading) {
       {'+', 2, "a+5.5", "12.500", true, "12.50"},
       {'*', 2, "a+5.5", "12.5", false, "12.50"},
       {'*', 2, "a+5.5", "12.50", true, "12.50"},
-      // Zero with variables, and from a constant formula alike.
+      // Zero with variables reads "0"; a constant zero only on "+" pages,
+      // where every given zero does; on "*" pages it keeps its decimals.
       {'+', 2, "a-7", "0", true, "0"},
       {'+', 2, "a-7", "0.00", true, "0"},
       {'*', 2, "a-7", "0", true, "0"},
       {'*', 2, "a-7", "0.00", false, "0"},
       {'+', 2, "3-3", "0", true, "0"},
       {'+', 2, "3-3", "0.00", true, "0"},
-      {'*', 2, "3-3", "0", true, "0"},
+      {'*', 2, "5-5", "0.00", true, "0.00"},
+      {'*', 2, "5-5", "0", false, "0.00"},
+      {'*', 0, "5-5", "0", true, "0"},
+      {'*', 2, "a-6.999", "0.00", true, "0.00"},  // not quite zero
       // No value: "ue" is the answer; empty or other text never counts.
       {'+', 2, "1/(a-7)", "ue", true, "ue"},
       {'+', 2, "1/(a-7)", "", false, "ue"},
