@@ -200,7 +200,8 @@ void TForm1::FormDblClick(QWidget* sender) {
   auto it = std::find(Edits.begin(), Edits.end(), sender);
   if (PlusTaskPage && it != Edits.end()) {
     ShowCalculator();
-    (*it)->setText(platform::FromCp1252(formula::CalcResult));
+    // A calculator that hands back nothing leaves the typed answer.
+    if (!formula::CalcResult.empty()) (*it)->setText(platform::FromCp1252(formula::CalcResult));
     return;
   }
   platform::dialogs().Message(" Taschenrechner gesperrt ! ");

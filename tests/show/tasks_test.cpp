@@ -293,7 +293,20 @@ TEST_F(TaskWindowTest, DoubleClickOpensTheCalculatorOnlyOnPlusPages) {
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(dialogs_.Messages(), (Lines{" Taschenrechner gesperrt ! "}));
 
+  // A calculator that hands back nothing leaves the typed answer, as does
+  // a program without a calculator window.
+  form_->Edits[0]->setText("0.3");
+  formula::CalcResult.clear();
+  show::ShowCalculatorHook = [&] { ++shown; };
+  form_->FormDblClick(form_->Edits[0]);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(form_->Edits[0]->text(), "0.3");
+  show::ShowCalculatorHook = nullptr;
+  form_->FormDblClick(form_->Edits[0]);
+  EXPECT_EQ(form_->Edits[0]->text(), "0.3");
+
   ResetAll();
+  shown = 1;
   show::ShowCalculatorHook = [&] { ++shown; };
   SetUpTest(QStringLiteral("<p>*2 [y, 1/4]</p>"));
   form_->FormDblClick(form_->Edits[0]);
