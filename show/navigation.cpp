@@ -67,9 +67,9 @@ void RandomTransitionStep() {
 // Steps 3 and 4 of paging.
 void BeforePageChange() {
   RandomTransitionStep();
-  // A test never outlives its page text: when the text is already gone (the
-  // info-block close hides the page-text control too), its answer fields and
-  // the answer panel go with it instead of floating over the next page.
+  // A test never outlives its page text: when the text is already gone, its
+  // answer fields and the answer panel go with it instead of floating over
+  // the next page.
   if (Form1 && ClozePage && Form1->RichEdit2->isHidden()) ClosePageTest();
   if (Form1 && Form1->Panel7->isVisible()) {
     Form1->Panel7->hide();
@@ -482,9 +482,10 @@ void TForm1::Label12Click() {
   } else {
     ClosePageText();
   }
-  InfotextShown = !InfotextShown;
+  // The info block goes with the text: InfotextShown says whether a block
+  // is shown (a page may have none), so it is set by showing one.
   if (InfotextExists) {
-    if (InfotextShown)
+    if (OverlayShown)
       ShowInfotext();
     else
       CloseInfotext();

@@ -219,6 +219,7 @@ void ShowPageText() {
   } else {
     return;
   }
+  InfotextShown = false;
   ApplyTextMargins(edit);
   edit->setReadOnly(true);
   edit->setGeometry(Image1Rect());
@@ -228,6 +229,7 @@ void ShowPageText() {
 void ClosePageText() {
   if (!Form1 || Form1->RichEdit2->isHidden()) return;
   RestorePagePicture();
+  InfotextShown = false;
   QTextEdit* edit = Form1->RichEdit2;
   edit->clear();
   edit->lower();
@@ -260,8 +262,10 @@ void ShowInfotext() {
 }
 
 void CloseInfotext() {
-  if (!Form1 || Form1->RichEdit2->isHidden()) return;
+  // Only a shown info block: the page text of a cloze or question page stays.
+  if (!InfotextShown) return;
   InfotextShown = false;
+  if (!Form1 || Form1->RichEdit2->isHidden()) return;
   RestorePagePicture();
   QTextEdit* edit = Form1->RichEdit2;
   edit->clear();
@@ -274,6 +278,7 @@ void ShowAskBlock() {
   QTextEdit* edit = Form1->RichEdit2;
   Form1->Panel5->hide();
   PrepareTextCanvas();
+  InfotextShown = false;
   edit->clear();
   edit->setAcceptRichText(true);
   edit->setGeometry(Image1Rect());

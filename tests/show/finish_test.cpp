@@ -16,6 +16,7 @@
 #include "show/finish.h"
 #include "show/form8.h"
 #include "show/navigation.h"
+#include "show/showlist.h"
 #include "show/form1.h"
 #include "show/gaps.h"
 #include "show/showstate.h"
@@ -381,6 +382,29 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   EXPECT_FALSE(fs::exists(showFolder));
   EXPECT_TRUE(fs::exists(start_.Join("show.rsd")));
   EXPECT_EQ(platform::CurrentDir(), start_.path());
+}
+
+TEST_F(ExamShowTest, RefusedPagingLeavesTheQuestionsOnTheScreen) {
+  const std::string asktext =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs28\n"
+      "#1\\par\nPr\\'fcfung ??\\par\nDie [Sonne] scheint.\\par\n#2\\par\nEnde.\\par\n#3\\par\n}";
+  start_.Write("show.rsd", tools::BuildArchive({{"bild1.jpg", "Frage eins,extra", SmallJpeg(0xFF0000)},
+                                                 {"bild2.jpg", "Schluss", SmallJpeg(0x00FF00)},
+                                                 {"asktext.rtf", "#", asktext}}));
+  form1_->Button1Click();
+  ASSERT_TRUE(show::ExamMode);
+  ASSERT_EQ(show::GapCount, 1);
+  // [>] before "Bewerten", [<] and [G]: each refuses, and the question stays.
+  form1_->Label4Click();
+  form1_->Label5Click();
+  form1_->Label26Click();
+  EXPECT_EQ(dialogs_.Messages(),
+            (Lines{"Zuerst <<Bewerten>> ausf\xFChren!", "Funktion gesperrt !", show::ExamModeMessage()}));
+  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_TRUE(form1_->RichEdit2->isVisible());
+  EXPECT_NE(form1_->RichEdit2->toPlainText().indexOf(QStringLiteral("Die [Sonne] scheint.")), -1);
+  EXPECT_TRUE(form1_->Edits[0]->isVisible());
+  EXPECT_TRUE(form1_->Panel6->isVisible());
 }
 
 TEST_F(ExamShowTest, ClozePageTestClosesWithItsPage) {

@@ -228,6 +228,31 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
   EXPECT_TRUE(PageText()->isHidden());
 }
 
+TEST_F(PageTextTest, CloseInfotextLeavesEveryOtherPageText) {
+  // A cloze text is no info block: refused paging must not take it away.
+  ShowRich("Die Hauptstadt von Frankreich ist [Paris].");
+  show::PreparePageTest();
+  ASSERT_EQ(VisibleFields(), 1);
+  show::CloseInfotext();
+  EXPECT_FALSE(PageText()->isHidden());
+  EXPECT_EQ(Lines().at(0), "Die Hauptstadt von Frankreich ist [Paris].");
+  EXPECT_EQ(VisibleFields(), 1);
+  show::ClosePageText();
+
+  // The info block itself is closed; showing another text ends it too.
+  platform::LoadRichText(form_->RichEdit6, Rtf("#01 Hafen\\par Schiffe"));
+  show::PageIndex = 0;
+  show::ShowInfotext();
+  ASSERT_TRUE(show::InfotextShown);
+  show::CloseInfotext();
+  EXPECT_TRUE(PageText()->isHidden());
+  show::ShowInfotext();
+  ShowRich("Lesetext");
+  EXPECT_FALSE(show::InfotextShown);
+  show::CloseInfotext();
+  EXPECT_EQ(Lines().at(0), "Lesetext");
+}
+
 class AskBlockTest : public PageTextTest {
  protected:
   void SetUp() override {
