@@ -156,8 +156,8 @@ void TForm1::BuildControls() {
   Label25 = new platform::ClickLabel(QString(), Panel6);
   Label25->setGeometry(10, 15, 140, 150);
   Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Writable until the page's first grading.
   Memo6 = new QPlainTextEdit(Panel6);
-  Memo6->setReadOnly(true);
   Button2 = new QPushButton(QStringLiteral("Bewerten"), Panel6);
   Button2->setGeometry(20, 650, 106, 32);
   Panel6->hide();
@@ -170,6 +170,10 @@ void TForm1::BuildControls() {
 
   RichEdit1 = HiddenRich(this);
   RichEdit2 = HiddenRich(this);
+  // Lines as the author wrote them: the gap fields are laid over them.
+  RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
+  RichEdit2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit4 = HiddenRich(this);
   RichEdit6 = HiddenRich(this);
   RichEdit3 = HiddenRich(this);

@@ -435,6 +435,8 @@ void InstallGapHandlers() {
   Form1->installEventFilter(filter);
   Form1->Memo6->installEventFilter(filter);
   Form1->RichEdit2->viewport()->installEventFilter(filter);
+  // Keys reach the page-text control itself, mouse presses its viewport.
+  Form1->RichEdit2->installEventFilter(filter);
   for (QLineEdit* e : Form1->Edits) {
     e->installEventFilter(filter);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {

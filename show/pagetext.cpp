@@ -75,7 +75,7 @@ void ClearSelection(QTextEdit* edit) {
 }
 
 void ShowScrollBars(QTextEdit* edit, bool on) {
-  const Qt::ScrollBarPolicy p = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  const Qt::ScrollBarPolicy p = on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
   edit->setVerticalScrollBarPolicy(p);
   edit->setHorizontalScrollBarPolicy(p);
 }

@@ -459,6 +459,23 @@ TEST_F(GapWindowTest, CapitalsPageUpperCasesTypedTextAsItIsGraded) {
   }
 }
 
+TEST_F(GapWindowTest, TextTypedIntoTheMemoBeforeGradingComesFirst) {
+  LoadPage(QStringLiteral("<p>[eins] [zwei]</p>"));
+  SetUpTest();
+  ASSERT_FALSE(form_->Memo6->isReadOnly());
+  for (QChar ch : QStringLiteral("eins")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(form_->Memo6, &press);
+  }
+  form_->Edits[0]->setText("zwei");
+  form_->Edits[1]->setText("drei");
+  form_->Button2Click();
+  // The typed line pairs with the first gap, the first field with the second.
+  EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 2 von 2");
+  EXPECT_EQ(show::TForm1::MemoLines(form_->Memo6).at(0), "eins");
+  EXPECT_TRUE(form_->Memo6->isReadOnly());
+}
+
 TEST_F(GapWindowTest, EnterMovesToTheNextVisibleField) {
   LoadPage(QStringLiteral("<p>[a] [b]</p>"));
   SetUpTest();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -253,6 +255,28 @@ TEST_F(PageTextTest, CloseInfotextLeavesEveryOtherPageText) {
   EXPECT_EQ(Lines().at(0), "Lesetext");
 }
 
+TEST_F(PageTextTest, PageTextShowsTheAuthorsLinesWithBothScrollBars) {
+  form_->show();
+  QApplication::processEvents();
+  EXPECT_EQ(PageText()->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(PageText()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(PageText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  // Both gaps of a line wider than the control lie on that line.
+  std::string longLine = "[eins]";
+  for (int i = 0; i < 40; ++i) longLine += " ein langer Satz";
+  ShowRich(longLine + " [zwei].\\par [drei]");
+  show::PreparePageTest();
+  ASSERT_EQ(VisibleFields(), 3);
+  EXPECT_EQ(form_->Edits[1]->y(), form_->Edits[0]->y());
+  EXPECT_GT(form_->Edits[2]->y(), form_->Edits[0]->y());
+  show::ClosePageText();
+  // A page without a test gets both scroll bars back.
+  ShowRich("Lesetext");
+  show::PreparePageTest();
+  EXPECT_EQ(PageText()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(PageText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
 class AskBlockTest : public PageTextTest {
  protected:
   void SetUp() override {
@@ -338,6 +362,28 @@ TEST_F(AskBlockTest, DollarBelowTheFirstLineMakesTheBlockWritableOnly) {
   EXPECT_EQ(Lines().at(1), "Preis: 5 $ pro St\xFC" "ck");
   EXPECT_FALSE(show::ScriptMode);
   EXPECT_FALSE(PageText()->isReadOnly());
+}
+
+TEST_F(AskBlockTest, EnterSplitsLinesOnlyInTheScriptEditor) {
+  form_->show();
+  QApplication::processEvents();
+  auto enter = [this] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(PageText(), &press);
+  };
+  platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Einkauf\\par Preis: 5 $\\par #2\\par $\\par x = 4"));
+  show::TextBlockNo = 1;
+  show::ShowAskBlock();
+  ASSERT_FALSE(PageText()->isReadOnly());
+  const auto before = Lines();
+  enter();
+  EXPECT_EQ(Lines(), before);
+
+  show::TextBlockNo = 2;
+  show::ShowAskBlock();
+  ASSERT_TRUE(show::ScriptMode);
+  enter();
+  EXPECT_EQ(Lines().size(), 2u);
 }
 
 TEST_F(AskBlockTest, TildeAllowsPagingBack) {

@@ -82,8 +82,8 @@ inline void ResetGapPageState() {
 }
 
 // A new show window (show::Form1) laid out for gap pages, with fresh
-// environment and window state: the page text at a fixed place without
-// wrapping, and the window shown so that fields can be placed.
+// environment and window state: the page text at a fixed place, and the
+// window shown so that fields can be placed.
 inline show::TForm1* OpenGapWindow() {
   env::ResetEnvironment();
   show::ResetWindowState();
@@ -92,7 +92,6 @@ inline show::TForm1* OpenGapWindow() {
   show::InitGapEdits();
   form->resize(1100, 800);
   form->RichEdit2->setGeometry(40, 30, 900, 600);
-  form->RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
   form->RichEdit2->show();
   form->show();
   QApplication::processEvents();
