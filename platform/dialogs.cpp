@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -8,9 +9,11 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QWindow>
 
 #include "platform/cp1252.h"
 #include "platform/keys.h"
+#include "platform/widgets.h"
 
 namespace platform {
 namespace {
@@ -29,10 +32,37 @@ QString Title(const std::string& caption) {
   return caption.empty() ? QApplication::applicationName() : FromCp1252(caption);
 }
 
+// Raises and activates its window each time it is shown.
+class FrontRaiser : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* w = static_cast<QWidget*>(watched);
+      w->raise();
+      w->activateWindow();
+    }
+    return false;
+  }
+};
+
+// Ends its loop when its window is hidden.
+class HideQuitter : public QObject {
+ public:
+  explicit HideQuitter(QEventLoop& loop) : loop_(loop) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) loop_.quit();
+    return false;
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
 class QtDialogs : public Dialogs {
  public:
   void Message(const std::string& text, const std::string& caption, MessageIcon icon) override {
-    QMessageBox box(g_parent);
+    QMessageBox box(ModalOwner());
     box.setWindowTitle(Title(caption));
     box.setText(MessageText(text));
     switch (icon) {
@@ -42,46 +72,42 @@ class QtDialogs : public Dialogs {
       case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
     }
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    ExecModal(box);
   }
 
   bool Question(const std::string& text) override {
-    QMessageBox box(g_parent);
+    QMessageBox box(ModalOwner());
     box.setWindowTitle(QStringLiteral("Frage"));
     box.setText(MessageText(text));
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ExecModal(box) == QMessageBox::Yes;
   }
 
   std::string InputBox(const std::string& caption, const std::string& prompt,
                        const std::string& preset) override {
-    bool ok = false;
-    QString answer = QInputDialog::getText(g_parent, Title(caption), MessageText(prompt),
-                                           QLineEdit::Normal, FromCp1252(preset), &ok);
-    return ok ? ToCp1252(answer) : preset;
+    QInputDialog box(ModalOwner());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(Title(caption));
+    box.setLabelText(MessageText(prompt));
+    box.setTextValue(FromCp1252(preset));
+    return ExecModal(box) == QDialog::Accepted ? ToCp1252(box.textValue()) : preset;
   }
 
   std::optional<std::string> OpenFile(const std::string& title, const std::string& folder,
                                       const std::string& filter) override {
-    QString f = QFileDialog::getOpenFileName(g_parent, FromCp1252(title), FromCp1252(folder),
-                                             FromCp1252(filter));
-    if (f.isEmpty()) return std::nullopt;
-    return ToCp1252(f);
+    return RunFileDialog(title, folder, filter, QFileDialog::AcceptOpen);
   }
 
   std::optional<std::string> SaveFile(const std::string& title, const std::string& folder,
                                       const std::string& filter) override {
-    QString f = QFileDialog::getSaveFileName(g_parent, FromCp1252(title), FromCp1252(folder),
-                                             FromCp1252(filter));
-    if (f.isEmpty()) return std::nullopt;
-    return ToCp1252(f);
+    return RunFileDialog(title, folder, filter, QFileDialog::AcceptSave);
   }
 
   bool PrinterSetup() override {
     QPrinter printer;
-    QPrintDialog dlg(&printer, g_parent);
-    return dlg.exec() == QDialog::Accepted;
+    QPrintDialog dlg(&printer, ModalOwner());
+    return ExecModal(dlg) == QDialog::Accepted;
   }
 
   int PopupMenu(const std::vector<std::string>& items, int x, int y) override {
@@ -96,6 +122,18 @@ class QtDialogs : public Dialogs {
     }
     QAction* chosen = menu.exec(QPoint(x, y));
     return chosen ? chosen->data().toInt() : -1;
+  }
+
+ private:
+  static std::optional<std::string> RunFileDialog(const std::string& title, const std::string& folder,
+                                                  const std::string& filter, QFileDialog::AcceptMode mode) {
+    QFileDialog dlg(ModalOwner(), FromCp1252(title), FromCp1252(folder), FromCp1252(filter));
+    dlg.setAcceptMode(mode);
+    dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (ExecModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    const QString f = dlg.selectedFiles().constFirst();
+    if (f.isEmpty()) return std::nullopt;
+    return ToCp1252(f);
   }
 };
 
@@ -163,6 +201,58 @@ std::optional<std::string> Dialogs::ScriptInput(const std::string& caption,
 Dialogs& dialogs() { return g_current ? *g_current : QtInstance(); }
 void SetDialogs(Dialogs* d) { g_current = d; }
 void SetDialogParent(QWidget* parent) { g_parent = parent; }
+
+QWidget* ModalOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+  if (g_parent && g_parent->isVisible()) return g_parent;
+  return QApplication::activeWindow();
+}
+
+ModalFront::ModalFront(QWidget* window) : window_(window) {
+  LiftStaysOnTop(true);
+  if (!window) return;
+  QWidget* owner = ModalOwner();
+  // A window without a parent widget gets no transient parent from Qt.
+  if (owner && owner != window && !window->parentWidget()) {
+    window->winId();
+    if (QWindow* top = owner->window()->windowHandle(); top && window->windowHandle())
+      window->windowHandle()->setTransientParent(top);
+  }
+  if (window->windowModality() == Qt::NonModal) window->setWindowModality(Qt::ApplicationModal);
+  raiser_ = new FrontRaiser(window);
+  window->installEventFilter(raiser_);
+  if (window->isVisible()) {
+    window->raise();
+    window->activateWindow();
+  }
+}
+
+ModalFront::~ModalFront() {
+  if (window_) delete raiser_;
+  LiftStaysOnTop(false);
+}
+
+int ExecModal(QDialog& dialog) {
+  ModalFront front(&dialog);
+  return dialog.exec();
+}
+
+void ExecModalWindow(QWidget* window, const std::function<void()>& shown) {
+  ModalFront front(window);
+  window->show();
+  if (shown) shown();
+  if (!window->isVisible()) return;
+  if (ModalWindowHook) {
+    ModalWindowHook(*window);
+    if (window->isVisible()) window->close();
+    return;
+  }
+  QEventLoop loop;
+  HideQuitter quitter(loop);
+  window->installEventFilter(&quitter);
+  loop.exec();
+  window->removeEventFilter(&quitter);
+}
 
 std::optional<std::string> ScriptedDialogs::Next() {
   if (answers.empty()) return std::nullopt;

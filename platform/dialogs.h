@@ -1,11 +1,14 @@
 #pragma once
 // Every modal question the program asks goes through Dialogs, so tests can
 // answer from a queue and no test ever blocks on a window.
+#include <QPointer>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -76,8 +79,37 @@ class Dialogs {
 Dialogs& dialogs();
 // Installs d (not owned); nullptr restores the Qt dialogs.
 void SetDialogs(Dialogs* d);
-// Parent window of the Qt dialogs.
+// Parent window of the Qt dialogs: the main window.
 void SetDialogParent(QWidget* parent);
+
+// The window a new modal window belongs to: the modal window that is open,
+// else the main window, else the active window (nullptr when none is shown).
+QWidget* ModalOwner();
+
+// While it lives, window is a modal window in front of the window it belongs
+// to: transient for it, raised and active once shown, and the windows kept on
+// top lifted (platform/widgets.h), so no window manager leaves the main
+// window over it. Every modal window and box of the program opens under one.
+class ModalFront {
+ public:
+  explicit ModalFront(QWidget* window);
+  ~ModalFront();
+  ModalFront(const ModalFront&) = delete;
+  ModalFront& operator=(const ModalFront&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+  QObject* raiser_ = nullptr;
+};
+
+// QDialog::exec under a ModalFront.
+int ExecModal(QDialog& dialog);
+
+// Shows window modally in front and returns when it is hidden; shown runs
+// once it is on the screen. Tests replace the waiting with ModalWindowHook
+// (it gets the shown window; a window still visible after it is closed).
+void ExecModalWindow(QWidget* window, const std::function<void()>& shown = {});
+inline std::function<void(QWidget&)> ModalWindowHook;
 
 // What a ScriptedDialogs was asked, in order.
 struct ShownDialog {

@@ -2,6 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -106,6 +110,44 @@ class DragFilter : public QObject {
 
 void MakeDraggable(QWidget* handle, QWidget* panel) {
   handle->installEventFilter(new DragFilter(handle, panel));
+}
+
+namespace {
+
+constexpr const char* kOnTopProperty = "korvanaStaysOnTop";
+std::vector<QPointer<QWidget>> g_onTopWindows;
+int g_lifts = 0;
+
+void ApplyStaysOnTop(QWidget* window) {
+  const bool on = window->property(kOnTopProperty).toBool() && g_lifts == 0;
+  const Qt::WindowFlags flags = window->windowFlags();
+  if (static_cast<bool>(flags & Qt::WindowStaysOnTopHint) == on) return;
+  const Qt::WindowFlags changed = flags ^ Qt::WindowStaysOnTopHint;
+  if (window->isVisible() && window->windowHandle()) {
+    // The platform window changes its state in place; QWidget::setWindowFlags
+    // would hide it and show it anew.
+    window->overrideWindowFlags(changed);
+    window->windowHandle()->setFlags(changed);
+  } else {
+    window->setWindowFlags(changed);
+  }
+}
+
+}  // namespace
+
+void SetStaysOnTop(QWidget* window, bool on) {
+  if (!window) return;
+  window->setProperty(kOnTopProperty, on);
+  bool known = false;
+  for (const auto& w : g_onTopWindows) known = known || w == window;
+  if (!known) g_onTopWindows.emplace_back(window);
+  ApplyStaysOnTop(window);
+}
+
+void LiftStaysOnTop(bool lift) {
+  g_lifts = std::max(0, g_lifts + (lift ? 1 : -1));
+  for (const auto& w : g_onTopWindows)
+    if (w) ApplyStaysOnTop(w);
 }
 
 }  // namespace platform

@@ -55,6 +55,13 @@ class ClickLabel : public QLabel {
 // Pressing the mouse on handle moves panel with the mouse until the button is released.
 void MakeDraggable(QWidget* handle, QWidget* panel);
 
+// Keeps a window above all windows that are not (or lets it go), without
+// unmapping it when it is shown: a shown window keeps its place on the screen.
+void SetStaysOnTop(QWidget* window, bool on);
+// While a modal window is open (nested calls count), the windows kept on top
+// are not, so that no window manager leaves them over the modal window.
+void LiftStaysOnTop(bool lift);
+
 // Background colour of a widget, 0x00RRGGBB.
 void SetBackground(QWidget* w, std::uint32_t rgb);
 QColor ToQColor(std::uint32_t rgb);

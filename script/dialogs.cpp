@@ -450,13 +450,13 @@ QSize PrepareRuntimeDialog(QDialog& d, const std::string& caption) {
 // Shows the dialog where the last one stood and remembers where it was left.
 bool ExecAtLastPosition(QDialog& d) {
   d.move(DialogLeft, DialogTop);
-  const bool ok = d.exec() == QDialog::Accepted;
+  const bool ok = platform::ExecModal(d) == QDialog::Accepted;
   SavePosition(&d);
   return ok;
 }
 
 bool RunNotice(const std::string& caption, const std::string& text) {
-  RuntimeDialog d(QApplication::activeWindow());
+  RuntimeDialog d(platform::ModalOwner());
   const QSize cs = PrepareRuntimeDialog(d, caption);
   const int w = MessageWidthChars(text);
   const int clientW = w * cs.width() + 16;
@@ -480,7 +480,7 @@ bool RunNotice(const std::string& caption, const std::string& text) {
 
 std::optional<std::string> RunInput(const std::string& caption, const std::string& prompt,
                                     const std::string& preset) {
-  RuntimeDialog d(QApplication::activeWindow());
+  RuntimeDialog d(platform::ModalOwner());
   const QSize cs = PrepareRuntimeDialog(d, caption);
   const int clientW = 180 * cs.width() / 4;
   auto* label = new QLabel(&d);
@@ -521,7 +521,7 @@ class QtScriptForms : public platform::ScriptForms {
     Form27->StringGrid1->setColumnCount(static_cast<int>(r.cells.size()));
     for (std::size_t c = 0; c < r.cells.size(); ++c) Form27->SetCell(static_cast<int>(c), r.cells[c]);
     CalcOnDblClick = r.calculator;
-    Form27->exec();
+    platform::ExecModal(*Form27);
     return lastCells;
   }
   int Select(const platform::SelectRequest& r) override {
@@ -529,7 +529,7 @@ class QtScriptForms : public platform::ScriptForms {
     SelectText = r.prompt;
     SelectCount = r.count;
     Form28->setWindowTitle(platform::FromCp1252(r.title));
-    Form28->exec();
+    platform::ExecModal(*Form28);
     return SelectResult;
   }
   bool Notice(const std::string& caption, const std::string& text) override {
@@ -682,7 +682,7 @@ void TForm27::StringGrid1KeyPress(char key) {
 void TForm27::StringGrid1DblClick() {
   if (CalcOnDblClick) {
     if (ShowCalculatorHook) ShowCalculatorHook();
-    else if (calculator::Form13) calculator::Form13->exec();
+    else if (calculator::Form13) platform::ExecModal(*calculator::Form13);
   }
   SetCell(currentCol_, formula::CalcResult);
 }

@@ -243,7 +243,7 @@ void TForm1::FormCreate() {
   FormatHeight = StandardFormatHeight = PictureSizes.standard.height;
   Image1->resize(FormatWidth, FormatHeight);
   Image2->resize(FormatWidth, FormatHeight);
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  platform::SetStaysOnTop(this, true);
 }
 
 void TForm1::FitToScreen() {
@@ -334,7 +334,7 @@ void TForm1::SetShowWindowMode(bool framed) {
     setGeometry(0, 0, s.width, s.height);
     setWindowState(Qt::WindowMaximized);
   }
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  platform::SetStaysOnTop(this, true);
   show();
 }
 

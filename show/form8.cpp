@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -141,19 +140,12 @@ void TForm8::FormClose() {
 void TForm8::Button2Click() { close(); }
 
 void TForm8::ShowModal() {
-  setWindowModality(Qt::ApplicationModal);
-  show();
-  FormActivate();
-  if (ModalHook) {
+  platform::ExecModalWindow(this, [this] {
+    FormActivate();
+    if (!ModalHook) return;
     ModalHook(*this);
     if (isVisible()) close();
-    return;
-  }
-  if (!isVisible()) return;
-  QEventLoop loop;
-  modalLoop_ = &loop;
-  loop.exec();
-  modalLoop_ = nullptr;
+  });
 }
 
 void TForm8::closeEvent(QCloseEvent* e) {
@@ -164,7 +156,6 @@ void TForm8::closeEvent(QCloseEvent* e) {
   }
   FormClose();
   e->accept();
-  if (modalLoop_) modalLoop_->quit();
 }
 
 void TForm8::keyReleaseEvent(QKeyEvent* e) {

@@ -1,7 +1,6 @@
 #pragma once
 // The archive window: unpacks the show archive into the temporary show folder.
 #include <QListWidget>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,7 +41,6 @@ class TForm8 : public QWidget {
   void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
-  QEventLoop* modalLoop_ = nullptr;
   bool unpacking_ = false;
   bool closeRequested_ = false;
 };

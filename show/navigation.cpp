@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "script/store.h"
 #include "show/archive.h"
 #include "show/form1.h"
@@ -339,15 +340,14 @@ void OpenSettingsMenu(int x, int y) {
   if (chosen == kOn) {
     if (ShowBusy || AnimRunning || SlideshowOn) return;
     SlideshowOn = true;
-    if (Form1) Form1->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    platform::SetStaysOnTop(Form1, false);
     ControlSlideshow();
   } else if (chosen == kOff) {
-    if (Form1) Form1->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    platform::SetStaysOnTop(Form1, true);
     if (ShowBusy || AnimRunning || !SlideshowOn) return;
     SlideshowOn = false;
     ControlSlideshow();
   }
-  if (Form1 && !Form1->isVisible()) Form1->show();
 }
 
 // --- The show window's handlers ---

@@ -23,9 +23,7 @@ bool MediaPlaying() { return false; }
 // Page texts and info blocks: show/pagetext.cpp.
 
 void ShowRecorder() {
-  if (!Form30) return;
-  Form30->setWindowModality(Qt::ApplicationModal);
-  Form30->show();
+  if (Form30) platform::ExecModalWindow(Form30);
 }
 
 // Until the key table is built: Escape ends a picture show and returns to

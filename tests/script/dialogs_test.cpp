@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "script/forms.h"
 #include "script/graphic.h"
 #include "script/hostwindow.h"
@@ -382,6 +383,44 @@ TEST_F(Dialogs, SelectionBoxButtonsAndResults) {
 }
 
 }  // namespace
+
+// A script's notice belongs to the show window and opens in front of it,
+// also when no window is active (the dialog before it has just closed).
+TEST(DialogWindows, NoticeOpensInFrontOfTheMainWindow) {
+  QWidget main;
+  main.show();
+  platform::SetStaysOnTop(&main, true);
+  platform::SetDialogParent(&main);
+  // The window before it was active and has just gone.
+  QWidget before;
+  before.show();
+  before.activateWindow();
+  QApplication::processEvents();
+  before.hide();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  script::Host();
+  script::RegisterScriptForms();
+  bool checked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* notice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!notice) return;
+    poll.stop();
+    EXPECT_EQ(notice->parentWidget(), &main);
+    EXPECT_FALSE(main.windowFlags() & Qt::WindowStaysOnTopHint);
+    checked = true;
+    notice->accept();
+  });
+  poll.start(10);
+  script::ShowNotice("Pause");
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(main.windowFlags() & Qt::WindowStaysOnTopHint);
+  platform::SetScriptForms(nullptr);
+  platform::SetDialogParent(nullptr);
+  delete script::Form2;
+  script::Form2 = nullptr;
+}
 
 // The real windows, shown and photographed when asked:
 // KORVANA_DIALOG_PNG_DIR=/tmp/dlg (run under a display to look at them).

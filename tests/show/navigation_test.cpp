@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QWindow>
 #include <filesystem>
 
 #include "environment/tempfolder.h"
@@ -12,11 +14,13 @@
 #include "show/archive.h"
 #include "show/form1.h"
 #include "show/form8.h"
+#include "show/otherforms.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "support/hide_counter.h"
 #include "support/temp_dir.h"
 #include "tools/packshow.h"
 
@@ -29,6 +33,31 @@ std::string SmallJpeg(int w, int h, QRgb color) {
 }
 
 struct Ended : std::exception {};
+
+bool OnTop(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnTopHint; }
+
+// Notes, while each box is open, whether the show window is on the screen
+// and kept on top.
+class WatchingDialogs : public platform::ScriptedDialogs {
+ public:
+  struct Seen {
+    bool visible, onTop;
+  };
+  std::vector<Seen> seen;
+  void Message(const std::string& text, const std::string& caption, platform::MessageIcon icon) override {
+    Note();
+    ScriptedDialogs::Message(text, caption, icon);
+  }
+  std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& preset) override {
+    Note();
+    return ScriptedDialogs::InputBox(caption, prompt, preset);
+  }
+
+ private:
+  void Note() { seen.push_back({show::Form1->isVisible(), OnTop(*show::Form1)}); }
+};
+
+using testsupport::HideCounter;
 
 // The show window and the archive window on a packed show in the start folder.
 class NavigationTest : public ::testing::Test {
@@ -396,6 +425,76 @@ TEST_F(NavigationTest, ZoomGrowsByTenthsAndRepeatFitsAgain) {
   show::TitlePage = true;
   form1->Label28Click();
   EXPECT_EQ(show::ZoomFactor, 1.0);
+}
+
+TEST_F(NavigationTest, ArchiveWindowOpensInFrontOfTheShowWindow) {
+  PackPlain();
+  platform::SetDialogParent(form1.get());
+  form1->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(OnTop(*form1));
+  bool seen = false;
+  show::TForm8::ModalHook = [&](show::TForm8& w) {
+    EXPECT_EQ(QApplication::activeModalWidget(), &w);
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_EQ(w.windowHandle()->transientParent(), form1->windowHandle());
+    // The show window kept on top would cover it.
+    EXPECT_FALSE(OnTop(*form1));
+    EXPECT_EQ(w.focusWidget(), w.Button2);
+    seen = true;
+  };
+  Start();
+  platform::SetDialogParent(nullptr);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(show::ShowActive);
+  EXPECT_TRUE(OnTop(*form1));
+}
+
+TEST_F(NavigationTest, SlideshowMenuLeavesTheShowWindowOnTheScreen) {
+  PackPlain();
+  Start();
+  WatchingDialogs watching;
+  platform::SetDialogs(&watching);
+  HideCounter counter;
+  form1->installEventFilter(&counter);
+  ASSERT_TRUE(form1->isVisible());
+  watching.answers = {"5", "7"};  // "Slideshow EIN", 7 seconds
+  form1->Label9Click();
+  EXPECT_TRUE(show::SlideshowOn);
+  EXPECT_FALSE(OnTop(*form1));
+  watching.answers = {"6"};  // "Slideshow AUS"
+  form1->Label9Click();
+  EXPECT_FALSE(show::SlideshowOn);
+  EXPECT_TRUE(OnTop(*form1));
+  // The time box and "Slideshow angehalten ....." lay over the page.
+  ASSERT_EQ(watching.seen.size(), 2u);
+  for (const auto& s : watching.seen) EXPECT_TRUE(s.visible);
+  EXPECT_EQ(counter.hides, 0);
+  form1->removeEventFilter(&counter);
+  platform::SetDialogs(&dialogs);
+}
+
+TEST_F(NavigationTest, RecorderOpensModallyInFrontOfTheShowWindow) {
+  PackPlain();
+  Start();
+  show::TForm30 recorder;
+  show::Form30 = &recorder;
+  platform::SetDialogParent(form1.get());
+  bool seen = false;
+  platform::ModalWindowHook = [&](QWidget& w) {
+    EXPECT_EQ(&w, &recorder);
+    EXPECT_EQ(QApplication::activeModalWidget(), &recorder);
+    EXPECT_EQ(recorder.windowHandle()->transientParent(), form1->windowHandle());
+    EXPECT_FALSE(OnTop(*form1));
+    seen = true;
+  };
+  form1->Label7Click();  // [V]
+  platform::ModalWindowHook = nullptr;
+  platform::SetDialogParent(nullptr);
+  show::Form30 = nullptr;
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(recorder.isVisible());
+  EXPECT_TRUE(OnTop(*form1));
 }
 
 TEST_F(NavigationTest, StartClickedTwiceStartsOnce) {

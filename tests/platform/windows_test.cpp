@@ -1,0 +1,122 @@
+// The window mechanisms every window of the program shares: modal windows in
+// front of the window they belong to and the main window's topmost state.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/dialogs.h"
+#include "platform/widgets.h"
+#include "support/hide_counter.h"
+
+namespace {
+
+bool OnTop(const QWidget& w) {
+  return (w.windowFlags() & Qt::WindowStaysOnTopHint) &&
+         (!w.windowHandle() || (w.windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+}
+
+using testsupport::HideCounter;
+
+// A shown main window kept on top, as the program's show window is.
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_.resize(400, 300);
+    main_.show();
+    platform::SetStaysOnTop(&main_, true);
+    platform::SetDialogParent(&main_);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    platform::SetDialogParent(nullptr);
+    platform::ModalWindowHook = nullptr;
+  }
+  QWidget main_;
+};
+
+TEST_F(MainWindow, TopmostChangesLeaveAShownWindowOnTheScreen) {
+  HideCounter counter;
+  main_.installEventFilter(&counter);
+  ASSERT_TRUE(OnTop(main_));
+  platform::SetStaysOnTop(&main_, false);
+  EXPECT_FALSE(OnTop(main_));
+  platform::SetStaysOnTop(&main_, true);
+  EXPECT_TRUE(OnTop(main_));
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_TRUE(main_.isVisible());
+
+  // Lifted while modal windows are open, nested; back when the last closes.
+  platform::LiftStaysOnTop(true);
+  platform::LiftStaysOnTop(true);
+  EXPECT_FALSE(OnTop(main_));
+  platform::LiftStaysOnTop(false);
+  EXPECT_FALSE(OnTop(main_));
+  platform::LiftStaysOnTop(false);
+  EXPECT_TRUE(OnTop(main_));
+  // A window let go (slideshow) is not put on top by the end of a lift.
+  platform::SetStaysOnTop(&main_, false);
+  platform::LiftStaysOnTop(true);
+  platform::LiftStaysOnTop(false);
+  EXPECT_FALSE(OnTop(main_));
+  EXPECT_EQ(counter.hides, 0);
+  main_.removeEventFilter(&counter);
+}
+
+TEST_F(MainWindow, AMessageBoxOpensInFrontOfTheMainWindowWithTheFocus) {
+  bool checked = false;
+  int polls = 0;
+  QTimer poll;
+  // The window system activates the box a moment after it is shown.
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || (QApplication::activeWindow() != box && ++polls < 100)) return;
+    poll.stop();
+    EXPECT_EQ(box->parentWidget(), &main_);
+    EXPECT_EQ(QApplication::activeWindow(), box);
+    EXPECT_FALSE(OnTop(main_));
+    EXPECT_TRUE(main_.isVisible());
+    checked = true;
+    box->accept();
+  });
+  poll.start(10);
+  platform::dialogs().Message("Hallo");
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(OnTop(main_));
+}
+
+TEST_F(MainWindow, AWindowWithoutParentIsShownModallyInFrontUntilItIsClosed) {
+  QWidget recorder(nullptr, Qt::Window);
+  bool seen = false;
+  platform::ModalWindowHook = [&](QWidget& w) {
+    EXPECT_EQ(&w, &recorder);
+    EXPECT_EQ(QApplication::activeModalWidget(), &recorder);
+    ASSERT_NE(recorder.windowHandle(), nullptr);
+    EXPECT_EQ(recorder.windowHandle()->transientParent(), main_.windowHandle());
+    EXPECT_FALSE(OnTop(main_));
+    // A box opened from it belongs to it.
+    EXPECT_EQ(platform::ModalOwner(), &recorder);
+    seen = true;
+  };
+  platform::ExecModalWindow(&recorder);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(recorder.isVisible());
+  EXPECT_TRUE(OnTop(main_));
+
+  // For real the call waits until the window is closed.
+  platform::ModalWindowHook = nullptr;
+  bool closed = false;
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(recorder.isVisible());
+    closed = recorder.close();
+  });
+  platform::ExecModalWindow(&recorder);
+  EXPECT_TRUE(closed);
+  // With no modal window open a new one belongs to the main window, even
+  // before the window system has given the focus back.
+  EXPECT_EQ(platform::ModalOwner(), &main_);
+}
+
+}  // namespace
