@@ -7,6 +7,7 @@
 #include "formula/shared.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
+#include "platform/widgets.h"
 #include "script/forms.h"
 #include "show/form1.h"
 #include "show/form8.h"
@@ -16,6 +17,7 @@ namespace app {
 
 void InitialiseModules() {
   platform::InstallKeyLatch(QApplication::instance());
+  platform::InstallButtonEnter(QApplication::instance());
   env::SelectMixerProgram();
   // The long numeric searches stop on Escape.
   formula::EscapeHook = [] { return platform::PollKey(platform::LatchKey::Escape); };

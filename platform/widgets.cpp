@@ -1,8 +1,11 @@
 #include "platform/widgets.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -148,6 +151,45 @@ void LiftStaysOnTop(bool lift) {
   g_lifts = std::max(0, g_lifts + (lift ? 1 : -1));
   for (const auto& w : g_onTopWindows)
     if (w) ApplyStaysOnTop(w);
+}
+
+KeyPressWatch::KeyPressWatch(QWidget* window) : QObject(window), window_(window) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+bool KeyPressWatch::TakePress(int key) { return pressed_.erase(key) > 0; }
+
+bool KeyPressWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == window_)
+    pressed_.insert(static_cast<QKeyEvent*>(event)->key());
+  return false;
+}
+
+namespace {
+class ButtonEnter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !button->hasFocus() || !button->isEnabled()) return false;
+    // One click per press, however long the key is held.
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+};
+}  // namespace
+
+void InstallButtonEnter(QObject* application) {
+  static ButtonEnter* filter = nullptr;
+  if (!filter) {
+    filter = new ButtonEnter(application);
+    application->installEventFilter(filter);
+  }
 }
 
 }  // namespace platform

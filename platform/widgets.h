@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <functional>
+#include <set>
 
 namespace platform {
 
@@ -61,6 +62,26 @@ void SetStaysOnTop(QWidget* window, bool on);
 // While a modal window is open (nested calls count), the windows kept on top
 // are not, so that no window manager leaves them over the modal window.
 void LiftStaysOnTop(bool lift);
+
+// The keys a window saw pressed, so that a release acts only after its press:
+// a box closed by a key's press must not hand its release to the window below.
+class KeyPressWatch : public QObject {
+ public:
+  explicit KeyPressWatch(QWidget* window);
+  // True when the window saw the press of key since its last release.
+  bool TakePress(int key);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* window_;
+  std::set<int> pressed_;
+};
+
+// Enter and the keypad Enter click the focused push button, in every window,
+// as on the original platform; other controls keep their Enter.
+void InstallButtonEnter(QObject* application);
 
 // Background colour of a widget, 0x00RRGGBB.
 void SetBackground(QWidget* w, std::uint32_t rgb);

@@ -70,6 +70,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korvana 19.8"));
   resize(DesignWidth, DesignHeight);
+  keyPresses_ = new platform::KeyPressWatch(this);
   BuildControls();
   WireHandlers();
   FormCreate();
@@ -361,6 +362,8 @@ void TForm1::resizeEvent(QResizeEvent* e) {
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
   const int key = e->key();
+  // The release of a key that closed a box over the window is not the window's.
+  if (!keyPresses_->TakePress(key)) return;
   const Qt::KeyboardModifiers mods = e->modifiers();
   DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
 }

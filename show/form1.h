@@ -129,6 +129,7 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   // Connects the controls to the navigation handlers.
   void WireHandlers();
   bool activated_ = false;
+  platform::KeyPressWatch* keyPresses_ = nullptr;
 };
 
 inline TForm1* Form1 = nullptr;

@@ -53,6 +53,7 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window) {
   HelpMemo = new QPlainTextEdit(this);
   HelpMemo->setGeometry(680, 80, 300, 480);
   QObject::connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  keyPresses_ = new platform::KeyPressWatch(this);
   FormCreate();
 }
 
@@ -159,7 +160,7 @@ void TForm8::closeEvent(QCloseEvent* e) {
 }
 
 void TForm8::keyReleaseEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1) {
+  if (e->key() == Qt::Key_F1 && keyPresses_->TakePress(e->key())) {
     PrintArchiveList();
     return;
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/widgets.h"
 #include "show/archive.h"
 
 namespace show {
@@ -42,6 +43,7 @@ class TForm8 : public QWidget {
 
  private:
   bool unpacking_ = false;
+  platform::KeyPressWatch* keyPresses_ = nullptr;
   bool closeRequested_ = false;
 };
 

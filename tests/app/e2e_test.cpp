@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <cstdlib>
@@ -49,30 +50,41 @@ bool Near(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 && std::abs(qBlue(a) - qBlue(b)) < 24;
 }
 
-TEST(EndToEnd, PlaysAPackedShow) {
+// The program started in a folder with a packed show of a title page and two pictures.
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source.Write("bild1.jpg", Jpeg(64, 48, 0xC00000));
+    source.Write("bild2.jpg", Jpeg(64, 48, 0x00A000));
+    source.Write("titel.txt", "#1\r\nWillkommen\r\nzur Show\r\n#\r\n");
+    source.Write("show.list", "titel1.jpg;0,24\r\nbild1.jpg;Der Hafen\r\nbild2.jpg;Die Berge\r\ntitel.txt;#\r\n");
+    const std::string pack = std::string(PACK_SHOW_EXE) + " '" + start.Join("show.rsd") + "' '" + source.path() +
+                             "' '" + source.Join("show.list") + "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    platform::SetEndProgramHook([&](int code) { endCode = code; });
+    show::OpenPageDocument = [](const std::string&) { return 33; };
+
+    app::InitialiseModules();
+    app::CreateWindows();
+    show::Form1->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(show::Form1->Button1->isVisible());
+  }
+  void TearDown() override {
+    platform::SetEndProgramHook(nullptr);
+    show::OpenPageDocument = nullptr;
+  }
+
   testsupport::TempDir temp, start, source;
-  testsupport::ScopedTmpdir tmpdir(temp.path());
-  testsupport::ScopedCwd cwd(start.path());
-  source.Write("bild1.jpg", Jpeg(64, 48, 0xC00000));
-  source.Write("bild2.jpg", Jpeg(64, 48, 0x00A000));
-  source.Write("titel.txt", "#1\r\nWillkommen\r\nzur Show\r\n#\r\n");
-  source.Write("show.list", "titel1.jpg;0,24\r\nbild1.jpg;Der Hafen\r\nbild2.jpg;Die Berge\r\ntitel.txt;#\r\n");
-  const std::string pack = std::string(PACK_SHOW_EXE) + " '" + start.Join("show.rsd") + "' '" + source.path() +
-                           "' '" + source.Join("show.list") + "'";
-  ASSERT_EQ(std::system(pack.c_str()), 0);
-
+  testsupport::ScopedTmpdir tmpdir{temp.path()};
+  testsupport::ScopedCwd cwd{start.path()};
   platform::ScriptedDialogs dialogs;
-  platform::ScopedDialogs scoped(dialogs);
+  platform::ScopedDialogs scoped{dialogs};
   int endCode = -1;
-  platform::SetEndProgramHook([&](int code) { endCode = code; });
-  show::OpenPageDocument = [](const std::string&) { return 33; };
+};
 
-  app::InitialiseModules();
-  app::CreateWindows();
+TEST_F(EndToEnd, PlaysAPackedShow) {
   show::TForm1& f = *show::Form1;
-  f.show();
-  QApplication::processEvents();
-  ASSERT_TRUE(f.Button1->isVisible());
 
   // The archive window is modal: leave it with "Weiter zur SHOW" once it shows its list.
   int listed = -1;
@@ -113,9 +125,39 @@ TEST(EndToEnd, PlaysAPackedShow) {
   EXPECT_EQ(endCode, 0);
   EXPECT_FALSE(show::ShowActive);
   EXPECT_FALSE(std::filesystem::exists(temp.Join("SHOW/bild1.jpg")));
+}
 
-  platform::SetEndProgramHook(nullptr);
-  show::OpenPageDocument = nullptr;
+// Enter on the focused "Start SHOW" unpacks the show in the archive window,
+// which opens in front; the keypad Enter on "Weiter zur SHOW" shows the first page.
+TEST_F(EndToEnd, EnterStartsTheShowAndLeavesTheArchiveWindow) {
+  show::TForm1& f = *show::Form1;
+  ASSERT_EQ(QApplication::focusWidget(), f.Button1);
+  bool inFront = false;
+  int ticks = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* w = show::Form8;
+    if (!w->isVisible() || show::Form8->Unpacking()) return;
+    if (QApplication::focusWidget() != show::Form8->Button2) {
+      // Never active: close it anyway, so the test fails instead of waiting.
+      if (++ticks > 250) show::Form8->Button2->click();
+      return;
+    }
+    closer.stop();
+    inFront = QApplication::activeModalWidget() == w && QApplication::activeWindow() == w &&
+              !(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::sendEvent(show::Form8->Button2, &enter);
+  });
+  closer.start(20);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(f.Button1, &enter);
+  closer.stop();
+  EXPECT_TRUE(inFront);
+  EXPECT_FALSE(show::Form8->isVisible());
+  ASSERT_TRUE(show::ShowActive) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
+  EXPECT_EQ(f.Label11->text(), "1/3");
+  EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 }  // namespace

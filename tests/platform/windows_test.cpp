@@ -1,11 +1,16 @@
 // The window mechanisms every window of the program shares: modal windows in
-// front of the window they belong to and the main window's topmost state.
+// front of the window they belong to, the main window's topmost state, key
+// releases that belong to a window, and Enter on a focused push button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+
 
 #include "platform/dialogs.h"
 #include "platform/widgets.h"
@@ -19,6 +24,12 @@ bool OnTop(const QWidget& w) {
 }
 
 using testsupport::HideCounter;
+
+void Key(QWidget* to, QEvent::Type type, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+         bool autoRepeat = false) {
+  QKeyEvent e(type, key, mods, QString(), autoRepeat);
+  QApplication::sendEvent(to, &e);
+}
 
 // A shown main window kept on top, as the program's show window is.
 class MainWindow : public ::testing::Test {
@@ -117,6 +128,52 @@ TEST_F(MainWindow, AWindowWithoutParentIsShownModallyInFrontUntilItIsClosed) {
   // With no modal window open a new one belongs to the main window, even
   // before the window system has given the focus back.
   EXPECT_EQ(platform::ModalOwner(), &main_);
+}
+
+TEST(KeyPressWatch, AReleaseBelongsToAWindowOnlyAfterItsPress) {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  auto* watch = new platform::KeyPressWatch(&window);
+  QWidget box;
+  // Escape pressed in a box over the window, released after the box closed.
+  Key(&box, QEvent::KeyPress, Qt::Key_Escape);
+  EXPECT_FALSE(watch->TakePress(Qt::Key_Escape));
+  // Pressed in one of the window's controls: the window saw it, once.
+  Key(edit, QEvent::KeyPress, Qt::Key_Escape);
+  EXPECT_TRUE(watch->TakePress(Qt::Key_Escape));
+  EXPECT_FALSE(watch->TakePress(Qt::Key_Escape));
+  EXPECT_FALSE(watch->TakePress(Qt::Key_F1));
+}
+
+TEST(ButtonEnter, EnterAndKeypadEnterClickTheFocusedButton) {
+  platform::InstallButtonEnter(QApplication::instance());
+  QWidget window;
+  auto* button = new QPushButton(QStringLiteral("Start SHOW"), &window);
+  auto* edit = new QLineEdit(&window);
+  edit->move(0, 40);
+  int clicks = 0, returns = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(edit, &QLineEdit::returnPressed, [&] { ++returns; });
+  window.show();
+  window.activateWindow();
+  button->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(button->hasFocus());
+
+  Key(button, QEvent::KeyPress, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  Key(button, QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(clicks, 2);
+  // Held down: one click; with Ctrl: none.
+  Key(button, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, true);
+  Key(button, QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(clicks, 2);
+
+  // An input line keeps its own Enter.
+  edit->setFocus();
+  Key(edit, QEvent::KeyPress, Qt::Key_Return);
+  EXPECT_EQ(returns, 1);
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

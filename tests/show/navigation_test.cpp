@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWindow>
 #include <filesystem>
 
@@ -35,6 +36,11 @@ std::string SmallJpeg(int w, int h, QRgb color) {
 struct Ended : std::exception {};
 
 bool OnTop(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnTopHint; }
+
+void SendKey(QWidget* to, QEvent::Type type, int key) {
+  QKeyEvent e(type, key, Qt::NoModifier);
+  QApplication::sendEvent(to, &e);
+}
 
 // Notes, while each box is open, whether the show window is on the screen
 // and kept on top.
@@ -472,6 +478,19 @@ TEST_F(NavigationTest, SlideshowMenuLeavesTheShowWindowOnTheScreen) {
   EXPECT_EQ(counter.hides, 0);
   form1->removeEventFilter(&counter);
   platform::SetDialogs(&dialogs);
+}
+
+TEST_F(NavigationTest, EscapeThatClosedABoxLeavesTheShowRunning) {
+  PackPlain();
+  Start();
+  // Escape's press closed the [G] box; only its release reaches the window.
+  form1->Label26Click();
+  SendKey(form1.get(), QEvent::KeyRelease, Qt::Key_Escape);
+  EXPECT_TRUE(show::ShowActive);
+  // Pressed and released in the show window, it ends the show.
+  SendKey(form1.get(), QEvent::KeyPress, Qt::Key_Escape);
+  SendKey(form1.get(), QEvent::KeyRelease, Qt::Key_Escape);
+  EXPECT_FALSE(show::ShowActive);
 }
 
 TEST_F(NavigationTest, RecorderOpensModallyInFrontOfTheShowWindow) {

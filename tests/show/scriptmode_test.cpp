@@ -109,7 +109,9 @@ TEST_F(ScriptModeTest, F11RunsTheEditorAndWritesTheResultsBack) {
 
 TEST_F(ScriptModeTest, AKeyReleasedInTheEditorReachesTheWindowsHandler) {
   ShowScriptPage("q = 3*3");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier);
+  QCoreApplication::sendEvent(Editor(), &press);
   QCoreApplication::sendEvent(Editor(), &release);
   EXPECT_EQ(EditorLines(), (Lines{"q = 3*3 = 9.00"}));
 }
