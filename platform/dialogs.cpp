@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -104,9 +105,14 @@ class QtDialogs : public Dialogs {
     return RunFileDialog(title, folder, filter, QFileDialog::AcceptSave);
   }
 
-  bool PrinterSetup() override {
-    QPrinter printer;
+  bool PrinterSetup(QPrinter& printer) override {
+    // Qt proposes a file in the current folder when it lies in the home
+    // folder: during a show that is the show folder, which the show's end
+    // deletes. The proposal is made when the dialog is built.
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(QDir::homePath());
     QPrintDialog dlg(&printer, ModalOwner());
+    QDir::setCurrent(current);
     return ExecModal(dlg) == QDialog::Accepted;
   }
 
@@ -293,9 +299,16 @@ std::optional<std::string> ScriptedDialogs::SaveFile(const std::string& title, c
   return a;
 }
 
-bool ScriptedDialogs::PrinterSetup() {
+bool ScriptedDialogs::PrinterSetup(QPrinter& printer) {
   shown.push_back({"printer", {}, {}, {}});
   auto a = Next();
+  if (a && a->rfind("pdf:", 0) == 0) {
+    // The dialog's file printer, as its set-up leaves the printer.
+    printer.setPrinterName(QString());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(a->substr(4).c_str()));
+    return true;
+  }
   return a && (*a == "ok" || *a == "yes" || *a == "1");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -61,8 +62,9 @@ class Dialogs {
                                               const std::string& filter) = 0;
   virtual std::optional<std::string> SaveFile(const std::string& title, const std::string& folder,
                                               const std::string& filter) = 0;
-  // Printer set-up; false when cancelled.
-  virtual bool PrinterSetup() = 0;
+  // Printer set-up of printer: what the user picks there is printed; false
+  // when cancelled. A file printer proposes a file in the home folder.
+  virtual bool PrinterSetup(QPrinter& printer) = 0;
   // Pop-up menu at a screen point; the index of the chosen item, -1 for none.
   virtual int PopupMenu(const std::vector<std::string>& items, int x, int y) = 0;
 
@@ -145,7 +147,8 @@ class ScriptedDialogs : public Dialogs {
                                       const std::string& filter) override;
   std::optional<std::string> SaveFile(const std::string& title, const std::string& folder,
                                       const std::string& filter) override;
-  bool PrinterSetup() override;
+  // "ok" confirms; "pdf:PATH" confirms with the file printer writing PATH.
+  bool PrinterSetup(QPrinter& printer) override;
   int PopupMenu(const std::vector<std::string>& items, int x, int y) override;
   std::vector<std::string> DataEntry(const DataEntryRequest& request) override;
   int Select(const SelectRequest& request) override;

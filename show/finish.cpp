@@ -32,9 +32,13 @@ std::string Percent(int part, int whole) {
   return "Ergebnis: " + env::Trim(formula::FixedText(p, 10, 2)) + " %";
 }
 
-const char* PdfTarget() {
+// KORVANA_PRINT_PDF names a PDF file every print goes to; false without it.
+bool UsePdfTarget(QPrinter& printer) {
   const char* pdf = std::getenv("KORVANA_PRINT_PDF");
-  return pdf && *pdf ? pdf : nullptr;
+  if (!pdf || !*pdf) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+  return true;
 }
 
 // "21.12.2026 17:58:14" -> "20261221_175814"; anything else as "protokoll".
@@ -115,14 +119,15 @@ std::string SaveProtocolFile(const std::string& folder, const std::vector<std::s
 }
 
 bool PrintMemoLines(const std::vector<std::string>& lines, const QFont& memoFont) {
-  const char* pdf = PdfTarget();
   QPrinter printer;
-  if (pdf) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromLocal8Bit(pdf));
-  }
+  UsePdfTarget(printer);
+  return PrintMemoLines(printer, lines, memoFont);
+}
+
+bool PrintMemoLines(QPrinter& printer, const std::vector<std::string>& lines, const QFont& memoFont) {
   QPainter painter;
-  bool open = (pdf || !QPrinterInfo::availablePrinters().isEmpty()) && printer.isValid() && painter.begin(&printer);
+  const bool file = printer.outputFormat() == QPrinter::PdfFormat;
+  bool open = (file || !QPrinterInfo::availablePrinters().isEmpty()) && printer.isValid() && painter.begin(&printer);
   if (!open) {
     platform::dialogs().Message(" KEIN Druckerzugriff ! ", "Problem", platform::MessageIcon::Error);
     return false;
@@ -171,11 +176,11 @@ void PrintTestProtocol() {
     for (const auto& l : ProtocolTail(name)) Form1->Memo9->appendPlainText(platform::FromCp1252(l));
     protocol = TForm1::MemoLines(Form1->Memo9);
   }
-  bool printed = false;
-  // With a PDF target the print goes there without asking.
-  if (PdfTarget() || platform::dialogs().PrinterSetup())
-    printed = Form1 ? PrintMemoLines(Form1->Memo9) : PrintMemoLines(protocol, QFont());
-  if (printed) return;
+  // With a PDF target the print goes there without asking; otherwise to
+  // what the user picks in the printer dialog.
+  QPrinter printer;
+  const bool chosen = UsePdfTarget(printer) || platform::dialogs().PrinterSetup(printer);
+  if (chosen && PrintMemoLines(printer, protocol, Form1 ? Form1->Memo9->font() : QFont())) return;
   // Never lose the protocol: keep it as a text file.
   std::string path = SaveProtocolFile(ProtocolFolder(), protocol);
   if (path.empty()) path = SaveProtocolFile(LaunchDir.empty() ? platform::CurrentDir() : LaunchDir, protocol);

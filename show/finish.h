@@ -7,6 +7,7 @@
 #include "show/showcalls.h"
 
 class QFont;
+class QPrinter;
 class QPlainTextEdit;
 
 namespace show {
@@ -38,6 +39,8 @@ void PrintTestProtocol();
 // into. False, after the message " KEIN Druckerzugriff ! ", without a printer.
 bool PrintMemoLines(const std::vector<std::string>& lines, const QFont& font);
 bool PrintMemoLines(const QPlainTextEdit* memo);
+// The same on a printer already set up (the printer dialog's choice).
+bool PrintMemoLines(QPrinter& printer, const std::vector<std::string>& lines, const QFont& font);
 
 // Writes lines (CR LF, code page 1252) into a new file in folder; the path
 // written, or empty when that failed.

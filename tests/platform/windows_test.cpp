@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
+#include <filesystem>
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/widgets.h"
 #include "support/hide_counter.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -128,6 +134,41 @@ TEST_F(MainWindow, AWindowWithoutParentIsShownModallyInFrontUntilItIsClosed) {
   // With no modal window open a new one belongs to the main window, even
   // before the window system has given the focus back.
   EXPECT_EQ(platform::ModalOwner(), &main_);
+}
+
+TEST_F(MainWindow, PrinterDialogHandsOverTheFilePrinterWithAFileInTheHomeFolder) {
+  // During a show the show folder is current; here it lies in the home folder.
+  testsupport::TempDir home;
+  std::filesystem::create_directories(home.Join("SHOW"));
+  testsupport::ScopedEnv homeVariable("HOME", home.path());
+  testsupport::ScopedCwd showFolder(home.Join("SHOW"));
+  QString proposed;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    poll.stop();
+    for (QComboBox* printers : dlg->findChildren<QComboBox*>())
+      if (int i = printers->findText(QStringLiteral("Print to File (PDF)")); i >= 0) printers->setCurrentIndex(i);
+    // The output line names the home folder (with "print.pdf" under X11);
+    // the user types a file of his own there.
+    const QString folder = QString::fromStdString(home.path());
+    for (QLineEdit* e : dlg->findChildren<QLineEdit*>()) {
+      if (!e->text().startsWith(folder)) continue;
+      proposed = e->text();
+      e->setText(folder + QStringLiteral("/protokoll.pdf"));
+    }
+    dlg->accept();
+  });
+  poll.start(10);
+  QPrinter printer;
+  EXPECT_TRUE(platform::dialogs().PrinterSetup(printer));
+  EXPECT_TRUE(proposed == QString::fromStdString(home.Join("")) ||
+              proposed == QString::fromStdString(home.Join("print.pdf")))
+      << proposed.toStdString();
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.outputFileName().toStdString(), home.Join("protokoll.pdf"));
+  EXPECT_EQ(platform::CurrentDir(), home.Join("SHOW"));
 }
 
 TEST(KeyPressWatch, AReleaseBelongsToAWindowOnlyAfterItsPress) {

@@ -190,6 +190,19 @@ TEST_F(FinishTest, UnprintedProtocolIsSavedInDatalog) {
   }
 }
 
+TEST_F(FinishTest, ProtocolGoesToThePrinterPickedInTheDialog) {
+  ScopedEnv pdf("KORVANA_PRINT_PDF", "");
+  show::AskShow = show::ClozeShow = true;
+  show::TotalGaps = show::TotalRight = 1;
+  // The dialog's file printer, the only one where there are no print queues.
+  const std::string file = temp_.Join("gewaehlt.pdf");
+  dialogs_.answers = {"Muster, Max", "pdf:" + file};
+  show::PrintTestProtocol();
+  EXPECT_EQ(Kinds(), (Lines{"input", "printer"}));
+  EXPECT_NE(PdfText(file).find("Name: Muster, Max"), std::string::npos);
+  EXPECT_FALSE(fs::exists(data_.Join("DATALOG")));
+}
+
 TEST_F(FinishTest, UnprintedProtocolWithoutDataFoldersGoesToTheUsersDataFolder) {
   ScopedEnv pdf("KORVANA_PRINT_PDF", "");
   script::DataLogDir.clear();
