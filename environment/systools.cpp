@@ -25,7 +25,7 @@ std::string GetWindowsVersionText() {
 
 bool IsWindowsVersion5() { return false; }
 
-void SelectMixerProgram() { MixerProgram = platform::Setting("KORVANA_MIXER", "pavucontrol"); }
+void SelectMixerProgram() { paths.MixerProgram = platform::Setting("KORVANA_MIXER", "pavucontrol"); }
 
 namespace {
 // A folder that only this user can reach, or empty.
@@ -50,7 +50,7 @@ void GetTempFolder(std::string& folder) {
   }
   // Keep a lone "/" as it is.
   if (folder.size() > 1) folder = StripTrailingBackslash(folder);
-  TempFolder = folder;
+  paths.TempFolder = folder;
 }
 
 bool KillProcessByName(const std::string& exeName) { return platform::EndStartedProcesses(exeName); }

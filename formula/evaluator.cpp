@@ -680,7 +680,7 @@ inline double Apply(Bin b, double l, double r, bool& err) {
   return 0;
 }
 
-inline double ReadVar(uint8_t index, bool& err) { return Finite(NumVars[index], err); }
+inline double ReadVar(uint8_t index, bool& err) { return Finite(vars.NumVars[index], err); }
 
 // The postfix program as the parser reduced it, one step per reduction. A
 // math error does not stop the run; the value carried on does not matter.
@@ -727,7 +727,7 @@ inline double TreeApply(double l, double r) {
 }
 
 inline double TreeVar(uint8_t i) {
-  double v = NumVars[i];
+  double v = vars.NumVars[i];
   if (!std::isfinite(v)) {
     g_treeError = true;
     return 0;
@@ -761,7 +761,7 @@ double FuncFn(const CNode* n) {
 template <Bin B, bool kRight>
 inline double Operand(uint8_t i) {
   if constexpr (B == kAdd || B == kSub || B == kMul || (B == kDiv && !kRight))
-    return NumVars[i];
+    return vars.NumVars[i];
   else
     return TreeVar(i);
 }
@@ -1066,7 +1066,6 @@ struct Slot {
 };
 
 struct Cache {
-  bool enabled = true;
   std::unique_ptr<Slot[]> slots;
   Slot* mru = nullptr;
 };
@@ -1148,15 +1147,19 @@ uint64_t HashText(std::string_view s) {
 }  // namespace
 
 double EvalFormula(std::string_view text, int& code) {
-  // The last text again (mru is only set while the cache is on).
+  // The last text again.
   Slot* m = g_cache.mru;
   if (m && SameText(*m, text)) return RunTree(m->prog, code);
-  if (g_cache.enabled && text.size() <= kMaxCachedText) return EvalCached(text, code);
-  CompileOptimized(text, g_scratch);
-  return RunTree(g_scratch, code);
+  if (text.size() <= kMaxCachedText) return EvalCached(text, code);
+  return detail::EvalFormulaUncached(text, code);
 }
 
 namespace detail {
+
+double EvalFormulaUncached(std::string_view text, int& code) {
+  CompileOptimized(text, g_scratch);
+  return RunTree(g_scratch, code);
+}
 
 double EvalFormulaReference(std::string_view text, int& code) {
   Compile(text, g_scratch);
@@ -1173,12 +1176,5 @@ void ClearFormulaCache() {
       g_cache.slots[i].keyLen = 0;
     }
 }
-
-void SetFormulaCacheEnabled(bool enabled) {
-  ClearFormulaCache();
-  g_cache.enabled = enabled;
-}
-
-bool FormulaCacheEnabled() { return g_cache.enabled; }
 
 }  // namespace formula

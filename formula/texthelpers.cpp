@@ -133,7 +133,7 @@ std::string SubstituteVars(std::string_view text) {
         continue;
       }
     }
-    out += VarValueText(NumVars[VarIndex(c)]);
+    out += VarValueText(vars.NumVars[VarIndex(c)]);
   }
   return out;
 }

@@ -10,19 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/rgb.h"
+
 class QFont;
 class QPainter;
 
 namespace platform {
-
-// 0x00RRGGBB, as the rest of the platform layer writes colours.
-using Rgb = std::uint32_t;
-constexpr Rgb MakeRgb(int r, int g, int b) {
-  return (static_cast<Rgb>(r & 0xFF) << 16) | (static_cast<Rgb>(g & 0xFF) << 8) |
-         static_cast<Rgb>(b & 0xFF);
-}
-constexpr Rgb kBlack = 0x000000;
-constexpr Rgb kWhite = 0xFFFFFF;
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, Clear };
 // Copy paints the pen colour, Xor combines it with the picture, Not inverts

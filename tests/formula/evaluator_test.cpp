@@ -31,9 +31,9 @@ struct Case {
 
 // Variables used by the table: A = 3, X = 2, E = 7.
 void SetTableVars() {
-  NumVars[VarIndex('A')] = 3;
-  NumVars[VarIndex('X')] = 2;
-  NumVars[VarIndex('E')] = 7;
+  vars.NumVars[VarIndex('A')] = 3;
+  vars.NumVars[VarIndex('X')] = 2;
+  vars.NumVars[VarIndex('E')] = 7;
 }
 
 const Case kCases[] = {
@@ -196,9 +196,9 @@ TEST_F(EvaluatorTest, PowersGoThroughExpAndLn) {
 }
 
 TEST_F(EvaluatorTest, NoInfinityOrNaNFromVariables) {
-  NumVars[VarIndex('X')] = std::numeric_limits<double>::quiet_NaN();
-  NumVars[VarIndex('Y')] = std::numeric_limits<double>::infinity();
-  NumVars[VarIndex('Z')] = 1e308;
+  vars.NumVars[VarIndex('X')] = std::numeric_limits<double>::quiet_NaN();
+  vars.NumVars[VarIndex('Y')] = std::numeric_limits<double>::infinity();
+  vars.NumVars[VarIndex('Z')] = 1e308;
   int code = 0;
   for (const char* t : {"x", "round(x)", "y*0", "z*z", "trunc(y)", "z+z", "1/y", "2/y+1", "y/2", "y-y", "0*y",
                         "x*2+1", "1-x", "(y+1)*2", "2/(x+1)", "sqrt(y)", "-y", "y^0", "1^y", "y*y-1"}) {
@@ -308,7 +308,7 @@ TEST_F(EvaluatorTest, ReplaceAllMarkedNeverSearchesAReplacement) {
 }
 
 TEST_F(EvaluatorTest, ResetNumVarsClearsEveryLetter) {
-  for (int i = 1; i <= 26; ++i) NumVars[i] = i;
+  for (int i = 1; i <= 26; ++i) vars.NumVars[i] = i;
   ResetNumVars();
   for (char c = 'a'; c <= 'z'; ++c) {
     int code = 0;
@@ -351,10 +351,10 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
   const double values[][3] = {{0, 0, 0},   {1, 2, 3},        {-2.5, 0.5, 1e300},    {1, 1, -1},
                               {3, -7, 0.001}, {kInf, kNaN, -kInf}, {1e308, -1e308, 5e-324}};
   for (const auto& vals : values) {
-    NumVars[VarIndex('X')] = vals[0];
-    NumVars[VarIndex('Y')] = vals[1];
-    NumVars[VarIndex('A')] = vals[2];
-    NumVars[VarIndex('B')] = vals[0] - vals[2];
+    vars.NumVars[VarIndex('X')] = vals[0];
+    vars.NumVars[VarIndex('Y')] = vals[1];
+    vars.NumVars[VarIndex('A')] = vals[2];
+    vars.NumVars[VarIndex('B')] = vals[0] - vals[2];
     // The yardstick: every reduction evaluated in the parser's order.
     std::vector<std::pair<uint64_t, int>> plain;
     ::testing::internal::CaptureStdout();
@@ -364,15 +364,13 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
       plain.emplace_back(Bits(v), code);
     }
     // Without the cache.
-    SetFormulaCacheEnabled(false);
     for (size_t i = 0; i < formulas.size(); ++i) {
       int code = -1;
-      double v = EvalFormula(formulas[i], code);
+      double v = detail::EvalFormulaUncached(formulas[i], code);
       ASSERT_EQ(Bits(v), plain[i].first) << "\"" << formulas[i] << "\" without cache";
       ASSERT_EQ(code, plain[i].second) << "\"" << formulas[i] << "\" without cache";
     }
     ::testing::internal::GetCapturedStdout();
-    SetFormulaCacheEnabled(true);
     ::testing::internal::CaptureStdout();
     // Three rounds: misses, hash hits, then each text twice (the last-hit path).
     for (int round = 0; round < 3; ++round) {
@@ -391,14 +389,14 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
 
 TEST_F(EvaluatorTest, CachedTextReadsTheCurrentVariables) {
   int code = 0;
-  NumVars[VarIndex('A')] = 1;
+  vars.NumVars[VarIndex('A')] = 1;
   EXPECT_EQ(EvalFormula("a+5", code), 6);
-  NumVars[VarIndex('A')] = 2;
+  vars.NumVars[VarIndex('A')] = 2;
   EXPECT_EQ(EvalFormula("a+5", code), 7);
-  NumVars[VarIndex('A')] = -5;
+  vars.NumVars[VarIndex('A')] = -5;
   EXPECT_EQ(EvalFormula("1/(a+5)", code), 0);
   EXPECT_EQ(code, 6);
-  NumVars[VarIndex('A')] = -4;
+  vars.NumVars[VarIndex('A')] = -4;
   EXPECT_EQ(EvalFormula("1/(a+5)", code), 1);
   EXPECT_EQ(code, 2);
 }

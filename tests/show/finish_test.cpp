@@ -121,8 +121,8 @@ class FinishTest : public showtest::ShowWindowFixture {
     ResetAll();
     Prepare();
     platform::SetNowText("21.12.2026 08:15:00");
-    script::ResetDataFolders();
-    script::DataLogDir = data_.Join("DATALOG");
+    script::ResetScriptState();
+    script::store.DataLogDir = data_.Join("DATALOG");
     OpenForm1();
     platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
   }
@@ -130,7 +130,7 @@ class FinishTest : public showtest::ShowWindowFixture {
     platform::SetEndProgramHook(nullptr);
     CloseForm1();
     platform::SetNowText(std::nullopt);
-    script::ResetDataFolders();
+    script::ResetScriptState();
     show::ShowFolder.clear();
     show::ShowTargetFolder.clear();
     ResetAll();
@@ -290,7 +290,7 @@ class ExamShowTest : public ::testing::Test {
     platform::SetNowText("21.12.2026 09:00:00");
     platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
     platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
-    env::ResetEnvironment();
+    env::paths = {};
     show::ResetWindowState();
     show::ResetArchiveState();
     show::ResetNavigation();

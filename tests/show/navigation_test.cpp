@@ -37,7 +37,7 @@ class NavigationTest : public ::testing::Test {
     platform::SetDialogs(&dialogs);
     platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
     platform::SetEndProgramHook([this](int) { ++endCalls; });
-    env::ResetEnvironment();
+    env::paths = {};
     show::ResetWindowState();
     show::ResetShowState();
     show::ResetArchiveState();
