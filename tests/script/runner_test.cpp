@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "formula/numvars.h"
 #include "script/executor.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -210,13 +211,7 @@ TEST_F(PauseTest, F5PrintsTheGraphicAndEscapeEndsTheRun) {
   EXPECT_TRUE(script::store.ScriptAbort);
   EXPECT_EQ(script::store.GraphicPrintCount, 1);
   ASSERT_TRUE(dir.Exists("grafik.pdf"));
-  std::string cmd = "pdftotext '" + pdf + "' -";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
+  const std::string out = testsupport::PdfText(pdf);
   EXPECT_NE(out.find("Grafik 1"), std::string::npos) << out;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QProcess>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +19,7 @@
 #include "show/gaps.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "show_fixture.h"
 #include "tools/packshow.h"
@@ -29,13 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-// Text of a PDF as pdftotext reads it (pages separated by form feeds).
-std::string PdfText(const std::string& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-  if (!p.waitForFinished(20000)) return "<pdftotext failed>";
-  return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
-}
+using testsupport::PdfText;
 
 class ScopedEnv {
  public:

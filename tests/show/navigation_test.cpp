@@ -17,6 +17,7 @@
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "tools/packshow.h"
 
@@ -368,9 +369,7 @@ TEST_F(NavigationTest, F1PrintsTheExtractedNames) {
   Start();
   unsetenv("KORVANA_PRINT_PDF");
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  const std::string txt = temp.Join("liste.txt");
-  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-  const std::string text = temp.Read("liste.txt");
+  const std::string text = testsupport::PdfText(pdf);
   for (const char* s : {"archiv.txt", "bild1.jpg", "bild2.jpg", "bild3.jpg"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " in " << text;
   EXPECT_TRUE(dialogs.Messages().empty());
