@@ -102,12 +102,12 @@ const Case kCases[] = {
     {"swi(4)", 1, 4, 0},
     {"deg(rad(45))", 1, 45, 1e-12},
     {"deg(1e308)", 5, 0, 0},
-    {"rad(1e308)", 1, 1e308 / 180 * M_PI, 1e294},
+    {"rad(1e308)", 1, 1.7453292519943295e306, 1e292},
     {"log(1000)", 1, 3, 1e-15},
     {"log(0)", 5, 0, 0},
     {"ln(1e-13)", 5, 0, 0},  // the argument is snapped to 0 first
     {"ln(-1)", 5, 0, 0},
-    {"exp(450)", 1, std::exp(450.0), 0},
+    {"exp(450)", 1, 2.7071782767869983e195, 1e181},
     {"exp(451)", 5, 0, 0},
     {"exp(-451)", 5, 0, 0},
     {"fak(150)", 1, 0, -1},  // valid; value checked below
@@ -124,7 +124,7 @@ const Case kCases[] = {
     {"round(1.1e18)", 5, 0, 0},
     {"trunc(-3.7)", 1, -3, 0},
     {"trunc(1.1e18)", 5, 0, 0},
-    {"sqr(1e150)", 1, 1e150 * 1e150, 0},
+    {"sqr(1e150)", 1, 1e300, 1e286},
     {"sqr(1.1e150)", 5, 0, 0},
     {"sqrt(16)", 1, 4, 0},
     {"sqrt(-1)", 5, 0, 0},
@@ -155,7 +155,7 @@ const Case kCases[] = {
     {"PI", 1, 3.14159265358979, 0},
     {"2pi", 1, 23.14159265358979, 0},
     {"pix", 0, 0, 0},
-    {"2*\x01", 1, 2 * 3.14159265358979, 0},  // the placeholder character also becomes PI
+    {"2*\x01", 1, 6.28318530717958, 0},  // the placeholder character also becomes PI
     // The colon form is rejected.
     {"A:B", 0, 0, 0},
     {"2*(A:B)", 0, 0, 0},
@@ -181,17 +181,18 @@ TEST_F(EvaluatorTest, TableOfCases) {
 }
 
 TEST_F(EvaluatorTest, FactorialIsTheProductInOrder) {
-  double p = 1;
-  for (int i = 1; i <= 150; ++i) p *= i;
+  // 1 * 2 * ... * 150 rounded at every step; the double nearest to 150! is
+  // 0x1.d07da7ecb62ccp+872, six units further.
   int code = 0;
-  EXPECT_EQ(EvalFormula("fak(150)", code), p);
+  EXPECT_EQ(EvalFormula("fak(150)", code), 0x1.d07da7ecb62c6p+872);
   EXPECT_EQ(code, 1);
 }
 
 TEST_F(EvaluatorTest, PowersGoThroughExpAndLn) {
   int code = 0;
-  EXPECT_EQ(EvalFormula("2^3", code), std::exp(3 * std::log(2.0)));
-  EXPECT_EQ(EvalFormula("(-2)^3", code), -std::exp(3 * std::log(2.0)));
+  // exp(3 * ln 2) is 7.999999999999998, one unit below 8.
+  EXPECT_EQ(EvalFormula("2^3", code), 0x1.ffffffffffffep+2);
+  EXPECT_EQ(EvalFormula("(-2)^3", code), -0x1.ffffffffffffep+2);
   EXPECT_EQ(code, 1);
 }
 

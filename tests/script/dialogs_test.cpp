@@ -74,7 +74,8 @@ TEST_F(Dialogs, SelectSetsTheVariableAndZeroClearsTheGraphic) {
       {"Nur: 1,3", "2", 0, 0, 3, false},       // not a letter: nothing stored
   };
   for (const Case& c : cases) {
-    vars.NumVars[VarIndex('w')] = vars.NumVars[VarIndex('s')] = 9;
+    // Every entry (the unused 0 too) set apart, so any write shows.
+    for (int i = 0; i < 27; ++i) vars.NumVars[i] = 9 + i;
     Dirty();
     d.answers = {c.answer};
     ASSERT_TRUE(Select(c.text)) << c.text;
@@ -82,7 +83,11 @@ TEST_F(Dialogs, SelectSetsTheVariableAndZeroClearsTheGraphic) {
     EXPECT_EQ(Last().caption, "Auswahlbox");
     EXPECT_EQ(Last().text, std::string(c.text).substr(0, std::string(c.text).find(':')));
     EXPECT_EQ(Last().preset, std::to_string(c.count));
-    if (c.var) EXPECT_EQ(Var(c.var), c.value) << c.text;
+    // The named letter takes the choice; nothing else is written.
+    for (int i = 0; i < 27; ++i) {
+      const bool chosen = c.var && i == VarIndex(c.var);
+      EXPECT_EQ(vars.NumVars[i], chosen ? c.value : 9 + i) << c.text << ", entry " << i;
+    }
     EXPECT_EQ(Cleared(), c.cleared) << c.text;
     EXPECT_FALSE(script::store.ScriptAbort);
   }

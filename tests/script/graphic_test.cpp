@@ -223,13 +223,41 @@ TEST_F(Graphic, RenamingPaintsOverTheOldLabel) {
 
 TEST_F(Graphic, NamesOutsideTheStoreAreNotWritten) {
   Small(20, 10);
-  script::StorePoint2D("\x7F", "\x7F", 1, 1);  // code 127: entry 63, still inside
-  EXPECT_EQ(script::store.Points2D[63].X, 1);
+  // Every entry set apart, so a write anywhere shows.
+  for (int i = 0; i < script::kPointEntries; ++i) {
+    script::store.Points2D[i] = {100.0 + i, 200.0 + i};
+    script::store.Points3D[i] = {100.0 + i, 200.0 + i, 300.0 + i};
+  }
+  const QImage host = script::HostImage().picture.copy();
+  const QImage side = show.picture.copy();
   script::StorePoint2D("\xE9", "\xE9", 2, 2);  // code 233: outside
+  script::StorePoint2D("\xA5", "", 2, 2);      // code 165: one past the last entry
+  script::StorePoint2D("?", "", 2, 2);         // code 63: one before the first
   script::StorePoint2D("", "", 2, 2);
   script::StorePoint3D("!", "", 1, 2, 3);       // code 33: outside
+  script::StorePoint3D("\xE9", "", 1, 2, 3);
+  script::StorePoint3D("", "", 1, 2, 3);
+  for (int i = 0; i < script::kPointEntries; ++i) {
+    EXPECT_EQ(script::store.Points2D[i].X, 100.0 + i) << i;
+    EXPECT_EQ(script::store.Points2D[i].Y, 200.0 + i) << i;
+    EXPECT_EQ(script::store.Points3D[i].X, 100.0 + i) << i;
+    EXPECT_EQ(script::store.Points3D[i].Y, 200.0 + i) << i;
+    EXPECT_EQ(script::store.Points3D[i].Z, 300.0 + i) << i;
+  }
+  // Nor is a mark drawn for them.
+  EXPECT_EQ(script::HostImage().picture, host);
+  EXPECT_EQ(show.picture, side);
+
+  // The edges of the store are inside it.
+  script::StorePoint2D("\x7F", "\x7F", 1, 1);  // code 127: entry 63
+  EXPECT_EQ(script::store.Points2D[63].X, 1);
+  script::StorePoint2D("@", "", 4, 5);  // code 64: entry 0
+  EXPECT_EQ(script::store.Points2D[0].Y, 5);
+  script::StorePoint2D("\xA4", "", 6, 7);  // code 164: entry 100, the last
+  EXPECT_EQ(script::store.Points2D[100].Y, 7);
   script::StorePoint3D("C", "", 1, 2, 3);
   EXPECT_EQ(script::store.Points3D[3].Z, 3);
+  EXPECT_EQ(script::store.Points2D[3].X, 103);  // the 2D store is a store of its own
 }
 
 TEST_F(Graphic, ObliqueProjection) {

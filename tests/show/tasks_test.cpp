@@ -138,7 +138,9 @@ TEST_F(TaskTest, SetFormulaVar) {
   EXPECT_EQ(dialogs_.Messages(), (Lines{"Auswertungs-Fehler !"}));
   show::SetFormulaVar('1', "5");
   for (int i = 1; i <= 26; ++i)
-    if (i != formula::VarIndex('C')) EXPECT_EQ(formula::vars.NumVars[i], 0) << i;
+    if (i != formula::VarIndex('C')) {
+      EXPECT_EQ(formula::vars.NumVars[i], 0) << i;
+    }
 }
 
 // One answer gap with formula f graded against the answer.
