@@ -317,6 +317,33 @@ struct Lexer {
 // ---------------------------------------------------------------------------
 // Parser tables. Action: 0 error, 1..30 shift to (value - 1), -1..-16 reduce
 // by that rule, kAccept accept.
+//
+// The grammar of the tables, rules numbered as in kRules and in Compile
+// (E is the whole formula; num, var and func are the lexer's tokens):
+//
+//    1  E -> E "+" T          9  F -> "-" G
+//    2  E -> E "-" T         10  F -> G
+//    3  E -> T               11  G -> var ":" var       (then refused)
+//    4  T -> T "*" S         12  G -> H
+//    5  T -> T "/" S         13  H -> var
+//    6  T -> S               14  H -> "(" E ")"
+//    7  S -> F "^" S         15  H -> num
+//    8  S -> F               16  H -> func "(" E ")"
+//
+// So "+" "-" "*" "/" group to the left and "^" to the right; a minus sign
+// stands only at the start, after "(" or after an operator, directly before
+// an operand, and binds tighter than "^" ("2^-1" is 0.5, "3*-2^2" is 12,
+// "2*--3" is an error). The parser reads the text as ParserInputText
+// rewrites it: a leading sign and a sign after "(" are gone by then ("-2^2"
+// is read as "(-1)*2^2", so it is -4).
+//
+// The states of the tables, by what was last shifted or reduced:
+//    0 start        1 E             2 T           3 S           4 F
+//    5 "-"          6 G             7 var         8 H           9 "("
+//   10 num         11 func         12 E "+"      13 E "-"      14 T "*"
+//   15 T "/"       16 F "^"        17 "-" G      18 var ":"    19 "(" E
+//   20 func "("    21 E "+" T      22 E "-" T    23 T "*" S    24 T "/" S
+//   25 F "^" S     26 var ":" var  27 "(" E ")"  28 func "(" E 29 func "(" E ")"
 
 constexpr int8_t kAccept = 100;
 enum Nt { kE = 1, kT, kS, kF, kG, kH };
