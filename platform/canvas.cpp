@@ -23,11 +23,6 @@ std::string LowerTrim(const std::string& s) {
   return out;
 }
 
-std::string& LineDrawFamilyRef() {
-  static std::string family = "DejaVu Sans Mono";
-  return family;
-}
-
 QColor Q(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 // Cosmetic dash patterns in pixels (on, off, ...), as the original system drew them.
@@ -117,8 +112,10 @@ QImage NewBitmap(int width, int height, Rgb fill) {
   return img;
 }
 
-void SetLineDrawFamily(const std::string& family) { LineDrawFamilyRef() = family; }
-const std::string& LineDrawFamily() { return LineDrawFamilyRef(); }
+const std::string& LineDrawFamily() {
+  static const std::string family = "DejaVu Sans Mono";
+  return family;
+}
 
 void RegisterFontSubstitutions() {
   for (const char* name : {"MS LineDraw", "Arial", "Arial Narrow", "Courier New", "Courier",
@@ -132,7 +129,7 @@ bool IsSymbolFont(const std::string& name) { return LowerTrim(name) == "symbol";
 
 std::string FontFamilyFor(const std::string& name) {
   std::string n = LowerTrim(name);
-  if (n == "ms linedraw") return LineDrawFamilyRef();
+  if (n == "ms linedraw") return LineDrawFamily();
   if (n == "symbol") return "DejaVu Sans";
   if (n == "arial") return "Liberation Sans";
   if (n == "arial narrow") return "Liberation Sans Narrow";

@@ -55,8 +55,7 @@ QImage NewBitmap(int width, int height, Rgb fill = kWhite);
 // Arial, Courier New and Times New Roman their metric-compatible free fonts.
 // Other names pass through (the system substitutes what it lacks).
 std::string FontFamilyFor(const std::string& name);
-// The family registered for "MS LineDraw" (the bundled font's own family).
-void SetLineDrawFamily(const std::string& family);
+// The family "MS LineDraw" is drawn with (the bundled font's own family).
 const std::string& LineDrawFamily();
 // Makes Qt's own font lookup (text editors, labels) follow the same names.
 void RegisterFontSubstitutions();

@@ -28,6 +28,7 @@
 #include "script/args.h"
 #include "script/forms.h"
 #include "script/graphic.h"
+#include "script/hostwindow.h"
 #include "script/store.h"
 
 namespace script {

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/canvas.h"
 #include "script/graphic.h"
 #include "script/linestore.h"
 

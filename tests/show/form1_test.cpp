@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "script/forms.h"
+#include "script/hostwindow.h"
 #include "show/form1.h"
 #include "show/form8.h"
 #include "show/otherforms.h"
