@@ -19,7 +19,7 @@ std::string GetWindowsVersionText() {
   int major = 0, minor = 0;
   utsname u {};
   if (::uname(&u) == 0) std::sscanf(u.release, "%d.%d", &major, &minor);
-  // SystemId 2 stands for the NT family on the original system.
+  // The system id is always 2; the version is the kernel's major.minor.
   return " SystemId. = 2,  VersionsNr. = " + std::to_string(major) + "." + std::to_string(minor) + " ";
 }
 

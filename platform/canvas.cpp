@@ -25,7 +25,7 @@ std::string LowerTrim(const std::string& s) {
 
 QColor Q(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-// Cosmetic dash patterns in pixels (on, off, ...), as the original system drew them.
+// Cosmetic dash patterns in pixels (on, off, ...), whatever the pen width.
 const std::vector<int>& StylePattern(PenStyle s) {
   static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, solid{};
   switch (s) {
@@ -149,7 +149,7 @@ QString TextInFont(const std::string& fontName, const std::string& text) {
 }
 
 int PointsToPixels(int points) {
-  // Rounded as the original's MulDiv(points, 96, 72).
+  // points * 96 / 72, a half rounded away from zero.
   long v = static_cast<long>(points) * 96;
   return static_cast<int>(v >= 0 ? (v + 36) / 72 : (v - 36) / 72);
 }

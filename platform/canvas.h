@@ -1,8 +1,8 @@
 #pragma once
-// Drawing onto a picture the way the original class library's canvas did:
-// no antialiasing, lines without their end pixel, rectangles whose right and
-// bottom edges are exclusive, point sizes at 96 pixels per inch, texts placed
-// by their top-left corner on a transparent background.
+// Drawing onto a picture by exact pixel rules: no antialiasing, lines
+// without their end pixel, rectangles whose right and bottom edges are
+// exclusive, point sizes at 96 pixels per inch, texts placed by their
+// top-left corner on a transparent background.
 #include <QImage>
 #include <QPoint>
 #include <QRect>

@@ -155,7 +155,7 @@ void RefreshLineDrawFont() {
 }
 
 void InstallLineDrawFont() {
-  // The free fonts stand in for the original names even without the data folder.
+  // The program's font names map to the free fonts even without the data folder.
   platform::RegisterFontSubstitutions();
   if (store.DataSysDir.empty()) return;
   const std::string file = platform::JoinPath(store.DataSysDir, kLineDrawFileName);

@@ -222,7 +222,7 @@ void Qua(const std::string& args, int line) {
   w.Value('y', formula::vars.ResultValue[2]);
 }
 
-// The base as the original's byte: the rounded number modulo 256.
+// The base is one byte: the rounded number modulo 256.
 std::uint8_t BaseByte(double n) {
   return static_cast<std::uint8_t>(static_cast<std::uint64_t>(RoundToInt64(n)) & 0xFF);
 }
