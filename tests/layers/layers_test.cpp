@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,25 +29,40 @@ struct Row {
   std::set<std::string> allowed;
 };
 
+// The names between backticks that end in "/" ("`script/`" gives "script").
+std::vector<std::string> Folders(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t a = text.find('`'); a != std::string::npos; a = text.find('`', a + 1)) {
+    const size_t b = text.find('`', a + 1);
+    if (b == std::string::npos) break;
+    const std::string name = text.substr(a + 1, b - a - 1);
+    if (name.size() > 1 && name.back() == '/' && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz/") == std::string::npos)
+      out.push_back(name.substr(0, name.size() - 1));
+    a = b;
+  }
+  return out;
+}
+
 // The rows of the table under "## Architecture": "| `dir/` | includes | ... |".
 std::map<std::string, Row> ArchitectureTable() {
   const std::string readme = Read(kRoot / "README.md");
   const size_t from = readme.find("## Architecture");
   const size_t to = readme.find("\n## ", from + 1);
   std::istringstream section(readme.substr(from, to - from));
-  static const std::regex row(R"(^\| `([a-z]+)/` \| ([^|]*) \|)");
-  static const std::regex folder("`([a-z]+)/`");
   std::map<std::string, Row> table;
   for (std::string line; std::getline(section, line);) {
-    std::smatch m;
-    if (!std::regex_search(line, m, row)) continue;
+    if (line.rfind("| `", 0) != 0) continue;
+    const size_t bar1 = line.find('|', 1);
+    const size_t bar2 = bar1 == std::string::npos ? bar1 : line.find('|', bar1 + 1);
+    if (bar2 == std::string::npos) continue;
+    const std::vector<std::string> dir = Folders(line.substr(1, bar1 - 1));
+    if (dir.size() != 1) continue;
+    const std::string cell = line.substr(bar1 + 1, bar2 - bar1 - 1);
     Row r;
-    const std::string cell = m[2];
-    r.any = cell.find("any") == 0;
+    r.any = cell.find("any") != std::string::npos;
     r.standardOnly = cell.find("standard library only") != std::string::npos;
-    for (std::sregex_iterator it(cell.begin(), cell.end(), folder), end; it != end; ++it)
-      r.allowed.insert((*it)[1]);
-    table[m[1]] = r;
+    for (const std::string& f : Folders(cell)) r.allowed.insert(f);
+    table[dir[0]] = r;
   }
   return table;
 }
@@ -60,8 +74,22 @@ struct Include {
   bool angle;
 };
 
+// "#include <x>" or "#include "x"" at the start of a line (blanks allowed).
+bool ParseInclude(const std::string& line, std::string& target, bool& angle) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '<' && line[i] != '"')) return false;
+  angle = line[i] == '<';
+  const size_t end = line.find(angle ? '>' : '"', i + 1);
+  if (end == std::string::npos) return false;
+  target = line.substr(i + 1, end - i - 1);
+  return true;
+}
+
 std::vector<Include> IncludesUnder(const std::string& dir) {
-  static const std::regex inc(R"re(^\s*#\s*include\s*([<"])([^>"]+)[>"])re");
   std::vector<Include> out;
   for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
     const std::string ext = e.path().extension().string();
@@ -70,8 +98,8 @@ std::vector<Include> IncludesUnder(const std::string& dir) {
     int n = 0;
     for (std::string line; std::getline(text, line);) {
       ++n;
-      std::smatch m;
-      if (std::regex_search(line, m, inc)) out.push_back({e.path(), n, m[2], m[1] == "<"});
+      Include inc{e.path(), n, {}, false};
+      if (ParseInclude(line, inc.target, inc.angle)) out.push_back(inc);
     }
   }
   return out;
@@ -100,7 +128,7 @@ bool StandardHeader(const std::string& h) {
                                           "stddef.h", "stdint.h", "stdio.h",  "stdlib.h", "string.h",
                                           "time.h",   "wchar.h"};
   if (c.count(h)) return true;
-  return std::regex_match(h, std::regex("[a-z_]+"));
+  return !h.empty() && h.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
 }
 
 TEST(Layers, EveryCodeFolderHasARow) {
