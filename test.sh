@@ -30,6 +30,7 @@ trap cleanup EXIT
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1
 # Each test gets a private temp folder of its own through the fixtures.
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

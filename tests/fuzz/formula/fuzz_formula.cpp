@@ -16,7 +16,7 @@
 namespace {
 
 void SetVars() {
-  using formula::vars.NumVars;
+  auto& NumVars = formula::vars.NumVars;
   using formula::VarIndex;
   for (int i = 1; i <= 26; ++i) NumVars[i] = i - 13.5;
   NumVars[VarIndex('X')] = 2;
