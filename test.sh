@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh --test
 
 build=build-test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANA_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANA_SANITIZE=ON -DKORVANA_WERROR=ON >/dev/null
 # KORVANA_JOBS limits parallel jobs (several builds sharing one machine).
 jobs=${KORVANA_JOBS:-$(nproc)}
 cmake --build "$build" -j "$jobs"
@@ -29,7 +29,8 @@ cleanup() {
 trap cleanup EXIT
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1
 # Each test gets a private temp folder of its own through the fixtures.
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "platform/widgets.h"
 #include "script/forms.h"
+#include "script/hostwindow.h"
 #include "show/form1.h"
 #include "show/form8.h"
 #include "show/otherforms.h"

@@ -20,13 +20,13 @@ std::string GetWindowsVersionText() {
   int major = 0, minor = 0;
   utsname u {};
   if (::uname(&u) == 0) std::sscanf(u.release, "%d.%d", &major, &minor);
-  // SystemId 2 stands for the NT family on the original system.
+  // The system id is always 2; the version is the kernel's major.minor.
   return " SystemId. = 2,  VersionsNr. = " + std::to_string(major) + "." + std::to_string(minor) + " ";
 }
 
 bool IsWindowsVersion5() { return false; }
 
-void SelectMixerProgram() { MixerProgram = platform::Setting("KORVANA_MIXER", "pavucontrol"); }
+void SelectMixerProgram() { paths.MixerProgram = platform::Setting("KORVANA_MIXER", "pavucontrol"); }
 
 namespace {
 // A folder that only this user can reach, or empty.
@@ -51,7 +51,7 @@ void GetTempFolder(std::string& folder) {
   }
   // Keep a lone "/" as it is.
   if (folder.size() > 1) folder = StripTrailingBackslash(folder);
-  TempFolder = folder;
+  paths.TempFolder = folder;
 }
 
 namespace {

@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace env {
+#include "environment/paths.h"
 
-// The last result of GetTempFolder (empty at start).
-inline std::string TempFolder;
-// The volume mixer program; a setting (KORVANA_MIXER), "pavucontrol" by default.
-inline std::string MixerProgram;
+namespace env {
 
 // " SystemId. = <id>,  VersionsNr. = <major>.<minor> " of the running system.
 std::string GetWindowsVersionText();

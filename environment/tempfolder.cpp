@@ -24,18 +24,18 @@ std::string StripTrailingBackslash(const std::string& path) {
 void SetupTempShowFolder() {
   std::string temp;
   GetTempFolder(temp);
-  TempDir = temp;
-  if (platform::DirectoryExists(TempDir)) {
-    TempShowFolder = platform::JoinPath(TempDir, "SHOW");
-    if (!platform::MakeDirectory(TempShowFolder))
+  paths.TempDir = temp;
+  if (platform::DirectoryExists(paths.TempDir)) {
+    paths.TempShowFolder = platform::JoinPath(paths.TempDir, "SHOW");
+    if (!platform::MakeDirectory(paths.TempShowFolder))
       platform::dialogs().Message("Abbruch: Interner Fehler (1)");
   } else {
-    TempShowFolder = platform::JoinPath(StripTrailingBackslash(platform::CurrentDir()), "SHOW");
-    if (!platform::MakeDirectory(TempShowFolder))
+    paths.TempShowFolder = platform::JoinPath(StripTrailingBackslash(platform::CurrentDir()), "SHOW");
+    if (!platform::MakeDirectory(paths.TempShowFolder))
       platform::dialogs().Message("Abbruch: Externer Fehler (1)");
   }
   try {
-    WorkDir = ReadFolderFile(TempShowFolder, "averz.stm");
+    paths.WorkDir = ReadFolderFile(paths.TempShowFolder, "averz.stm");
   } catch (const FolderFileError&) {
     // A missing or damaged file leaves WorkDir as it is.
   }
@@ -67,14 +67,6 @@ void WriteFolderFile(const std::string& folder, const std::string& name, const s
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
   if (!out) throw FolderFileError("cannot write " + name);
-}
-
-void ResetEnvironment() {
-  TempDir.clear();
-  WorkDir.clear();
-  TempShowFolder.clear();
-  TempFolder.clear();
-  MixerProgram.clear();
 }
 
 }  // namespace env

@@ -4,14 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace env {
+#include "environment/paths.h"
 
-// The temp folder without a final separator; empty when there is none.
-inline std::string TempDir;
-// Work folder of the script mode and of data lists; empty at start.
-inline std::string WorkDir;
-// The show folder that SetupTempShowFolder chose (and created).
-inline std::string TempShowFolder;
+namespace env {
 
 struct FolderFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -27,8 +22,5 @@ void SetupTempShowFolder();
 std::string ReadFolderFile(const std::string& folder, const std::string& name);
 // Throws FolderFileError when the file cannot be created or written.
 void WriteFolderFile(const std::string& folder, const std::string& name, const std::string& text);
-
-// Back to the start-up values (tests).
-void ResetEnvironment();
 
 }  // namespace env

@@ -317,6 +317,33 @@ struct Lexer {
 // ---------------------------------------------------------------------------
 // Parser tables. Action: 0 error, 1..30 shift to (value - 1), -1..-16 reduce
 // by that rule, kAccept accept.
+//
+// The grammar of the tables, rules numbered as in kRules and in Compile
+// (E is the whole formula; num, var and func are the lexer's tokens):
+//
+//    1  E -> E "+" T          9  F -> "-" G
+//    2  E -> E "-" T         10  F -> G
+//    3  E -> T               11  G -> var ":" var       (then refused)
+//    4  T -> T "*" S         12  G -> H
+//    5  T -> T "/" S         13  H -> var
+//    6  T -> S               14  H -> "(" E ")"
+//    7  S -> F "^" S         15  H -> num
+//    8  S -> F               16  H -> func "(" E ")"
+//
+// So "+" "-" "*" "/" group to the left and "^" to the right; a minus sign
+// stands only at the start, after "(" or after an operator, directly before
+// an operand, and binds tighter than "^" ("2^-1" is 0.5, "3*-2^2" is 12,
+// "2*--3" is an error). The parser reads the text as ParserInputText
+// rewrites it: a leading sign and a sign after "(" are gone by then ("-2^2"
+// is read as "(-1)*2^2", so it is -4).
+//
+// The states of the tables, by what was last shifted or reduced:
+//    0 start        1 E             2 T           3 S           4 F
+//    5 "-"          6 G             7 var         8 H           9 "("
+//   10 num         11 func         12 E "+"      13 E "-"      14 T "*"
+//   15 T "/"       16 F "^"        17 "-" G      18 var ":"    19 "(" E
+//   20 func "("    21 E "+" T      22 E "-" T    23 T "*" S    24 T "/" S
+//   25 F "^" S     26 var ":" var  27 "(" E ")"  28 func "(" E 29 func "(" E ")"
 
 constexpr int8_t kAccept = 100;
 enum Nt { kE = 1, kT, kS, kF, kG, kH };
@@ -680,7 +707,7 @@ inline double Apply(Bin b, double l, double r, bool& err) {
   return 0;
 }
 
-inline double ReadVar(uint8_t index, bool& err) { return Finite(NumVars[index], err); }
+inline double ReadVar(uint8_t index, bool& err) { return Finite(vars.NumVars[index], err); }
 
 // The postfix program as the parser reduced it, one step per reduction. A
 // math error does not stop the run; the value carried on does not matter.
@@ -727,7 +754,7 @@ inline double TreeApply(double l, double r) {
 }
 
 inline double TreeVar(uint8_t i) {
-  double v = NumVars[i];
+  double v = vars.NumVars[i];
   if (!std::isfinite(v)) {
     g_treeError = true;
     return 0;
@@ -761,7 +788,7 @@ double FuncFn(const CNode* n) {
 template <Bin B, bool kRight>
 inline double Operand(uint8_t i) {
   if constexpr (B == kAdd || B == kSub || B == kMul || (B == kDiv && !kRight))
-    return NumVars[i];
+    return vars.NumVars[i];
   else
     return TreeVar(i);
 }
@@ -1066,7 +1093,6 @@ struct Slot {
 };
 
 struct Cache {
-  bool enabled = true;
   std::unique_ptr<Slot[]> slots;
   Slot* mru = nullptr;
 };
@@ -1148,15 +1174,19 @@ uint64_t HashText(std::string_view s) {
 }  // namespace
 
 double EvalFormula(std::string_view text, int& code) {
-  // The last text again (mru is only set while the cache is on).
+  // The last text again.
   Slot* m = g_cache.mru;
   if (m && SameText(*m, text)) return RunTree(m->prog, code);
-  if (g_cache.enabled && text.size() <= kMaxCachedText) return EvalCached(text, code);
-  CompileOptimized(text, g_scratch);
-  return RunTree(g_scratch, code);
+  if (text.size() <= kMaxCachedText) return EvalCached(text, code);
+  return detail::EvalFormulaUncached(text, code);
 }
 
 namespace detail {
+
+double EvalFormulaUncached(std::string_view text, int& code) {
+  CompileOptimized(text, g_scratch);
+  return RunTree(g_scratch, code);
+}
 
 double EvalFormulaReference(std::string_view text, int& code) {
   Compile(text, g_scratch);
@@ -1173,12 +1203,5 @@ void ClearFormulaCache() {
       g_cache.slots[i].keyLen = 0;
     }
 }
-
-void SetFormulaCacheEnabled(bool enabled) {
-  ClearFormulaCache();
-  g_cache.enabled = enabled;
-}
-
-bool FormulaCacheEnabled() { return g_cache.enabled; }
 
 }  // namespace formula

@@ -42,12 +42,13 @@ std::string PrepareFormulaText(std::string_view text);
 std::string ParserInputText(std::string_view text);
 
 // Parsed texts are kept so that a text evaluated again skips the parse; the
-// results are the same either way. Switching it off also empties it.
-void SetFormulaCacheEnabled(bool enabled);
-bool FormulaCacheEnabled();
+// results are the same either way.
 void ClearFormulaCache();
 
 namespace detail {
+// EvalFormula without the cache of parsed texts: what the cache is tested
+// against.
+double EvalFormulaUncached(std::string_view text, int& code);
 // The reductions evaluated one by one as the parser makes them, without the
 // cache and without folding constants and operands: the yardstick the fast
 // path is tested against.

@@ -23,8 +23,8 @@ struct MethodSet {
   double limit;
 };
 
-bool& ScriptFlag() { return ScriptError; }
-bool& CalcFlag() { return CalcError; }
+bool& ScriptFlag() { return vars.ScriptError; }
+bool& CalcFlag() { return vars.CalcError; }
 
 const MethodSet kScript{&ScriptFlag, ValueLimit};
 const MethodSet kCalc{&CalcFlag, CalcValueLimit};
@@ -46,9 +46,9 @@ class Call {
 
 double EvalAtXIn(const MethodSet& s, std::string_view f, double x) {
   Call call(s);
-  NumVars[kX] = x;
-  double v = EvalFormula(f, EvalCode);
-  if (EvalCode < 1 || EvalCode > 3) {
+  vars.NumVars[kX] = x;
+  double v = EvalFormula(f, vars.EvalCode);
+  if (vars.EvalCode < 1 || vars.EvalCode > 3) {
     s.flag() = true;
     v = 0;
   }
@@ -203,7 +203,7 @@ QuadraticRoots SolveQuadraticIn(const MethodSet& s, double a, double b, double c
 }
 
 std::string S(double v) {
-  std::string t = FixedText(v, NumberWidth, DecimalPlaces);
+  std::string t = FixedText(v, vars.NumberWidth, vars.DecimalPlaces);
   size_t b = t.find_first_not_of(' ');
   size_t e = t.find_last_not_of(' ');
   return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
@@ -215,15 +215,15 @@ bool Eliminate(int n, int lastCol, double& sign) {
   for (int i = 1; i <= n - 1; ++i) {
     int pivot = i;
     for (int r = i + 1; r <= n; ++r)
-      if (std::fabs(EqMatrix[r][i]) > std::fabs(EqMatrix[pivot][i])) pivot = r;
+      if (std::fabs(vars.EqMatrix[r][i]) > std::fabs(vars.EqMatrix[pivot][i])) pivot = r;
     if (pivot != i) {
-      for (int j = i; j <= lastCol; ++j) std::swap(EqMatrix[i][j], EqMatrix[pivot][j]);
+      for (int j = i; j <= lastCol; ++j) std::swap(vars.EqMatrix[i][j], vars.EqMatrix[pivot][j]);
       sign = -sign;
     }
     for (int r = i + 1; r <= n; ++r) {
-      if (EqMatrix[i][i] == 0) return false;
-      double q = EqMatrix[r][i] / EqMatrix[i][i];
-      for (int j = i + 1; j <= lastCol; ++j) EqMatrix[r][j] -= EqMatrix[i][j] * q;
+      if (vars.EqMatrix[i][i] == 0) return false;
+      double q = vars.EqMatrix[r][i] / vars.EqMatrix[i][i];
+      for (int j = i + 1; j <= lastCol; ++j) vars.EqMatrix[r][j] -= vars.EqMatrix[i][j] * q;
     }
   }
   return true;
@@ -252,7 +252,7 @@ double SimpsonIntegral(std::string_view f, double a, double b) { return SimpsonI
 
 double ArcLength(double a, double b) {
   Call call(kScript);
-  const std::string f = Funtex1;
+  const std::string f = vars.Funtex1;
   return SimpsonOf(kScript, a, b, [&](double x) {
     double d = NthDerivativeIn(kScript, f, 1, x);
     return std::sqrt(1 + d * d);
@@ -261,7 +261,7 @@ double ArcLength(double a, double b) {
 
 double ArcMomentX(double a, double b) {
   Call call(kScript);
-  const std::string f = Funtex1;
+  const std::string f = vars.Funtex1;
   return SimpsonOf(kScript, a, b, [&](double x) {
     double d = NthDerivativeIn(kScript, f, 1, x);
     return x * std::sqrt(1 + d * d);
@@ -270,7 +270,7 @@ double ArcMomentX(double a, double b) {
 
 double ArcMomentY(double a, double b) {
   Call call(kScript);
-  const std::string f = Funtex1;
+  const std::string f = vars.Funtex1;
   return SimpsonOf(kScript, a, b, [&](double x) {
     double y = NthDerivativeIn(kScript, f, 0, x);
     double d = NthDerivativeIn(kScript, f, 1, x);
@@ -287,16 +287,16 @@ Point FindTangentPoint(std::string_view f, double px, double py, double a, doubl
   auto t = [&](double u, double fu, double du) { return du * px + (fu - u * du) - py; };
   for (;;) {
     if (EscapeDown()) {
-      ScriptError = true;
+      vars.ScriptError = true;
       return {0, 0};
     }
     double fa = NthDerivativeIn(kScript, f, 0, a);
     double da = NthDerivativeIn(kScript, f, 1, a);
-    if (ScriptError) return {a, fa};
+    if (vars.ScriptError) return {a, fa};
     double m = (a + b) / 2;
     double fm = NthDerivativeIn(kScript, f, 0, m);
     double dm = NthDerivativeIn(kScript, f, 1, m);
-    if (ScriptError) return {m, fm};
+    if (vars.ScriptError) return {m, fm};
     double ta = t(a, fa, da);
     double tm = t(m, fm, dm);
     bool stuck = !std::isfinite(m) || m == a || m == b;
@@ -306,7 +306,7 @@ Point FindTangentPoint(std::string_view f, double px, double py, double a, doubl
       b = m;
     if (std::fabs(tm) < 1e-9) return {m, fm};
     if (stuck) {
-      ScriptError = true;
+      vars.ScriptError = true;
       return {0, 0};
     }
   }
@@ -315,18 +315,18 @@ Point FindTangentPoint(std::string_view f, double px, double py, double a, doubl
 double Determinant(int n) {
   Call call(kScript);
   if (n < 1 || n > kMaxMatrix) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return 0;
   }
   double sign;
   if (!Eliminate(n, n, sign)) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return 0;
   }
   double p = sign;
-  for (int k = n; k >= 1; --k) p *= EqMatrix[k][k];
+  for (int k = n; k >= 1; --k) p *= vars.EqMatrix[k][k];
   if (!std::isfinite(p)) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return 0;
   }
   return p;
@@ -335,22 +335,22 @@ double Determinant(int n) {
 void SolveLinearSystem(int n, std::span<double> x) {
   Call call(kScript);
   if (n < 1 || n >= kMaxMatrix || x.size() <= size_t(n)) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return;
   }
   double sign;
   if (!Eliminate(n, n + 1, sign)) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return;
   }
   for (int j = n; j >= 1; --j) {
-    double c = EqMatrix[j][n + 1];
-    for (int k = j + 1; k <= n; ++k) c -= EqMatrix[j][k] * x[size_t(k)];
-    if (EqMatrix[j][j] == 0) {
-      ScriptError = true;
+    double c = vars.EqMatrix[j][n + 1];
+    for (int k = j + 1; k <= n; ++k) c -= vars.EqMatrix[j][k] * x[size_t(k)];
+    if (vars.EqMatrix[j][j] == 0) {
+      vars.ScriptError = true;
       return;
     }
-    x[size_t(j)] = c / EqMatrix[j][j];
+    x[size_t(j)] = c / vars.EqMatrix[j][j];
   }
 }
 
@@ -358,9 +358,9 @@ std::string SolveQuadratic(double a, double b, double c) {
   Call call(kScript);
   QuadraticRoots r = SolveQuadraticIn(kScript, a, b, c);
   if (!r.ok) return {};
-  ResultValue[0] = r.kind;
-  ResultValue[1] = r.v1;
-  ResultValue[2] = r.v2;
+  vars.ResultValue[0] = r.kind;
+  vars.ResultValue[1] = r.v1;
+  vars.ResultValue[2] = r.v2;
   if (r.kind == 0)
     return " Komplexe L\xF6sungen: " + S(r.v1) + " + i*" + S(r.v2) + " / " + S(r.v1) + " - i*" + S(r.v2);
   return " Reelle L\xF6sungen: " + S(r.v1) + " / " + S(r.v2);
@@ -369,7 +369,7 @@ std::string SolveQuadratic(double a, double b, double c) {
 std::string DecimalToBase(uint8_t base, int64_t value) {
   Call call(kScript);
   if (base < 2 || base > 36) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return "0";
   }
   if (value == 0) return "0";
@@ -384,7 +384,7 @@ std::string DecimalToBase(uint8_t base, int64_t value) {
 int64_t BaseToDecimal(std::string_view digits, uint8_t base) {
   Call call(kScript);
   if (base < 2 || base > 36) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return 0;
   }
   int64_t value = 0;
@@ -394,7 +394,7 @@ int64_t BaseToDecimal(std::string_view digits, uint8_t base) {
     int digit = p ? int(p - BaseDigits) : -1;
     if (digit < 0 || digit >= base || __builtin_mul_overflow(value, int64_t(base), &value) ||
         __builtin_add_overflow(value, int64_t(digit), &value)) {
-      ScriptError = true;
+      vars.ScriptError = true;
       return 0;
     }
   }
@@ -416,7 +416,7 @@ int64_t Gcd(int64_t a, int64_t b) {
   Call call(kScript);
   while (b != 0) {
     if (a == std::numeric_limits<int64_t>::min() && b == -1) {
-      ScriptError = true;
+      vars.ScriptError = true;
       return 0;
     }
     int64_t t = a % b;
@@ -429,13 +429,13 @@ int64_t Gcd(int64_t a, int64_t b) {
 double Lcm(int64_t a, int64_t b) {
   Call call(kScript);
   int64_t g = Gcd(a, b);
-  if (ScriptError || g == 0) {
-    ScriptError = true;
+  if (vars.ScriptError || g == 0) {
+    vars.ScriptError = true;
     return 0;
   }
   double v = double(a) * double(b) / double(g);
   if (!(std::fabs(v) < 9.2233720368547758e18)) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return 0;
   }
   double f = std::floor(v);
@@ -447,7 +447,7 @@ double Lcm(int64_t a, int64_t b) {
 int IsPrime(double x) {
   Call call(kScript);
   if (!(x >= 0) || !std::isfinite(x)) {
-    ScriptError = true;
+    vars.ScriptError = true;
     return 0;
   }
   int r = 1;

@@ -11,20 +11,11 @@
 
 namespace formula {
 
-void ResetNumVars() { std::fill(std::begin(NumVars), std::end(NumVars), 0.0); }
+void ResetNumVars() { std::fill(std::begin(vars.NumVars), std::end(vars.NumVars), 0.0); }
 
 void ResetFormulaState() {
-  ResetNumVars();
-  EvalCode = 0;
-  NumberWidth = 10;
-  DecimalPlaces = 2;
-  CalcResult.clear();
-  ScriptError = false;
-  CalcError = false;
-  Funtex1.clear();
-  std::fill(std::begin(ResultValue), std::end(ResultValue), 0.0);
-  std::fill(std::begin(EqMatrix.cells), std::end(EqMatrix.cells), 0.0);
-  SetFormulaCacheEnabled(true);
+  vars = {};
+  ClearFormulaCache();
   EscapeHook = nullptr;
   BusyHook = nullptr;
 }

@@ -1,19 +1,14 @@
-// Number variables, the evaluation status and the number output shared by
-// the calculator, the scripts and the show.
+// The number variables (formula::vars.NumVars) and the number output.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "formula/shared.h"
+
 namespace formula {
 
-// A..Z are entries 1..26; entry 0 is unused so a letter's index is its position.
-inline double NumVars[27] = {};
-inline int EvalCode = 0;
-inline int NumberWidth = 10;
-inline int DecimalPlaces = 2;
 inline constexpr int DefaultTaskDecimals = 2;
-inline std::string CalcResult;
 
 // Index of a letter A..Z / a..z in NumVars, 0 for anything else.
 constexpr int VarIndex(char c) {
@@ -22,6 +17,7 @@ constexpr int VarIndex(char c) {
   return 0;
 }
 
+// The 26 number variables to 0.
 void ResetNumVars();
 
 // Fixed-point text, padded on the left to Width; from 1e36 on the scientific form.

@@ -48,12 +48,6 @@ std::string_view TrimView(std::string_view t) {
 
 std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
 
-std::string TrimRightText(std::string_view text) {
-  size_t e = text.size();
-  while (e > 0 && IsSpaceLike(text[e - 1])) --e;
-  return std::string(text.substr(0, e));
-}
-
 std::string UpperText(std::string_view text) {
   std::string s(text);
   for (char& c : s) c = Upper(c);
@@ -133,7 +127,7 @@ std::string SubstituteVars(std::string_view text) {
         continue;
       }
     }
-    out += VarValueText(NumVars[VarIndex(c)]);
+    out += VarValueText(vars.NumVars[VarIndex(c)]);
   }
   return out;
 }

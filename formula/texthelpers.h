@@ -20,7 +20,6 @@ class ArgumentError : public std::runtime_error {
 // Surrounding characters up to and including the blank removed (tabs and
 // control characters too).
 std::string TrimText(std::string_view text);
-std::string TrimRightText(std::string_view text);
 // ASCII only.
 std::string UpperText(std::string_view text);
 std::string LowerText(std::string_view text);

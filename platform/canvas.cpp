@@ -23,14 +23,9 @@ std::string LowerTrim(const std::string& s) {
   return out;
 }
 
-std::string& LineDrawFamilyRef() {
-  static std::string family = "DejaVu Sans Mono";
-  return family;
-}
-
 QColor Q(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-// Cosmetic dash patterns in pixels (on, off, ...), as the original system drew them.
+// Cosmetic dash patterns in pixels (on, off, ...), whatever the pen width.
 const std::vector<int>& StylePattern(PenStyle s) {
   static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, solid{};
   switch (s) {
@@ -117,8 +112,10 @@ QImage NewBitmap(int width, int height, Rgb fill) {
   return img;
 }
 
-void SetLineDrawFamily(const std::string& family) { LineDrawFamilyRef() = family; }
-const std::string& LineDrawFamily() { return LineDrawFamilyRef(); }
+const std::string& LineDrawFamily() {
+  static const std::string family = "DejaVu Sans Mono";
+  return family;
+}
 
 void RegisterFontSubstitutions() {
   for (const char* name : {"MS LineDraw", "Arial", "Arial Narrow", "Courier New", "Courier",
@@ -132,7 +129,7 @@ bool IsSymbolFont(const std::string& name) { return LowerTrim(name) == "symbol";
 
 std::string FontFamilyFor(const std::string& name) {
   std::string n = LowerTrim(name);
-  if (n == "ms linedraw") return LineDrawFamilyRef();
+  if (n == "ms linedraw") return LineDrawFamily();
   if (n == "symbol") return "DejaVu Sans";
   if (n == "arial") return "Liberation Sans";
   if (n == "arial narrow") return "Liberation Sans Narrow";
@@ -152,7 +149,7 @@ QString TextInFont(const std::string& fontName, const std::string& text) {
 }
 
 int PointsToPixels(int points) {
-  // Rounded as the original's MulDiv(points, 96, 72).
+  // points * 96 / 72, a half rounded away from zero.
   long v = static_cast<long>(points) * 96;
   return static_cast<int>(v >= 0 ? (v + 36) / 72 : (v - 36) / 72);
 }

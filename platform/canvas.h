@@ -1,8 +1,8 @@
 #pragma once
-// Drawing onto a picture the way the original class library's canvas did:
-// no antialiasing, lines without their end pixel, rectangles whose right and
-// bottom edges are exclusive, point sizes at 96 pixels per inch, texts placed
-// by their top-left corner on a transparent background.
+// Drawing onto a picture by exact pixel rules: no antialiasing, lines
+// without their end pixel, rectangles whose right and bottom edges are
+// exclusive, point sizes at 96 pixels per inch, texts placed by their
+// top-left corner on a transparent background.
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -10,19 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/rgb.h"
+
 class QFont;
 class QPainter;
 
 namespace platform {
-
-// 0x00RRGGBB, as the rest of the platform layer writes colours.
-using Rgb = std::uint32_t;
-constexpr Rgb MakeRgb(int r, int g, int b) {
-  return (static_cast<Rgb>(r & 0xFF) << 16) | (static_cast<Rgb>(g & 0xFF) << 8) |
-         static_cast<Rgb>(b & 0xFF);
-}
-constexpr Rgb kBlack = 0x000000;
-constexpr Rgb kWhite = 0xFFFFFF;
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, Clear };
 // Copy paints the pen colour, Xor combines it with the picture, Not inverts
@@ -62,8 +55,7 @@ QImage NewBitmap(int width, int height, Rgb fill = kWhite);
 // Arial, Courier New and Times New Roman their metric-compatible free fonts.
 // Other names pass through (the system substitutes what it lacks).
 std::string FontFamilyFor(const std::string& name);
-// The family registered for "MS LineDraw" (the bundled font's own family).
-void SetLineDrawFamily(const std::string& family);
+// The family "MS LineDraw" is drawn with (the bundled font's own family).
 const std::string& LineDrawFamily();
 // Makes Qt's own font lookup (text editors, labels) follow the same names.
 void RegisterFontSubstitutions();

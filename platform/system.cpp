@@ -20,7 +20,7 @@ std::optional<std::string> g_now;
 std::optional<ScreenInfo> g_screen;
 std::function<void(int)> g_end;
 std::mt19937& Generator() {
-  static std::mt19937 gen(5489u);
+  static std::mt19937 gen(kStartSeed);
   return gen;
 }
 }  // namespace

@@ -22,6 +22,8 @@ std::string NowText();
 void SetNowText(std::optional<std::string> fixed);
 
 // --- Chance: one generator for the whole program ---
+// The seed the generator starts with.
+inline constexpr std::uint32_t kStartSeed = 5489u;
 // Seeds from the clock.
 void Randomize();
 void SetRandomSeed(std::uint32_t seed);

@@ -60,8 +60,8 @@ void ImageBox::mouseMoveEvent(QMouseEvent* e) {
 Panel::Panel(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::Panel);
   setFrameShadow(QFrame::Raised);
-  // Panels float over the page in the button-face colour of the original
-  // controls; what lies under them must not show through.
+  // Panels float over the page in the light grey of buttons and are opaque:
+  // what lies under them must not show through.
   SetColor(0xF0F0F0);
   QPalette p = palette();
   p.setColor(QPalette::WindowText, Qt::black);

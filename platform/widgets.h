@@ -1,5 +1,5 @@
 #pragma once
-// Small controls the windows are made of, in place of the original library's.
+// Small controls the windows are made of: picture boxes, panels, click labels.
 #include <QFrame>
 #include <QImage>
 #include <QLabel>

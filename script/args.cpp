@@ -36,12 +36,12 @@ int ArgsToValues(std::span<const std::string> parts, std::span<double> values) {
     if (IsLetter(part[0])) {
       int idx = PointIndex(part[0]);
       if (Dim == 2) {
-        put(Points2D[idx].X);
-        put(Points2D[idx].Y);
+        put(store.Points2D[idx].X);
+        put(store.Points2D[idx].Y);
       } else {
-        put(Points3D[idx].X);
-        put(Points3D[idx].Y);
-        put(Points3D[idx].Z);
+        put(store.Points3D[idx].X);
+        put(store.Points3D[idx].Y);
+        put(store.Points3D[idx].Z);
       }
     } else {
       double v = 0;
@@ -55,8 +55,8 @@ int ArgsToValues(std::span<const std::string> parts, std::span<double> values) {
 
 // Number for an output text: trimmed and normalised.
 std::string OutNumber(double v) {
-  std::string t = formula::TrimText(formula::FixedText(v, formula::NumberWidth,
-                                                       formula::DecimalPlaces));
+  std::string t = formula::TrimText(formula::FixedText(v, formula::vars.NumberWidth,
+                                                       formula::vars.DecimalPlaces));
   std::string n = formula::NormalizeNumber(t);
   return n.empty() ? t : n;
 }
@@ -65,18 +65,18 @@ std::string AngleReplacement(const std::string& name) {
   std::string upper = formula::UpperText(name);
   if (upper.find("FUNTEX") != std::string::npos) {
     std::string lower = formula::LowerText(name);
-    if (lower == "funtex1") return Funtex1;
-    if (lower == "funtex2") return Funtex2;
+    if (lower == "funtex1") return formula::vars.Funtex1;
+    if (lower == "funtex2") return store.Funtex2;
     return name;
   }
   std::string value = formula::NormalizeNumber(formula::SubstituteVars(name));
   if (value.find('.') == std::string::npos) return value;
   double v = 0;
   if (!formula::ReadNumber(value, v)) return value;
-  if (formula::DecimalPlaces == 0) {
+  if (formula::vars.DecimalPlaces == 0) {
     return formula::TrimText(formula::FixedText(std::nearbyint(v), 1, 0));
   }
-  return formula::TrimText(formula::FixedText(v, formula::NumberWidth, formula::DecimalPlaces));
+  return formula::TrimText(formula::FixedText(v, formula::vars.NumberWidth, formula::vars.DecimalPlaces));
 }
 
 // Point replacement; false when the name does not give Dim values.
@@ -139,15 +139,15 @@ int ArgsToValues3D(std::span<const std::string> parts, std::span<double> values)
   return ArgsToValues<3>(parts, values);
 }
 
-int SplitArgs(std::string_view text) { return formula::SplitArgs(text, ArgText); }
+int SplitArgs(std::string_view text) { return formula::SplitArgs(text, store.ArgText); }
 
 int ParseNumberList(std::string_view text) {
-  return formula::ParseNumberList(text, ',', ArgValue);
+  return formula::ParseNumberList(text, ',', store.ArgValue);
 }
 
-int ArgsToValues2D() { return ArgsToValues<2>(ArgText, ArgValue); }
+int ArgsToValues2D() { return ArgsToValues<2>(store.ArgText, store.ArgValue); }
 
-int ArgsToValues3D() { return ArgsToValues<3>(ArgText, ArgValue); }
+int ArgsToValues3D() { return ArgsToValues<3>(store.ArgText, store.ArgValue); }
 
 void SubstituteOutputText(std::string& text) {
   if (!SubstituteKind(text, '<', '>')) return;  // cannot fail, kept for symmetry
@@ -186,8 +186,8 @@ void GotoTextPos(LineEditor& editor, int column, int line) {
 }
 
 void ReportEvalError() {
-  if (ScriptRunning) {
-    ScriptError = true;
+  if (store.ScriptRunning) {
+    formula::vars.ScriptError = true;
     return;
   }
   platform::dialogs().Message(" Auswertungsfehler ! ");

@@ -31,43 +31,43 @@ bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 // The hint of scripts with page marks, bottom right in blue and normal style
 // on the host image; the font colour then goes back to the point colour.
 void DrawPageBackHint() {
-  if (!PageMarksPresent) return;
+  if (!store.PageMarksPresent) return;
   platform::Canvas& c = HostCanvas();
   c.font.bold = false;
   c.font.color = kAxisBlue;
-  c.TextOut(GraphW - c.TextWidth(kPageBackHint) - 2, GraphH - c.TextHeight(kPageBackHint) - 2,
+  c.TextOut(store.GraphW - c.TextWidth(kPageBackHint) - 2, store.GraphH - c.TextHeight(kPageBackHint) - 2,
             kPageBackHint);
-  c.font.color = PointColor;
+  c.font.color = store.PointColor;
 }
 
 // The common part of KOR and RAS: the half-width, the pen reset and the
 // frame, axes or grid. False (after the error report) when the arguments are
 // not a half-width and a mode 0..2.
 bool SetUpCoordinates(const std::string& args, bool clear) {
-  if (NumberArgs(args) != 2 || !InRange(ArgValue[2], 0, 2)) {
+  if (NumberArgs(args) != 2 || !InRange(store.ArgValue[2], 0, 2)) {
     ReportEvalError();
     return false;
   }
-  const double b = RoundEven(std::abs(ArgValue[1]));
+  const double b = RoundEven(std::abs(store.ArgValue[1]));
   // A half-width beyond the integer range is a conversion fault, as in any
   // other command arithmetic: the command ends and the line counts as failed.
   if (!(b <= std::numeric_limits<int>::max()))
     throw std::range_error("coordinate half-width out of range");
-  const double r = ArgValue[2];
+  const double r = store.ArgValue[2];
   platform::Canvas& host = HostCanvas();
-  SavedFontStyle = host.font.bold;
-  CoordHalf = b < 1 ? 10 : static_cast<int>(b);
-  if (clear) ShowCoordHalf = CoordHalf;
-  PenWidth = 1;
-  PenColor = platform::kBlack;
-  PointColor = platform::kBlack;
-  host.pen.width = PenWidth;
-  host.pen.color = PenColor;
-  host.font.color = PointColor;
+  store.SavedFontStyle = host.font.bold;
+  store.CoordHalf = b < 1 ? 10 : static_cast<int>(b);
+  if (clear) store.ShowCoordHalf = store.CoordHalf;
+  store.PenWidth = 1;
+  store.PenColor = platform::kBlack;
+  store.PointColor = platform::kBlack;
+  host.pen.width = store.PenWidth;
+  host.pen.color = store.PenColor;
+  host.font.color = store.PointColor;
   if (clear) ClearImage(HostImage());
-  if (r == 0) DrawAxes(CoordHalf, false);
-  else if (r == 1) DrawAxes(CoordHalf, true);
-  else if (r == 2) DrawGrid(CoordHalf);
+  if (r == 0) DrawAxes(store.CoordHalf, false);
+  else if (r == 1) DrawAxes(store.CoordHalf, true);
+  else if (r == 2) DrawGrid(store.CoordHalf);
   return true;
 }
 
@@ -105,7 +105,7 @@ void KorCommand(const std::string& args) {
   if (!SetUpCoordinates(args, true)) return;
   DrawPageBackHint();
   platform::Canvas& host = HostCanvas();
-  host.font.bold = SavedFontStyle;
+  host.font.bold = store.SavedFontStyle;
   host.font.size = 12;
   SetGraphicInUse();
   CopyGraphicToShow();
@@ -113,15 +113,15 @@ void KorCommand(const std::string& args) {
 
 void RasCommand(const std::string& args) {
   if (!SetUpCoordinates(args, false)) return;
-  HostCanvas().font.bold = SavedFontStyle;
+  HostCanvas().font.bold = store.SavedFontStyle;
   SetGraphicInUse();
   CopyGraphicToShow();
 }
 
 void ClrCommand(const std::string& args) {
-  ScriptError = false;
+  formula::vars.ScriptError = false;
   platform::Canvas& host = HostCanvas();
-  SavedFontStyle = host.font.bold;
+  store.SavedFontStyle = host.font.bold;
   const std::string n = formula::TrimText(args);
   if (n == "0") {
     SetGraphicInUse();
@@ -130,12 +130,12 @@ void ClrCommand(const std::string& args) {
     host.pen.width = 1;
     host.brush.color = platform::kWhite;
     host.brush.style = platform::BrushStyle::Solid;
-    host.Rectangle(0, 0, GraphW, GraphH);
+    host.Rectangle(0, 0, store.GraphW, store.GraphH);
     host.brush.style = platform::BrushStyle::Clear;
     DrawPageBackHint();
-    host.font.bold = SavedFontStyle;
+    host.font.bold = store.SavedFontStyle;
     ClearVarsAndPoints();
-    FuntexCycle = 0;
+    store.FuntexCycle = 0;
   } else if (n == "1") {
     ClearVarsAndPoints();
   }
@@ -166,7 +166,7 @@ void LpcCommand(const std::string& args) {
   if (name.empty() || g.empty()) return;
   name = NativeName(name);
   std::optional<std::string> path = FindPicture("", name);
-  if (!path && !DataMathDir.empty()) path = FindPicture(DataMathDir, name);
+  if (!path && !store.DataMathDir.empty()) path = FindPicture(store.DataMathDir, name);
   if (!path) return;
 
   std::string error;
@@ -184,74 +184,74 @@ void LpcCommand(const std::string& args) {
     ScaleImage(staging, factor);
   }
   DrawImageInto(staging, host, 0, 0);
-  host.canvas.pen.width = PenWidth;
-  host.canvas.pen.color = PenColor;
+  host.canvas.pen.width = store.PenWidth;
+  host.canvas.pen.color = store.PenColor;
   SetGraphicInUse();
   CopyGraphicToShow();
 }
 
 void PenCommand(const std::string& args) {
-  if (NumberArgs(args) != 2 && !ScriptRunning) {
+  if (NumberArgs(args) != 2 && !store.ScriptRunning) {
     ReportEvalError();
     return;
   }
-  const double d = RoundEven(ArgValue[1]);
-  const double f = RoundEven(ArgValue[2]);
+  const double d = RoundEven(store.ArgValue[1]);
+  const double f = RoundEven(store.ArgValue[2]);
   if (!InRange(d, 1, 100) || !InRange(f, -1, 8)) {
     ReportEvalError();
     return;
   }
-  PenWidth = static_cast<int>(d);
+  store.PenWidth = static_cast<int>(d);
   const int code = static_cast<int>(f);
-  if (code >= 0) PenColor = CodeColor(code);
+  if (code >= 0) store.PenColor = CodeColor(code);
   const platform::PenStyle style = code == -1 ? platform::PenStyle::Clear : platform::PenStyle::Solid;
   for (platform::Canvas* c : {&HostCanvas(), &ShowCanvas()}) {
-    c->pen.width = PenWidth;
-    c->pen.color = PenColor;
+    c->pen.width = store.PenWidth;
+    c->pen.color = store.PenColor;
     c->pen.style = style;
   }
 }
 
 void PfaCommand(const std::string& args) {
-  if (NumberArgs(args) != 1 || !InRange(ArgValue[1], -1, 8)) {
+  if (NumberArgs(args) != 1 || !InRange(store.ArgValue[1], -1, 8)) {
     ReportEvalError();
     return;
   }
-  const int code = static_cast<int>(RoundEven(ArgValue[1]));
-  PointsHidden = code == -1;
-  if (code >= 0) PointColor = CodeColor(code);
-  HostCanvas().font.color = PointColor;
-  ShowCanvas().font.color = PointColor;
+  const int code = static_cast<int>(RoundEven(store.ArgValue[1]));
+  store.PointsHidden = code == -1;
+  if (code >= 0) store.PointColor = CodeColor(code);
+  HostCanvas().font.color = store.PointColor;
+  ShowCanvas().font.color = store.PointColor;
 }
 
 void FilCommand(const std::string& args) {
   const int n = NumberArgs(args);
   // Fewer than four values would take a colour code no one gave.
-  if ((n > 6 && !ScriptRunning) || n < 4) {
+  if ((n > 6 && !store.ScriptRunning) || n < 4) {
     ReportEvalError();
     return;
   }
-  const double f = RoundEven(ArgValue[3]);
+  const double f = RoundEven(store.ArgValue[3]);
   bool ok = InRange(f, 0, 8);
-  for (int i = 4; i <= 6 && i <= n; ++i) ok = ok && InRange(RoundEven(ArgValue[i]), 0, 255);
+  for (int i = 4; i <= 6 && i <= n; ++i) ok = ok && InRange(RoundEven(store.ArgValue[i]), 0, 255);
   if (!ok) {
     ReportEvalError();
     return;
   }
-  FillBorderColor = CodeColor(static_cast<int>(f));
+  store.FillBorderColor = CodeColor(static_cast<int>(f));
   if (n == 6) {
-    FillColor = platform::MakeRgb(static_cast<int>(RoundEven(ArgValue[4])),
-                                  static_cast<int>(RoundEven(ArgValue[5])),
-                                  static_cast<int>(RoundEven(ArgValue[6])));
+    store.FillColor = platform::MakeRgb(static_cast<int>(RoundEven(store.ArgValue[4])),
+                                  static_cast<int>(RoundEven(store.ArgValue[5])),
+                                  static_cast<int>(RoundEven(store.ArgValue[6])));
   } else {
-    const int code = static_cast<int>(RoundEven(ArgValue[4]));
-    if (code <= 8) FillColor = CodeColor(code);
+    const int code = static_cast<int>(RoundEven(store.ArgValue[4]));
+    if (code <= 8) store.FillColor = CodeColor(code);
   }
-  const PixelPoint p = WorldToPixel(ArgValue[1], ArgValue[2]);
+  const PixelPoint p = WorldToPixel(store.ArgValue[1], store.ArgValue[2]);
   DrawBoth([&](platform::Canvas& c) {
-    c.brush.color = FillColor;
+    c.brush.color = store.FillColor;
     c.brush.style = platform::BrushStyle::Solid;
-    c.FloodFill(p.x, p.y, FillBorderColor, platform::FillStyle::Border);
+    c.FloodFill(p.x, p.y, store.FillBorderColor, platform::FillStyle::Border);
     c.brush.style = platform::BrushStyle::Clear;
   });
 }

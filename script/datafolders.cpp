@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "resources/resources.h"
+#include "script/store.h"
 
 namespace script {
 namespace {
@@ -35,7 +36,7 @@ bool Abort(const std::string& message) {
 
 bool DirectoryError(int n) { return Abort(" Abbruch:  Verzeichnis-Fehler " + std::to_string(n)); }
 
-bool FolderError() { return Abort("Abbruch: Ordner \r" + DataRoot + "\rNICHT angelegt !"); }
+bool FolderError() { return Abort("Abbruch: Ordner \r" + store.DataRoot + "\rNICHT angelegt !"); }
 
 // An entry is there (also one that cannot be read, such as a broken link)
 // and is not a folder.
@@ -86,13 +87,13 @@ std::string DriveFolder(char letter) {
 }
 
 bool SetupDataFolders() {
-  StartDir = env::StripTrailingBackslash(platform::CurrentDir());
-  if (StartDir.empty()) StartDir = "/";
+  store.StartDir = env::StripTrailingBackslash(platform::CurrentDir());
+  if (store.StartDir.empty()) store.StartDir = "/";
 
   std::string temp;
   if (TempFolderSource) temp = TempFolderSource();
   else env::GetTempFolder(temp);
-  env::TempDir = temp.size() > 1 ? env::StripTrailingBackslash(temp) : temp;
+  env::paths.TempDir = temp.size() > 1 ? env::StripTrailingBackslash(temp) : temp;
 
   // The configuration and the "?" data root outlive a restart, so they lie
   // in the user's own folders rather than in the temp folder.
@@ -128,24 +129,24 @@ bool SetupDataFolders() {
   }
   if (!platform::DirectoryExists(root)) return DirectoryError(5);
 
-  DataRoot = platform::JoinPath(root, "QELDATA");
-  if (platform::DirectoryExists(DataRoot)) {
-    ClearReadOnly(DataRoot);
-  } else if (!platform::MakeDirectory(DataRoot) || !platform::DirectoryExists(DataRoot)) {
+  store.DataRoot = platform::JoinPath(root, "QELDATA");
+  if (platform::DirectoryExists(store.DataRoot)) {
+    ClearReadOnly(store.DataRoot);
+  } else if (!platform::MakeDirectory(store.DataRoot) || !platform::DirectoryExists(store.DataRoot)) {
     return FolderError();
   }
 
-  DataSysDir = platform::JoinPath(DataRoot, "DATASYS");
-  DataKolDir = platform::JoinPath(DataRoot, "DATAKOL");
-  DataSndDir = platform::JoinPath(DataRoot, "DATASND");
-  DataCopyDir = platform::JoinPath(DataRoot, "DATACOPY");
-  DataShowDir = platform::JoinPath(DataRoot, "DATASHOW");
-  DataTextDir = platform::JoinPath(DataRoot, "DATATEXT");
-  DataMathDir = platform::JoinPath(DataRoot, "DATAMATH");
-  DataLogDir = platform::JoinPath(DataRoot, "DATALOG");
-  DataLanguageDir = platform::JoinPath(DataSndDir, "Language");
-  for (const std::string* dir : {&DataSysDir, &DataKolDir, &DataSndDir, &DataCopyDir, &DataShowDir,
-                                 &DataTextDir, &DataMathDir, &DataLogDir, &DataLanguageDir}) {
+  store.DataSysDir = platform::JoinPath(store.DataRoot, "DATASYS");
+  store.DataKolDir = platform::JoinPath(store.DataRoot, "DATAKOL");
+  store.DataSndDir = platform::JoinPath(store.DataRoot, "DATASND");
+  store.DataCopyDir = platform::JoinPath(store.DataRoot, "DATACOPY");
+  store.DataShowDir = platform::JoinPath(store.DataRoot, "DATASHOW");
+  store.DataTextDir = platform::JoinPath(store.DataRoot, "DATATEXT");
+  store.DataMathDir = platform::JoinPath(store.DataRoot, "DATAMATH");
+  store.DataLogDir = platform::JoinPath(store.DataRoot, "DATALOG");
+  store.DataLanguageDir = platform::JoinPath(store.DataSndDir, "Language");
+  for (const std::string* dir : {&store.DataSysDir, &store.DataKolDir, &store.DataSndDir, &store.DataCopyDir, &store.DataShowDir,
+                                 &store.DataTextDir, &store.DataMathDir, &store.DataLogDir, &store.DataLanguageDir}) {
     if (platform::DirectoryExists(*dir)) continue;
     if (!platform::MakeDirectory(*dir) || !platform::DirectoryExists(*dir)) return FolderError();
   }
@@ -153,26 +154,18 @@ bool SetupDataFolders() {
 }
 
 void RefreshLineDrawFont() {
-  if (DataSysDir.empty() || !platform::DirectoryExists(DataSysDir)) return;
-  WriteFont(platform::JoinPath(DataSysDir, kLineDrawFileName));
+  if (store.DataSysDir.empty() || !platform::DirectoryExists(store.DataSysDir)) return;
+  WriteFont(platform::JoinPath(store.DataSysDir, kLineDrawFileName));
 }
 
 void InstallLineDrawFont() {
-  // The free fonts stand in for the original names even without the data folder.
+  // The program's font names map to the free fonts even without the data folder.
   platform::RegisterFontSubstitutions();
-  if (DataSysDir.empty()) return;
-  const std::string file = platform::JoinPath(DataSysDir, kLineDrawFileName);
+  if (store.DataSysDir.empty()) return;
+  const std::string file = platform::JoinPath(store.DataSysDir, kLineDrawFileName);
   if (!platform::FileExists(file)) WriteFont(file);
   if (!platform::FileExists(file)) return;
   env::InstallFont(file);
-}
-
-void ResetDataFolders() {
-  StartDir.clear();
-  DataRoot.clear();
-  for (std::string* dir : {&DataSysDir, &DataKolDir, &DataSndDir, &DataCopyDir, &DataShowDir,
-                           &DataTextDir, &DataMathDir, &DataLogDir, &DataLanguageDir})
-    dir->clear();
 }
 
 }  // namespace script

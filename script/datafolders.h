@@ -6,20 +6,6 @@
 
 namespace script {
 
-// The folder current at set-up, without a final "/".
-inline std::string StartDir;
-// The data root ".../QELDATA" and its folders.
-inline std::string DataRoot;
-inline std::string DataSysDir;
-inline std::string DataKolDir;
-inline std::string DataSndDir;
-inline std::string DataCopyDir;
-inline std::string DataShowDir;
-inline std::string DataTextDir;
-inline std::string DataMathDir;
-inline std::string DataLogDir;
-inline std::string DataLanguageDir;
-
 inline constexpr const char* kConfigFileName = "qelconfig.txt";
 inline constexpr const char* kLineDrawFileName = "linedraw.ttf";
 // The letters the configuration accepts ("?" is the user's data folder,
@@ -43,8 +29,5 @@ bool SetupDataFolders();
 void RefreshLineDrawFont();
 // Writes the font when the file is missing, then registers it as "MS LineDraw".
 void InstallLineDrawFont();
-
-// Back to the start-up values (tests).
-void ResetDataFolders();
 
 }  // namespace script

@@ -28,6 +28,7 @@
 #include "script/args.h"
 #include "script/forms.h"
 #include "script/graphic.h"
+#include "script/hostwindow.h"
 #include "script/store.h"
 
 namespace script {
@@ -38,9 +39,9 @@ std::string Trim(std::string_view s) { return formula::TrimText(s); }
 
 // The preset texts of the grid's cells.
 std::vector<std::string> PresetCells() {
-  std::vector<std::string> cells(static_cast<std::size_t>(std::max(0, DataEntryCols)));
+  std::vector<std::string> cells(static_cast<std::size_t>(std::max(0, store.DataEntryCols)));
   for (std::size_t c = 0; c < cells.size(); ++c)
-    if (c + 1 < DataEntryValues.size()) cells[c] = DataEntryValues[c + 1];
+    if (c + 1 < store.DataEntryValues.size()) cells[c] = store.DataEntryValues[c + 1];
   return cells;
 }
 
@@ -62,7 +63,7 @@ bool EscapePressed() { return platform::PollKey(platform::LatchKey::Escape); }
 // A coordinate or preset value as the grid shows it.
 std::string PresetNumber(double v) {
   return formula::NormalizeNumber(
-      Trim(formula::FixedText(v, formula::NumberWidth, formula::DecimalPlaces)));
+      Trim(formula::FixedText(v, formula::vars.NumberWidth, formula::vars.DecimalPlaces)));
 }
 
 bool ShowWrongInput() {
@@ -74,10 +75,10 @@ bool ShowWrongInput() {
 // here: Escape aborts the script, an empty answer is reported as wrong input.
 std::optional<std::string> AskDataEntry() {
   ShowDataEntry();
-  std::string answer = DataEntryResult;
-  ScriptRunning = true;
+  std::string answer = store.DataEntryResult;
+  store.ScriptRunning = true;
   if (EscapePressed()) {
-    ScriptAbort = true;
+    store.ScriptAbort = true;
     return std::nullopt;
   }
   if (answer.empty()) {
@@ -92,7 +93,7 @@ bool InputPoint(std::string& text, int dims) {
   if (text.empty()) {
     ShowWrongInput();
     // Asking again would show the same notice for ever: the run ends.
-    ScriptAbort = true;
+    store.ScriptAbort = true;
     return false;
   }
   std::string name = formula::UpperText(Trim(text));
@@ -109,7 +110,7 @@ bool InputPoint(std::string& text, int dims) {
   }
   if (got != dims) {
     ReportEvalError();
-    ScriptAbort = true;  // the name never gives its coordinates
+    store.ScriptAbort = true;  // the name never gives its coordinates
     return false;
   }
   std::string presets;
@@ -132,13 +133,13 @@ bool InputPoint(std::string& text, int dims) {
 
   const int idx = PointIndex(name[0]);
   if (dims == 2) {
-    Point3DMode = false;
-    if (idx >= 0) Points2D[idx] = {coords[1], coords[2]};
+    store.Point3DMode = false;
+    if (idx >= 0) store.Points2D[idx] = {coords[1], coords[2]};
     const PixelPoint p = WorldToPixel(coords[1], coords[2]);
     if (GraphicInUse()) DrawPointMark(p, name.substr(0, 1));
   } else {
-    Point3DMode = true;
-    if (idx >= 0) Points3D[idx] = {coords[1], coords[2], coords[3]};
+    store.Point3DMode = true;
+    if (idx >= 0) store.Points3D[idx] = {coords[1], coords[2], coords[3]};
   }
   return true;
 }
@@ -150,20 +151,20 @@ void Intex(const std::string& text, std::string& funtex, std::string& last) {
   InputText("Text eingeben", prompt, funtex, answer);
   answer = Trim(answer);
   if (answer.empty()) {
-    InputCancelled = true;
+    store.InputCancelled = true;
     return;
   }
-  ScriptRunning = true;
+  store.ScriptRunning = true;
   if (EscapePressed()) {
-    ScriptAbort = true;
-    ScriptRunning = false;
+    store.ScriptAbort = true;
+    store.ScriptRunning = false;
   } else if (answer == "w") {
     funtex = last;
-    RepeatFlag = true;
+    store.RepeatFlag = true;
   } else {
     funtex = answer;
     last = answer;
-    RepeatFlag = false;
+    store.RepeatFlag = false;
   }
 }
 
@@ -204,72 +205,72 @@ void InputText(const std::string& caption, const std::string& prompt, const std:
 
 void PrepareDataEntry(int kind, int count, const std::string& names, const std::string& caption,
                       const std::string& values) {
-  DataEntryCols = std::max(0, count);
-  DataEntryValues.assign(1, "0");
+  store.DataEntryCols = std::max(0, count);
+  store.DataEntryValues.assign(1, "0");
   if (!values.empty()) {
     std::array<std::string, 201> parts;
     int n = formula::SplitArgs(values, parts);
-    DataEntryValues.assign(parts.begin(), parts.begin() + n + 1);
+    store.DataEntryValues.assign(parts.begin(), parts.begin() + n + 1);
   }
-  DataEntryCaption = kind == 1 ? caption : "Koordinaten von Punkt (Vektor) " + names;
+  store.DataEntryCaption = kind == 1 ? caption : "Koordinaten von Punkt (Vektor) " + names;
   if (Form27) {
-    Form27->StringGrid1->setColumnCount(DataEntryCols);
+    Form27->StringGrid1->setColumnCount(store.DataEntryCols);
     std::vector<std::string> cells = PresetCells();
-    Form27->Label1->setText(platform::FromCp1252(DataEntryCaption));
-    for (int c = 0; c < DataEntryCols; ++c) Form27->SetCell(c, cells[static_cast<std::size_t>(c)]);
+    Form27->Label1->setText(platform::FromCp1252(store.DataEntryCaption));
+    for (int c = 0; c < store.DataEntryCols; ++c) Form27->SetCell(c, cells[static_cast<std::size_t>(c)]);
   }
 }
 
 void ShowDataEntry() {
   platform::DataEntryRequest r;
   r.title = kDataEntryTitle;
-  r.prompt = DataEntryCaption;
+  r.prompt = store.DataEntryCaption;
   r.cells = PresetCells();
-  r.calculator = CalcOnDblClick;
+  r.calculator = store.CalcOnDblClick;
   std::vector<std::string> cells = platform::dialogs().DataEntry(r);
-  DataEntryResult = JoinCells(cells, DataEntryCols);
+  store.DataEntryResult = JoinCells(cells, store.DataEntryCols);
 }
 
 void ShowSelectBox() {
   platform::SelectRequest r;
   r.title = kSelectTitle;
-  r.prompt = SelectText;
-  r.count = SelectCount;
-  SelectCancelled = false;
-  SelectResult = platform::dialogs().Select(r);
-  if (SelectResult < 0) {
-    SelectResult = -1;
-    SelectCancelled = true;
+  r.prompt = store.SelectText;
+  r.count = store.SelectCount;
+  store.SelectCancelled = false;
+  store.SelectResult = platform::dialogs().Select(r);
+  if (store.SelectResult < 0) {
+    store.SelectResult = -1;
+    store.SelectCancelled = true;
   }
 }
 
 bool SelectStatement(std::string& text) {
-  SelectMode = 0;
+  store.SelectMode = 0;
   const std::size_t colon = text.find(':');
   const std::size_t comma = colon == std::string::npos ? colon : text.find(',', colon + 1);
   if (colon == std::string::npos || comma == std::string::npos) {
-    ScriptAbort = true;  // such a statement can never succeed: the run ends
+    store.ScriptAbort = true;  // such a statement can never succeed: the run ends
     return false;
   }
-  SelectText = text.substr(0, colon);
+  store.SelectText = text.substr(0, colon);
   const std::string var = formula::UpperText(Trim(text.substr(colon + 1, comma - colon - 1)));
   const std::string count = Trim(text.substr(comma + 1));
   const formula::IntResult n = formula::IntegerConversion(count);
   if (!n.ok() || count.empty()) {
     platform::dialogs().Message("'" + count + "' ist kein g\xFCltiger Integerwert");
-    ScriptAbort = true;
+    store.ScriptAbort = true;
     return false;
   }
-  SelectCount = (n.value >= 2 && n.value <= 9) ? n.value : 1;
+  store.SelectCount = (n.value >= 2 && n.value <= 9) ? n.value : 1;
   ShowSelectBox();
-  const int b = SelectResult;
-  ScriptRunning = true;
+  const int b = store.SelectResult;
+  store.ScriptRunning = true;
   if (EscapePressed()) {
-    ScriptAbort = true;
+    store.ScriptAbort = true;
     return false;
   }
-  if (!var.empty() && var[0] >= 'A' && var[0] <= 'Z') formula::NumVars[formula::VarIndex(var[0])] = b;
-  if (b == 0 && SelectCount > 1) ClearImage(HostImage());
+  if (!var.empty() && var[0] >= 'A' && var[0] <= 'Z') formula::vars.NumVars[formula::VarIndex(var[0])] = b;
+  if (b == 0 && store.SelectCount > 1) ClearImage(HostImage());
   return true;
 }
 
@@ -297,10 +298,10 @@ static void ReplacePiShortcut(std::string& text, const std::string& from, const 
 bool InvarStatement(std::string& text) {
   if (text.empty()) {
     ShowWrongInput();
-    ScriptAbort = true;  // asking again would repeat the notice for ever
+    store.ScriptAbort = true;  // asking again would repeat the notice for ever
     return false;
   }
-  CalcOnDblClick = text.find('?') != std::string::npos;
+  store.CalcOnDblClick = text.find('?') != std::string::npos;
   std::string prompt, names;
   const std::size_t colon = text.find(':');
   if (colon != std::string::npos) {
@@ -317,7 +318,7 @@ bool InvarStatement(std::string& text) {
     n = formula::SplitArgs(names, parts);
   } catch (const std::exception&) {
     ShowWrongInput();
-    ScriptAbort = true;  // no names: nothing could ever be entered
+    store.ScriptAbort = true;  // no names: nothing could ever be entered
     return false;
   }
   std::string presets;
@@ -326,9 +327,9 @@ bool InvarStatement(std::string& text) {
     if (v.find('.') != std::string::npos) {
       double d = 0;
       if (formula::ReadNumber(v, d)) {
-        v = formula::DecimalPlaces == 0
+        v = formula::vars.DecimalPlaces == 0
                 ? Trim(formula::FixedText(std::nearbyint(d), 1, 0))
-                : Trim(formula::FixedText(d, formula::NumberWidth, formula::DecimalPlaces));
+                : Trim(formula::FixedText(d, formula::vars.NumberWidth, formula::vars.DecimalPlaces));
       }
     }
     presets += (i > 1 ? "," : "") + v;
@@ -356,7 +357,7 @@ bool InvarStatement(std::string& text) {
     if (name.empty()) continue;
     char c = name[0];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') formula::NumVars[formula::VarIndex(c)] = values[static_cast<std::size_t>(i)];
+    if (c >= 'A' && c <= 'Z') formula::vars.NumVars[formula::VarIndex(c)] = values[static_cast<std::size_t>(i)];
   }
   return true;
 }
@@ -364,22 +365,8 @@ bool InvarStatement(std::string& text) {
 bool Input2Statement(std::string& text) { return InputPoint(text, 2); }
 bool Input3Statement(std::string& text) { return InputPoint(text, 3); }
 
-void Intex1Statement(const std::string& text) { Intex(text, Funtex1, LastIntex1); }
-void Intex2Statement(const std::string& text) { Intex(text, Funtex2, LastIntex2); }
-
-void ResetDialogs() {
-  DialogLeft = DialogTop = 0;
-  DataEntryCols = 0;
-  DataEntryCaption.clear();
-  DataEntryValues.clear();
-  DataEntryResult.clear();
-  CalcOnDblClick = false;
-  SelectText.clear();
-  SelectMode = 0;
-  SelectCount = 1;
-  SelectResult = 0;
-  SelectCancelled = false;
-}
+void Intex1Statement(const std::string& text) { Intex(text, formula::vars.Funtex1, store.LastIntex1); }
+void Intex2Statement(const std::string& text) { Intex(text, store.Funtex2, store.LastIntex2); }
 
 // ---------------------------------------------------------------------------
 // The windows.
@@ -434,8 +421,8 @@ class RuntimeDialog : public QDialog {
 };
 
 void SavePosition(QWidget* w) {
-  DialogLeft = w->x();
-  DialogTop = w->y();
+  store.DialogLeft = w->x();
+  store.DialogTop = w->y();
 }
 
 // Grey, titled, in the dialog font; returns the font's average character size.
@@ -449,7 +436,7 @@ QSize PrepareRuntimeDialog(QDialog& d, const std::string& caption) {
 
 // Shows the dialog where the last one stood and remembers where it was left.
 bool ExecAtLastPosition(QDialog& d) {
-  d.move(DialogLeft, DialogTop);
+  d.move(store.DialogLeft, store.DialogTop);
   const bool ok = platform::ExecModal(d) == QDialog::Accepted;
   SavePosition(&d);
   return ok;
@@ -520,17 +507,17 @@ class QtScriptForms : public platform::ScriptForms {
     Form27->Label1->setText(platform::FromCp1252(r.prompt));
     Form27->StringGrid1->setColumnCount(static_cast<int>(r.cells.size()));
     for (std::size_t c = 0; c < r.cells.size(); ++c) Form27->SetCell(static_cast<int>(c), r.cells[c]);
-    CalcOnDblClick = r.calculator;
+    store.CalcOnDblClick = r.calculator;
     platform::ExecModal(*Form27);
     return lastCells;
   }
   int Select(const platform::SelectRequest& r) override {
     if (!Form28) return 0;
-    SelectText = r.prompt;
-    SelectCount = r.count;
+    store.SelectText = r.prompt;
+    store.SelectCount = r.count;
     Form28->setWindowTitle(platform::FromCp1252(r.title));
     platform::ExecModal(*Form28);
-    return SelectResult;
+    return store.SelectResult;
   }
   bool Notice(const std::string& caption, const std::string& text) override {
     return RunNotice(caption, text);
@@ -636,7 +623,7 @@ void TForm27::SetCurrentCol(int col) {
 }
 
 void TForm27::FormActivate() {
-  const int n = std::max(1, DataEntryCols);
+  const int n = std::max(1, store.DataEntryCols);
   StringGrid1->setColumnCount(n);
   const int clientW = static_cast<int>(std::nearbyint(gridWidth_ * n / 4.0)) + Button1->width() / 2;
   StringGrid1->resize(clientW + 2, StringGrid1->height());
@@ -653,7 +640,7 @@ void TForm27::FormActivate() {
   Label1->adjustSize();
   const int w = std::max(Button1->geometry().right() + 10, Label1->geometry().right() + 10);
   setFixedSize(w, Label1->geometry().bottom() + 15);
-  move(DialogLeft, DialogTop);
+  move(store.DialogLeft, store.DialogTop);
   SetCurrentCol(0);
 }
 
@@ -669,7 +656,7 @@ void TForm27::StringGrid1KeyPress(char key) {
     return;
   }
   SetCell(currentCol_, v);
-  const int n = std::max(1, DataEntryCols);
+  const int n = std::max(1, store.DataEntryCols);
   if (currentCol_ + 1 < n && currentCol_ + 1 < CellCount()) {
     SetCurrentCol(currentCol_ + 1);
   } else {
@@ -680,11 +667,11 @@ void TForm27::StringGrid1KeyPress(char key) {
 }
 
 void TForm27::StringGrid1DblClick() {
-  if (CalcOnDblClick) {
+  if (store.CalcOnDblClick) {
     if (ShowCalculatorHook) ShowCalculatorHook();
     else if (calculator::Form13) platform::ExecModal(*calculator::Form13);
   }
-  SetCell(currentCol_, formula::CalcResult);
+  SetCell(currentCol_, formula::vars.CalcResult);
 }
 
 void TForm27::Button1Click() { done(QDialog::Accepted); }
@@ -693,8 +680,8 @@ void TForm27::FormClose() {
   std::vector<std::string> cells;
   for (int c = 0; c < CellCount(); ++c) cells.push_back(Cell(c));
   Forms().lastCells = cells;
-  DataEntryResult = JoinCells(cells, DataEntryCols);
-  for (int c = 0; c < DataEntryCols && c < CellCount(); ++c) SetCell(c, " ");
+  store.DataEntryResult = JoinCells(cells, store.DataEntryCols);
+  for (int c = 0; c < store.DataEntryCols && c < CellCount(); ++c) SetCell(c, " ");
   SavePosition(this);
 }
 
@@ -740,7 +727,7 @@ TForm28::TForm28(QWidget* parent) : ScriptDialog(parent) {
 void TForm28::FitToScreen() { FitFormToScreen(this); }
 
 void TForm28::FormCreate() {
-  move(DialogLeft, DialogTop);
+  move(store.DialogLeft, store.DialogTop);
   const int s = DialogFontSize();
   platform::SetBackground(this, platform::MakeRgb(210, 210, 210));
   setFont(DialogFont(0, false));
@@ -765,13 +752,13 @@ std::string TForm28::ButtonCaption(int index) const {
 }
 
 void TForm28::FormActivate() {
-  move(DialogLeft, DialogTop);
+  move(store.DialogLeft, store.DialogTop);
   for (QWidget* b : buttons_) {
     group_->removeButton(static_cast<QRadioButton*>(b));
     delete b;
   }
   buttons_.clear();
-  const int n = std::clamp(SelectCount, 1, 9);
+  const int n = std::clamp(store.SelectCount, 1, 9);
   for (int i = 0; i <= n; ++i) {
     auto* b = new QRadioButton(QString::number(i < n ? i + 1 : 0), RadioGroup1);
     group_->addButton(b, i);
@@ -783,17 +770,17 @@ void TForm28::FormActivate() {
   group_->setExclusive(true);
   selected_ = -1;
   RadioGroup1->resize((rowWidth_ / 8) * (n + 1), RadioGroup1->height());
-  Label1->setText(platform::FromCp1252(SelectText));
+  Label1->setText(platform::FromCp1252(store.SelectText));
   Label1->adjustSize();
   const int w = std::max(RadioGroup1->geometry().right(), Label1->geometry().right()) + 10;
   setFixedSize(w, Label1->geometry().bottom() + 15);
   RadioGroup1->setFocus();
-  SelectCancelled = false;
+  store.SelectCancelled = false;
 }
 
 void TForm28::FormKeyUp(int qtKey) {
   if (qtKey == Qt::Key_Escape) {
-    SelectCancelled = true;
+    store.SelectCancelled = true;
     done(QDialog::Rejected);
   }
 }
@@ -807,8 +794,8 @@ void TForm28::FormClose() {
   int r = selected_ + 1;
   if (selected_ == ButtonCount() - 1) r = 0;
   if (selected_ < 0) r = 0;
-  if (SelectCancelled) r = -1;
-  SelectResult = r;
+  if (store.SelectCancelled) r = -1;
+  store.SelectResult = r;
   SavePosition(this);
 }
 

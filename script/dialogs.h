@@ -8,26 +8,6 @@
 
 namespace script {
 
-// Screen position at which the script dialogs open; each dialog writes its
-// own position back when it closes.
-inline int DialogLeft = 0;
-inline int DialogTop = 0;
-
-// Data-entry grid (Form27).
-inline int DataEntryCols = 0;
-inline std::string DataEntryCaption;
-// Entry 0 the count as text, 1..200 the preset values.
-inline std::vector<std::string> DataEntryValues;
-inline std::string DataEntryResult;
-inline bool CalcOnDblClick = false;
-
-// Selection box (Form28).
-inline std::string SelectText;
-inline int SelectMode = 0;
-inline int SelectCount = 1;
-inline int SelectResult = 0;
-inline bool SelectCancelled = false;
-
 inline constexpr const char* kDataEntryTitle = "Dateneingabe (Tab/Ret/Esc/Ok)";
 inline constexpr const char* kSelectTitle = "Auswahlbox";
 inline constexpr const char* kNoticeCaption = "<Esc><ok>";
@@ -62,8 +42,5 @@ bool Input2Statement(std::string& text);
 bool Input3Statement(std::string& text);
 void Intex1Statement(const std::string& text);
 void Intex2Statement(const std::string& text);
-
-// State back to its start-up values (tests).
-void ResetDialogs();
 
 }  // namespace script

@@ -84,7 +84,7 @@ bool IsListedCommand(std::string_view word) {
 void ExecuteMathCommand(const std::string& word, const std::string& args, int lineIndex) {
   CommandFn* fn = table().Find(word);
   if (!fn) {
-    if (!IsListedCommand(word) && !ScriptRunning) ReportEvalError();
+    if (!IsListedCommand(word) && !store.ScriptRunning) ReportEvalError();
     return;  // a piece of the list across a comma passes but is no command
   }
   if (*fn) (*fn)(args, lineIndex);

@@ -23,7 +23,7 @@ using CommandFn = std::function<void(const std::string& args, int lineIndex)>;
 // Installs the body of a listed word (an empty function: the word does
 // nothing). Returns false for a word that is not listed.
 bool SetCommandHandler(std::string_view word, CommandFn fn);
-// Every body back to "does nothing yet" (tests).
+// Every body back to the built-in one (tests).
 void ResetCommandHandlers();
 
 }  // namespace script

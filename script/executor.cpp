@@ -20,7 +20,7 @@ namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void Complain(const char* text) {
-  if (!ScriptRunning) platform::dialogs().Message(text);
+  if (!store.ScriptRunning) platform::dialogs().Message(text);
 }
 
 // The hourglass while a command runs, only where there is a GUI.
@@ -43,7 +43,7 @@ class BusyCursor {
 };
 
 std::string ValueText(double v) {
-  return formula::TrimText(formula::FixedText(v, 12, formula::DecimalPlaces));
+  return formula::TrimText(formula::FixedText(v, 12, formula::vars.DecimalPlaces));
 }
 
 // The argument text as written: after the first "(" up to the last ")".
@@ -55,50 +55,50 @@ std::string WrittenArgs(const std::string& current) {
 }
 
 void RunCommand(LineEditor& buffer, int lineIndex, const NormalizedLine& n) {
-  KeepLineText = false;
+  store.KeepLineText = false;
   {
     BusyCursor busy;
-    if (!ScriptRunning) CompressResultLines(buffer, lineIndex);
+    if (!store.ScriptRunning) CompressResultLines(buffer, lineIndex);
     const std::string& u = n.u;
     std::string word = u.substr(0, 3);
     std::string args = u.substr(4, u.size() - 5);
-    CurrentArgs = WrittenArgs(n.current);
+    store.CurrentArgs = WrittenArgs(n.current);
     try {
       ExecuteMathCommand(word, args, lineIndex);
     } catch (...) {
-      ScriptError = true;
+      formula::vars.ScriptError = true;
     }
   }
-  buffer.SetLine(lineIndex, KeepLineText ? n.current : n.kept);
+  buffer.SetLine(lineIndex, store.KeepLineText ? n.current : n.kept);
 }
 
 void DefinePoint(const std::string& u) {
   if (u.find(',') == std::string::npos || u.back() != ')') {
-    if (!ScriptRunning) ReportEvalError();
+    if (!store.ScriptRunning) ReportEvalError();
     return;
   }
   std::string inner = formula::SubstituteVars(std::string_view(u).substr(2, u.size() - 3));
   int n = SplitArgs(inner);
   if (n != 2 && n != 3) {
-    if (!ScriptRunning) ReportEvalError();
+    if (!store.ScriptRunning) ReportEvalError();
     return;
   }
   int code = 0;
-  double x = formula::EvalFormula(ArgText[1], code);
-  double y = formula::EvalFormula(ArgText[2], code);
+  double x = formula::EvalFormula(store.ArgText[1], code);
+  double y = formula::EvalFormula(store.ArgText[2], code);
   int idx = PointIndex(u[0]);
-  ArgValue[1] = x;
-  ArgValue[2] = y;
+  store.ArgValue[1] = x;
+  store.ArgValue[2] = y;
   if (n == 2) {
-    Point3DMode = false;
-    Points2D[idx] = {x, y};
+    store.Point3DMode = false;
+    store.Points2D[idx] = {x, y};
     PixelPoint p = WorldToPixel(x, y);
     if (GraphicInUse()) DrawPointMark(p, std::string(1, u[0]));
   } else {
-    double z = formula::EvalFormula(ArgText[3], code);
-    ArgValue[3] = z;
-    Point3DMode = true;
-    Points3D[idx] = {x, y, z};
+    double z = formula::EvalFormula(store.ArgText[3], code);
+    store.ArgValue[3] = z;
+    store.Point3DMode = true;
+    store.Points3D[idx] = {x, y, z};
   }
 }
 
@@ -150,20 +150,20 @@ void ExecuteLineImpl(int lineIndex, const std::string& lineTextIn) {
   std::string_view right = std::string_view(u).substr(
       eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
   if (IsLetter(u[0]) && eq == 1 && !right.empty()) {
-    double v = formula::EvalFormula(right, formula::EvalCode);
-    int code = formula::EvalCode;
+    double v = formula::EvalFormula(right, formula::vars.EvalCode);
+    int code = formula::vars.EvalCode;
     if (code < 1 || code > 3) {
       Complain("Auswertungs-Fehler !");
       return;
     }
-    formula::NumVars[formula::VarIndex(u[0])] = v;
+    formula::vars.NumVars[formula::VarIndex(u[0])] = v;
     if (!formula::IsNumberText(right) || code != 1)
       buffer.SetLine(lineIndex, RewrittenLine(lineText, v));
     return;
   }
   std::string_view left = std::string_view(u).substr(0, eq);
-  double v = formula::EvalFormula(left, formula::EvalCode);
-  int code = formula::EvalCode;
+  double v = formula::EvalFormula(left, formula::vars.EvalCode);
+  int code = formula::vars.EvalCode;
   if (code < 1 || code > 3) {
     Complain(" Auswertungs-Fehler ");
     return;
@@ -179,7 +179,7 @@ void ExecuteLine(int lineIndex, const std::string& lineText) {
   } catch (...) {
     // Anything outside a command (a failed split, a full store) counts as
     // a failed line, never as a crash.
-    ScriptError = true;
+    formula::vars.ScriptError = true;
   }
 }
 

@@ -1,11 +1,8 @@
 #pragma once
-// The script host window (never shown) and the two script dialogs: the
-// data-entry grid and the selection box.
+// The two script dialogs: the data-entry grid and the selection box.
 #include <QDialog>
 #include <string>
 #include <vector>
-
-#include "script/hostwindow.h"
 
 class QLabel;
 class QPushButton;

@@ -53,8 +53,8 @@ std::string Right3(long long v) {
 void MarkOn(platform::Canvas& c, PixelPoint p, const std::string& text) {
   const bool style = c.font.bold;
   c.font.bold = true;
-  c.pen.color = PointColor;
-  c.font.color = PointColor;
+  c.pen.color = store.PointColor;
+  c.font.color = store.PointColor;
   c.pen.width = 2;
   c.MoveTo(p.x, p.y);
   c.LineTo(p.x - 3, p.y);
@@ -64,8 +64,8 @@ void MarkOn(platform::Canvas& c, PixelPoint p, const std::string& text) {
   c.LineTo(p.x, p.y + 3);
   c.TextOut(p.x, p.y, TrimBlanks(text));
   c.MoveTo(p.x, p.y);
-  c.pen.width = PenWidth;
-  c.pen.color = PenColor;
+  c.pen.width = store.PenWidth;
+  c.pen.color = store.PenColor;
   c.font.bold = style;
 }
 
@@ -75,20 +75,20 @@ void DrawGraphFrame(platform::Canvas& c, int frameWidth) {
   c.pen.color = platform::kBlack;
   c.pen.style = platform::PenStyle::Solid;
   c.pen.width = frameWidth;
-  c.Rectangle(0, 0, GraphW, GraphH);
-  c.pen.width = PenWidth;
-  c.pen.color = PenColor;
+  c.Rectangle(0, 0, store.GraphW, store.GraphH);
+  c.pen.width = store.PenWidth;
+  c.pen.color = store.PenColor;
 }
 
 void AxesOn(platform::Canvas& c, int h, bool withAxes) {
   DrawGraphFrame(c, 1);
-  c.font.size = BigScreen() ? GraphFontSize + BigScreenFontPlus - 4 : GraphFontSize;
+  c.font.size = BigScreen() ? store.GraphFontSize + store.BigScreenFontPlus - 4 : store.GraphFontSize;
   c.font.bold = false;
   if (!withAxes) return;
 
-  OriginX = GraphW / 2;
-  OriginY = GraphH / 2;
-  const int u = static_cast<int>(GraphW / (2LL * h));
+  store.OriginX = store.GraphW / 2;
+  store.OriginY = store.GraphH / 2;
+  const int u = static_cast<int>(store.GraphW / (2LL * h));
   c.font.size = LabelTextSize();
   c.font.color = kAxisBlue;
   c.brush.color = platform::kWhite;
@@ -96,35 +96,35 @@ void AxesOn(platform::Canvas& c, int h, bool withAxes) {
   c.pen.color = kAxisBlue;
   c.pen.style = platform::PenStyle::Solid;
   c.pen.width = 1;
-  c.MoveTo(0, OriginY);
-  c.LineTo(GraphW, OriginY);
-  c.MoveTo(OriginX, 0);
-  c.LineTo(OriginX, GraphH);
+  c.MoveTo(0, store.OriginY);
+  c.LineTo(store.GraphW, store.OriginY);
+  c.MoveTo(store.OriginX, 0);
+  c.LineTo(store.OriginX, store.GraphH);
 
   const std::string upper = " " + std::to_string(h) + " ";
   const std::string lower = " " + std::to_string(-h) + " ";
-  c.TextOut(OriginX - c.TextWidth("0") - 2, OriginY, "0");
-  c.TextOut(OriginX, 0, upper);
-  c.TextOut(OriginX, GraphH - c.TextHeight(lower) - 2, lower);
-  c.TextOut(0, OriginY, lower);
-  c.TextOut(GraphW - c.TextWidth(upper) - 2, OriginY, upper);
+  c.TextOut(store.OriginX - c.TextWidth("0") - 2, store.OriginY, "0");
+  c.TextOut(store.OriginX, 0, upper);
+  c.TextOut(store.OriginX, store.GraphH - c.TextHeight(lower) - 2, lower);
+  c.TextOut(0, store.OriginY, lower);
+  c.TextOut(store.GraphW - c.TextWidth(upper) - 2, store.OriginY, upper);
 
-  c.MoveTo(OriginX + u, OriginY - 3);
-  c.LineTo(OriginX + u, OriginY + 3);
-  c.TextOut(OriginX + u, OriginY, " 1 ");
+  c.MoveTo(store.OriginX + u, store.OriginY - 3);
+  c.LineTo(store.OriginX + u, store.OriginY + 3);
+  c.TextOut(store.OriginX + u, store.OriginY, " 1 ");
 
   c.pen.color = platform::kBlack;
   c.font.color = platform::kBlack;
-  c.pen.width = PenWidth;
-  c.pen.color = PenColor;
+  c.pen.width = store.PenWidth;
+  c.pen.color = store.PenColor;
   c.font.size = StandardTextSize();
 }
 
 void GridOn(platform::Canvas& c, int h, bool host) {
   DrawGraphFrame(c, 3);
   c.font.bold = false;
-  OriginX = GraphW / 2;
-  OriginY = GraphH / 2;
+  store.OriginX = store.GraphW / 2;
+  store.OriginY = store.GraphH / 2;
   c.font.size = LabelTextSize();
 
   const long long k = GridStep(h);
@@ -135,40 +135,39 @@ void GridOn(platform::Canvas& c, int h, bool host) {
   c.font.color = platform::kBlack;
   const double twoH = 2.0 * h;
   for (long long i = 0; i <= 2LL * h; i += k) {
-    const int px = LimitPixel(i * static_cast<double>(GraphW) / twoH);
-    const int py = LimitPixel(i * static_cast<double>(GraphH) / twoH);
+    const int px = LimitPixel(i * static_cast<double>(store.GraphW) / twoH);
+    const int py = LimitPixel(i * static_cast<double>(store.GraphH) / twoH);
     c.MoveTo(px, 0);
-    c.LineTo(px, GraphH);
+    c.LineTo(px, store.GraphH);
     c.MoveTo(0, py);
-    c.LineTo(GraphW, py);
-    c.TextOut(px, OriginY, Right3(i - h));
-    c.TextOut(OriginX, py, Right3(h - i));
+    c.LineTo(store.GraphW, py);
+    c.TextOut(px, store.OriginY, Right3(i - h));
+    c.TextOut(store.OriginX, py, Right3(h - i));
   }
-  c.TextOut(5, OriginY - c.TextHeight("X-Achse") - 5, "X-Achse");
-  c.TextOut(OriginX, GraphH - c.TextHeight("Y-Achse") - 5, "Y-Achse");
+  c.TextOut(5, store.OriginY - c.TextHeight("X-Achse") - 5, "X-Achse");
+  c.TextOut(store.OriginX, store.GraphH - c.TextHeight("Y-Achse") - 5, "Y-Achse");
 
   c.pen.color = kAxisBlue;
   c.pen.style = platform::PenStyle::Solid;
   c.pen.width = 1;
-  c.MoveTo(OriginX, 0);
-  c.LineTo(OriginX, GraphH);
-  c.MoveTo(0, OriginY);
-  c.LineTo(GraphW, OriginY);
+  c.MoveTo(store.OriginX, 0);
+  c.LineTo(store.OriginX, store.GraphH);
+  c.MoveTo(0, store.OriginY);
+  c.LineTo(store.GraphW, store.OriginY);
 
   c.pen.color = platform::kBlack;
   c.pen.width = 3;
-  c.Rectangle(0, 0, GraphW, GraphH);
+  c.Rectangle(0, 0, store.GraphW, store.GraphH);
 
-  c.pen.width = PenWidth;
-  c.pen.color = PenColor;
-  if (host) c.font.size = BigScreen() ? GraphFontSize + BigScreenFontPlus - 2 : GraphFontSize;
+  c.pen.width = store.PenWidth;
+  c.pen.color = store.PenColor;
+  if (host) c.font.size = BigScreen() ? store.GraphFontSize + store.BigScreenFontPlus - 2 : store.GraphFontSize;
   else c.font.size = StandardTextSize();
 }
 
 }  // namespace
 
 void SetShowWindowLink(ShowWindowLink* link) { g_link = link; }
-ShowWindowLink* GetShowWindowLink() { return g_link; }
 
 platform::Rgb CodeColor(int code) {
   switch (code) {
@@ -213,7 +212,7 @@ bool CaptionPanelVisible() { return g_link ? g_link->CaptionPanelVisible() : g_c
 
 void SetGraphicSize(int size) {
   size = std::max(1, size);
-  GraphSize = GraphW = GraphH = size;
+  store.GraphSize = store.GraphW = store.GraphH = size;
   TForm2& host = Host();
   host.Image1.Assign(platform::NewBitmap(size, size));
   ShowPicture() = platform::NewBitmap(size, size);
@@ -223,29 +222,29 @@ void SetGraphicSize(int size) {
   }
 }
 
-bool BigScreen() { return platform::Screen().height >= BigScreenHeight; }
+bool BigScreen() { return platform::Screen().height >= store.BigScreenHeight; }
 
-int StandardTextSize() { return BigScreen() ? GraphFontSize + BigScreenFontPlus : GraphFontSize; }
+int StandardTextSize() { return BigScreen() ? store.GraphFontSize + store.BigScreenFontPlus : store.GraphFontSize; }
 
-int LabelTextSize() { return BigScreen() ? GraphFontSize + BigScreenFontPlus - 4 : 8; }
+int LabelTextSize() { return BigScreen() ? store.GraphFontSize + store.BigScreenFontPlus - 4 : 8; }
 
 PixelPoint WorldToPixel(double x, double y) {
-  double h = std::abs(static_cast<double>(CoordHalf));
+  double h = std::abs(static_cast<double>(store.CoordHalf));
   if (h < 1) h = 1;
-  const double w = GraphW, hh = GraphH;
+  const double w = store.GraphW, hh = store.GraphH;
   return {LimitPixel((h + x) * w / (2 * h)), LimitPixel(hh - (h + y) * hh / (2 * h))};
 }
 
 void ClearImage(platform::Canvas& c) {
   if (c.Image()) {
-    int w = GraphW > 0 ? GraphW : c.Width();
-    int h = GraphH > 0 ? GraphH : c.Height();
+    int w = store.GraphW > 0 ? store.GraphW : c.Width();
+    int h = store.GraphH > 0 ? store.GraphH : c.Height();
     *c.Image() = platform::NewBitmap(w, h);
   }
   c.pen.color = platform::kWhite;
   c.brush.color = platform::kWhite;
   c.brush.style = platform::BrushStyle::Solid;
-  c.Rectangle(0, 0, GraphW, GraphH);
+  c.Rectangle(0, 0, store.GraphW, store.GraphH);
   c.brush.style = platform::BrushStyle::Clear;
 }
 
@@ -270,7 +269,7 @@ void CopyGraphicToShow() {
 }
 
 void DrawPointMark(PixelPoint p, const std::string& text) {
-  if (PointsHidden) return;
+  if (store.PointsHidden) return;
   DrawBoth([&](platform::Canvas& c) { MarkOn(c, p, text); });
 }
 
@@ -278,13 +277,13 @@ void StorePoint2D(const std::string& name, const std::string& oldName, double x,
   if (name.empty()) return;
   const int i = PointIndex(name[0]);
   if (i < 0) return;
-  Points2D[i] = {x, y};
+  store.Points2D[i] = {x, y};
   const PixelPoint p = WorldToPixel(x, y);
-  if (PointsHidden) return;
-  const platform::Rgb keep = PointColor;
-  PointColor = platform::kWhite;
+  if (store.PointsHidden) return;
+  const platform::Rgb keep = store.PointColor;
+  store.PointColor = platform::kWhite;
   DrawPointMark(p, oldName.empty() ? std::string() : oldName.substr(0, 1));
-  PointColor = keep;
+  store.PointColor = keep;
   DrawPointMark(p, name.substr(0, 1));
 }
 
@@ -292,7 +291,7 @@ void StorePoint3D(const std::string& name, const std::string&, double x, double 
   if (name.empty()) return;
   const int i = PointIndex(name[0]);
   if (i < 0) return;
-  Points3D[i] = {x, y, z};
+  store.Points3D[i] = {x, y, z};
 }
 
 int GridStep(int h) {
@@ -327,8 +326,8 @@ void DrawGrid(int h) {
 }
 
 PlanePoint ObliqueProject(double x, double y, double z) {
-  const double w = ObliqueAngle * M_PI / 180.0;
-  return {y - ObliqueFactor * std::cos(w) * x, z - ObliqueFactor * std::sin(w) * x};
+  const double w = store.ObliqueAngle * M_PI / 180.0;
+  return {y - store.ObliqueFactor * std::cos(w) * x, z - store.ObliqueFactor * std::sin(w) * x};
 }
 
 void ScaleImage(GraphicImage& image, double factor) {
@@ -362,17 +361,17 @@ void DrawImageInto(const GraphicImage& source, GraphicImage& target, int x, int 
 }
 
 void ResetGraphicForRun() {
-  PenWidth = 1;
-  PenColor = platform::kBlack;
-  PointColor = platform::kBlack;
-  FillColor = platform::kBlack;
-  FillBorderColor = platform::kWhite;
-  PointsHidden = false;
-  TextBoxed = false;
-  CoordHalf = 10;
+  store.PenWidth = 1;
+  store.PenColor = platform::kBlack;
+  store.PointColor = platform::kBlack;
+  store.FillColor = platform::kBlack;
+  store.FillBorderColor = platform::kWhite;
+  store.PointsHidden = false;
+  store.TextBoxed = false;
+  store.CoordHalf = 10;
   platform::Canvas& host = HostCanvas();
-  host.font.bold = !BigScreen() && GraphFontBold;
-  SavedFontStyle = host.font.bold;
+  host.font.bold = !BigScreen() && store.GraphFontBold;
+  store.SavedFontStyle = host.font.bold;
   platform::Canvas& show = ShowCanvas();
   show.font = host.font;
   show.pen.width = host.pen.width;
@@ -380,46 +379,24 @@ void ResetGraphicForRun() {
   show.brush = host.brush;
   g_showAutoSize = true;
   g_showStretch = false;
-  if (g_link) g_link->SetSidePictureDisplay(true, false, GraphSize, GraphSize);
+  if (g_link) g_link->SetSidePictureDisplay(true, false, store.GraphSize, store.GraphSize);
 }
 
 void ResetGraphic() {
-  CoordHalf = 10;
-  ShowCoordHalf = 10;
-  OriginX = OriginY = 0;
-  PenWidth = 0;
-  PenColor = PointColor = FillColor = platform::kBlack;
-  FillBorderColor = platform::kWhite;
-  PointsHidden = false;
-  SavedFontStyle = false;
-  TextBoxed = false;
-  SavedPenColor = SavedFontColor = platform::kBlack;
-  GraphFontSize = GraphFontStd = 12;
-  BigScreenHeight = 1024;
-  BigScreenFontPlus = 2;
-  GraphFontBold = false;
-  ObliqueFactor = 0.5;
-  ObliqueAngle = 45;
+  delete Form2;
   g_showAutoSize = true;
   g_showStretch = false;
   g_captionVisible = false;
-  if (Form2) {
-    TForm2& host = *Form2;
-    host.Panel3.visible = false;
-    for (GraphicImage* g : {&host.Image1, &host.Image2}) {
-      g->canvas.pen = {};
-      g->canvas.brush = {};
-      g->canvas.font = {};
-      g->autoSize = true;
-      g->stretch = false;
-    }
-    host.Image2.Assign(QImage());
-    if (GraphSize > 0) host.Image1.Assign(platform::NewBitmap(GraphSize, GraphSize));
-  }
   ShowCanvasState().pen = {};
   ShowCanvasState().brush = {};
   ShowCanvasState().font = {};
-  if (GraphSize > 0) ShowPicture() = platform::NewBitmap(GraphSize, GraphSize);
+  GraphicImage& fallback = FallbackShow();
+  fallback.Assign(QImage());
+  fallback.canvas.pen = {};
+  fallback.canvas.brush = {};
+  fallback.canvas.font = {};
+  fallback.autoSize = true;
+  fallback.stretch = false;
 }
 
 }  // namespace script

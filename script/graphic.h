@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "script/store.h"
 
 namespace script {
 
@@ -43,35 +44,7 @@ class ShowWindowLink {
 };
 // Not owned; nullptr unlinks.
 void SetShowWindowLink(ShowWindowLink* link);
-ShowWindowLink* GetShowWindowLink();
 
-// --- State (one instance for the program run) ---
-inline int GraphSize = 0;
-inline int GraphW = 0;
-inline int GraphH = 0;
-inline int CoordHalf = 10;
-// The half-width of the last KOR; the show maps clicks in its side picture with it.
-inline int ShowCoordHalf = 10;
-inline int OriginX = 0;
-inline int OriginY = 0;
-inline int PenWidth = 0;
-inline platform::Rgb PenColor = platform::kBlack;
-inline platform::Rgb PointColor = platform::kBlack;
-inline bool PointsHidden = false;
-inline platform::Rgb FillColor = platform::kBlack;
-inline platform::Rgb FillBorderColor = platform::kWhite;
-// The remembered font style: bold or not.
-inline bool SavedFontStyle = false;
-inline bool TextBoxed = false;
-inline platform::Rgb SavedPenColor = platform::kBlack;
-inline platform::Rgb SavedFontColor = platform::kBlack;
-inline int GraphFontSize = 12;
-inline int GraphFontStd = 12;
-inline int BigScreenHeight = 1024;
-inline int BigScreenFontPlus = 2;
-inline bool GraphFontBold = false;
-inline double ObliqueFactor = 0.5;
-inline double ObliqueAngle = 45;
 // Every drawing reaches the show window too.
 inline constexpr bool MirrorToShow = true;
 
@@ -156,7 +129,8 @@ void DrawImageInto(const GraphicImage& source, GraphicImage& target, int x, int 
 
 // The pen and font settings a script run starts with (the pictures stay).
 void ResetGraphicForRun();
-// Everything back to its start-up value and both pictures emptied (tests).
+// Part of ResetScriptState: the host window deleted (Host() makes a fresh
+// one), the side picture's canvas and display settings as at start-up.
 void ResetGraphic();
 
 }  // namespace script

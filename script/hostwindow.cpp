@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "script/datafolders.h"
 #include "script/dialogs.h"
+#include "script/store.h"
 
 namespace script {
 
@@ -43,7 +44,7 @@ int TForm2::Scaled(int designValue) const {
 void TForm2::FitToScreen() {
   const platform::ScreenInfo scr = platform::Screen();
   const int ppi = scr.ppi > 0 ? scr.ppi : 96;
-  GraphFontBold = scr.height <= 800;
+  store.GraphFontBold = scr.height <= 800;
 
   // Loading scales the window from its design density to the screen's; the
   // window then scales itself to the screen and once more by 110 / density.
@@ -60,12 +61,12 @@ void TForm2::FitToScreen() {
   FontSize = std::min(14, MulDiv(fontPixels, 72, ppi));
   RichEdit1FontSize = FontSize;
 
-  if (ppi != 96) GraphFontSize = static_cast<int>(std::nearbyint(GraphFontSize * 96.0 / ppi));
-  GraphFontStd = GraphFontSize;
+  if (ppi != 96) store.GraphFontSize = static_cast<int>(std::nearbyint(store.GraphFontSize * 96.0 / ppi));
+  store.GraphFontStd = store.GraphFontSize;
 
   platform::Font& f = Image1.canvas.font;
   f.name = "Arial";
-  f.size = scr.height >= BigScreenHeight ? GraphFontSize + BigScreenFontPlus : GraphFontSize;
+  f.size = scr.height >= store.BigScreenHeight ? store.GraphFontSize + store.BigScreenFontPlus : store.GraphFontSize;
   f.bold = f.italic = f.underline = f.strikeOut = false;
   Maximised = true;
 }
@@ -78,13 +79,13 @@ void LayOut(TForm2& w) {
   SetGraphicSize(GraphSizeFor(platform::Screen().height));
   w.Image1Left = 4;
   w.Image1Top = 4;
-  w.Panel3.width = GraphSize + 12;
-  w.Panel3.height = GraphSize + 12;
+  w.Panel3.width = store.GraphSize + 12;
+  w.Panel3.height = store.GraphSize + 12;
   w.Panel3.left = static_cast<int>(std::nearbyint(0.75 * w.BufferWidth)) + w.BufferLeft;
   w.Panel3.top = 16;
-  DialogLeft = w.Panel3.left;
-  DialogTop = w.Panel3.top + w.Panel3.height + 5 * w.RichEdit3Top;
-  GraphW = GraphH = GraphSize;
+  store.DialogLeft = w.Panel3.left;
+  store.DialogTop = w.Panel3.top + w.Panel3.height + 5 * w.RichEdit3Top;
+  store.GraphW = store.GraphH = store.GraphSize;
   w.RichEdit1Margin = 10;
 }
 

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/canvas.h"
 #include "script/graphic.h"
 #include "script/linestore.h"
 
@@ -85,7 +84,7 @@ TForm2& Host();
 
 // round(0.67 * screen height), a half to the even neighbour.
 int GraphSizeFor(int screenHeight);
-// The original's MulDiv: a * b / c rounded half away from zero.
+// a * b / c without overflow, a half rounded away from zero; -1 when c is 0.
 int MulDiv(int a, int b, int c);
 
 }  // namespace script

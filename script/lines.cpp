@@ -73,7 +73,7 @@ bool IsEndLine(std::string_view line) {
 }
 
 std::string NumberText(double value) {
-  return NumberText(value, formula::NumberWidth, formula::DecimalPlaces);
+  return NumberText(value, formula::vars.NumberWidth, formula::vars.DecimalPlaces);
 }
 
 std::string NumberText(double value, int width, int decimals) {

@@ -23,7 +23,7 @@ namespace {
 
 using formula::SubstituteVars;
 
-std::span<const double> Values() { return std::span<const double>(ArgValue); }
+std::span<const double> Values() { return std::span<const double>(store.ArgValue); }
 
 // Number arguments: variables put in, then the list into ArgValue; the count.
 int Numbers(const std::string& args) { return ParseNumberList(SubstituteVars(args)); }
@@ -41,14 +41,14 @@ bool OneNumber(const std::string& args, double& v) {
 // buffer), so "DIF(x^2,1)" is refused instead of using a stale point.
 std::string FormulaAndNumbers(const std::string& args) {
   const int parts = SplitArgs(args);
-  std::string f = ArgText[1];
+  std::string f = store.ArgText[1];
   const std::string u = formula::UpperText(f);
   if (u == "FUNTEX1")
-    f = Funtex1;
+    f = formula::vars.Funtex1;
   else if (u == "FUNTEX2")
-    f = Funtex2;
-  const std::string p2 = parts >= 2 ? ArgText[2] : std::string();
-  const std::string p3 = parts >= 3 ? ArgText[3] : std::string();
+    f = store.Funtex2;
+  const std::string p2 = parts >= 2 ? store.ArgText[2] : std::string();
+  const std::string p3 = parts >= 3 ? store.ArgText[3] : std::string();
   ParseNumberList(SubstituteVars(p2) + "," + SubstituteVars(p3));
   return f;
 }
@@ -57,7 +57,7 @@ std::string FormulaAndNumbers(const std::string& args) {
 // message shows; in a run only an "always" check stops (and sets the flag).
 bool Check(bool ok, bool always = false) {
   if (ok) return true;
-  if (ScriptRunning && !always) return true;
+  if (store.ScriptRunning && !always) return true;
   ReportEvalError();
   return false;
 }
@@ -65,14 +65,14 @@ bool Check(bool ok, bool always = false) {
 // After a numeric method: outside a run a failure shows the message and no
 // line is written; in a run the line is written and the flag stays set.
 bool MethodOk() {
-  if (!ScriptError || ScriptRunning) return true;
+  if (!formula::vars.ScriptError || store.ScriptRunning) return true;
   ReportEvalError();
   return false;
 }
 
 // A division by zero or an invalid operation: no result line and the flag
 // set, as for a failure inside any command; no message, also by hand.
-void Fault() { ScriptError = true; }
+void Fault() { formula::vars.ScriptError = true; }
 
 std::string IntText(std::int64_t v) { return std::to_string(v); }
 
@@ -90,13 +90,13 @@ void MinMax(const std::string& args, int line, int kind) {
 
 void Abs(const std::string& args, int line) {
   if (!Check(Numbers(args) == 1)) return;
-  ResultWriter(line).Value('z', std::fabs(ArgValue[1]));
+  ResultWriter(line).Value('z', std::fabs(store.ArgValue[1]));
 }
 
 void Mod(const std::string& args, int line) {
   if (!Check(Numbers(args) == 2)) return;
-  const std::int64_t a = RoundToInt32(ArgValue[1]);
-  const std::int64_t b = RoundToInt32(ArgValue[2]);
+  const std::int64_t a = RoundToInt32(store.ArgValue[1]);
+  const std::int64_t b = RoundToInt32(store.ArgValue[2]);
   if (!Check(a != 0 && b != 0)) return;
   if (b == 0) return Fault();
   ResultWriter(line).ValueText('z', IntText(a % b));  // the sign of a
@@ -104,12 +104,12 @@ void Mod(const std::string& args, int line) {
 
 void Kom(const std::string& args, int line) {
   if (!Check(Numbers(args) == 2)) return;
-  const std::int64_t n = RoundToInt32(ArgValue[1]);
-  const std::int64_t k = RoundToInt32(ArgValue[2]);
+  const std::int64_t n = RoundToInt32(store.ArgValue[1]);
+  const std::int64_t k = RoundToInt32(store.ArgValue[2]);
   if (!Check(n != 0 && k != 0 && n >= k)) return;
   // FAK takes 0..150; a factorial that fails counts 0.
   auto fak = [](std::int64_t m) {
-    return formula::EvalFormula("fak(" + IntText(m) + ")", formula::EvalCode);
+    return formula::EvalFormula("fak(" + IntText(m) + ")", formula::vars.EvalCode);
   };
   const double fn = fak(n);
   const double fk = fak(k);
@@ -130,15 +130,15 @@ void Gau(const std::string& args, int line) {
 
 void Ggt(const std::string& args, int line) {
   if (!Check(Numbers(args) == 2)) return;
-  const std::int64_t g = formula::Gcd(RoundToInt64(ArgValue[1]), RoundToInt64(ArgValue[2]));
-  if (ScriptError) return Fault();
+  const std::int64_t g = formula::Gcd(RoundToInt64(store.ArgValue[1]), RoundToInt64(store.ArgValue[2]));
+  if (formula::vars.ScriptError) return Fault();
   ResultWriter(line).ValueText('z', IntText(g));
 }
 
 void Kgv(const std::string& args, int line) {
   if (!Check(Numbers(args) == 2)) return;
-  const double v = formula::Lcm(RoundToInt64(ArgValue[1]), RoundToInt64(ArgValue[2]));
-  if (ScriptError) return Fault();  // KGV(0,0)
+  const double v = formula::Lcm(RoundToInt64(store.ArgValue[1]), RoundToInt64(store.ArgValue[2]));
+  if (formula::vars.ScriptError) return Fault();  // KGV(0,0)
   ResultWriter(line).ValueText('z', NumberText(v, 24, 0));
 }
 
@@ -147,7 +147,7 @@ void Pft(const std::string& args, int line) {
   if (!Check(OneNumber(args, a))) return;
   const double x = static_cast<double>(RoundToInt64(a));
   int prime = formula::IsPrime(x);
-  if (ScriptError) return Fault();  // a negative number
+  if (formula::vars.ScriptError) return Fault();  // a negative number
   // The prime test counts 1 and not 2; the answer here is the usual one.
   if (x == 1) prime = 0;
   if (x == 2) prime = 1;
@@ -159,29 +159,29 @@ void Pfz(const std::string& args, int line) {
   if (!Check(OneNumber(args, a))) return;
   std::vector<double> list;
   const int count = formula::PrimeFactors(list, static_cast<double>(RoundToInt64(a)));
-  if (ScriptError || count == 0) {
-    ScriptError = true;
+  if (formula::vars.ScriptError || count == 0) {
+    formula::vars.ScriptError = true;
     platform::dialogs().Message("Prozess abgebrochen !");
     return;
   }
   std::string shown, joined;
   for (int i = 1; i <= count && i < static_cast<int>(list.size()); ++i) {
-    if (i < kArgValueEntries) ArgValue[i] = list[static_cast<size_t>(i)];
+    if (i < kArgValueEntries) store.ArgValue[i] = list[static_cast<size_t>(i)];
     const std::string t = WholeText(list[static_cast<size_t>(i)]);
     shown += t + " * ";
     if (!joined.empty()) joined += "*";
     joined += t;
   }
-  ArgValue[0] = count;
-  if (ScriptRunning) Funtex1 = joined;
+  store.ArgValue[0] = count;
+  if (store.ScriptRunning) formula::vars.Funtex1 = joined;
   ResultWriter(line).ValueText('z', shown + "1");
 }
 
 void Dif(const std::string& args, int line) {
   const std::string f = FormulaAndNumbers(args);
-  const double order = ArgValue[1];
-  if (!Check(ArgValue[0] == 2 && order >= 0 && order <= 2, true)) return;
-  const double x = ArgValue[2];
+  const double order = store.ArgValue[1];
+  if (!Check(store.ArgValue[0] == 2 && order >= 0 && order <= 2, true)) return;
+  const double x = store.ArgValue[2];
   formula::EvalAtX(f, x);
   if (!MethodOk()) return;
   const double d = formula::NthDerivative(f, static_cast<int>(RoundToInt64(order)), x);
@@ -191,8 +191,8 @@ void Dif(const std::string& args, int line) {
 
 void Int(const std::string& args, int line) {
   const std::string f = FormulaAndNumbers(args);
-  const double a = ArgValue[1], b = ArgValue[2];
-  if (!Check(ArgValue[0] == 2 && b > a, true)) return;
+  const double a = store.ArgValue[1], b = store.ArgValue[2];
+  if (!Check(store.ArgValue[0] == 2 && b > a, true)) return;
   const double v = formula::SimpsonIntegral(f, a, b);
   if (!MethodOk()) return;
   ResultWriter(line).Value('z', v);
@@ -201,24 +201,24 @@ void Int(const std::string& args, int line) {
 // IBO, IBX, IBY over Funtex1.
 void Arc(const std::string& args, int line, double (*method)(double, double)) {
   if (!Check(Numbers(args) == 2)) return;
-  const double v = method(ArgValue[1], ArgValue[2]);
+  const double v = method(store.ArgValue[1], store.ArgValue[2]);
   if (!MethodOk()) return;
   ResultWriter(line).Value('z', v);
 }
 
 void Qua(const std::string& args, int line) {
   if (!Check(Numbers(args) == 3)) return;
-  const std::string text = formula::SolveQuadratic(ArgValue[1], ArgValue[2], ArgValue[3]);
-  if (ScriptError) return Fault();  // QUA(0,0,c)
-  if (ScriptRunning) Funtex1 = text;
+  const std::string text = formula::SolveQuadratic(store.ArgValue[1], store.ArgValue[2], store.ArgValue[3]);
+  if (formula::vars.ScriptError) return Fault();  // QUA(0,0,c)
+  if (store.ScriptRunning) formula::vars.Funtex1 = text;
   ResultWriter w(line);
   w.Add("= " + text);
-  w.ValueText('z', NumberText(formula::ResultValue[0], 4, 0));
-  w.Value('x', formula::ResultValue[1]);
-  w.Value('y', formula::ResultValue[2]);
+  w.ValueText('z', NumberText(formula::vars.ResultValue[0], 4, 0));
+  w.Value('x', formula::vars.ResultValue[1]);
+  w.Value('y', formula::vars.ResultValue[2]);
 }
 
-// The base as the original's byte: the rounded number modulo 256.
+// The base is one byte: the rounded number modulo 256.
 std::uint8_t BaseByte(double n) {
   return static_cast<std::uint8_t>(static_cast<std::uint64_t>(RoundToInt64(n)) & 0xFF);
 }
@@ -226,8 +226,8 @@ std::uint8_t BaseByte(double n) {
 void Dzn(const std::string& args, int line) {
   if (!Check(Numbers(args) == 2)) return;
   const std::string digits =
-      formula::DecimalToBase(BaseByte(ArgValue[2]), RoundToInt32(ArgValue[1]));
-  if (ScriptRunning) Funtex1 = digits;
+      formula::DecimalToBase(BaseByte(store.ArgValue[2]), RoundToInt32(store.ArgValue[1]));
+  if (store.ScriptRunning) formula::vars.Funtex1 = digits;
   ResultWriter(line).Add("= " + digits);
 }
 
@@ -235,11 +235,11 @@ void Nzd(const std::string& args, int line) {
   const int parts = SplitArgs(args);
   // Asked before the base is read, so a missing part gets the message.
   if (!Check(parts == 2)) return;
-  const std::string written = ArgText[1];
-  if (!Check(ParseNumberList(SubstituteVars(ArgText[2])) == 1)) return;
+  const std::string written = store.ArgText[1];
+  if (!Check(ParseNumberList(SubstituteVars(store.ArgText[2])) == 1)) return;
   // In a run the digits are those of the last DZN or setfun1.
-  const std::string digits = ScriptRunning ? formula::UpperText(Funtex1) : written;
-  const std::int64_t v = formula::BaseToDecimal(digits, BaseByte(ArgValue[1]));
+  const std::string digits = store.ScriptRunning ? formula::UpperText(formula::vars.Funtex1) : written;
+  const std::int64_t v = formula::BaseToDecimal(digits, BaseByte(store.ArgValue[1]));
   ResultWriter(line).ValueText('z', IntText(v));
 }
 

@@ -27,16 +27,16 @@ double NumberOf(const std::string& text) {
 // The formula of AFF and BEW: lower-cased, the text variables put in.
 std::string MovedFormula(const std::string& text) {
   std::string f = formula::LowerText(text);
-  formula::ReplaceAll(f, "funtex1", Funtex1);
-  formula::ReplaceAll(f, "funtex2", Funtex2);
+  formula::ReplaceAll(f, "funtex1", formula::vars.Funtex1);
+  formula::ReplaceAll(f, "funtex2", store.Funtex2);
   return f;
 }
 
 // The interval applies to one plot only, however the plot ends.
 class RangeForOnePlot {
  public:
-  RangeForOnePlot() { PlotRangeSet = false; }
-  ~RangeForOnePlot() { PlotRangeSet = false; }
+  RangeForOnePlot() { store.PlotRangeSet = false; }
+  ~RangeForOnePlot() { store.PlotRangeSet = false; }
   RangeForOnePlot(const RangeForOnePlot&) = delete;
   RangeForOnePlot& operator=(const RangeForOnePlot&) = delete;
 };
@@ -52,14 +52,14 @@ struct WalkOptions {
 
 // The plotting walk, once, drawing every segment on both images.
 void Walk(const std::string& f, const WalkOptions& o) {
-  const double h = std::max(1.0, std::abs(static_cast<double>(CoordHalf)));
-  const double s = 2 * h / std::max(1, GraphW);
+  const double h = std::max(1.0, std::abs(static_cast<double>(store.CoordHalf)));
+  const double s = 2 * h / std::max(1, store.GraphW);
   const double jump = 2 * h;
-  if (!o.derivative && !PlotRangeSet) {
-    PlotFrom = -h;
-    PlotTo = h;
+  if (!o.derivative && !store.PlotRangeSet) {
+    store.PlotFrom = -h;
+    store.PlotTo = h;
   }
-  const bool useRange = PlotRangeSet && !o.moved;
+  const bool useRange = store.PlotRangeSet && !o.moved;
 
   auto value = [&](double x) {
     return o.derivative ? formula::Derivative(f, x) : formula::EvalAtX(f, x);
@@ -70,12 +70,12 @@ void Walk(const std::string& f, const WalkOptions& o) {
     const WorldPoint m = RotateShift({x, y}, o.u, o.v, o.w);
     return WorldToPixel(m.x, m.y);
   };
-  auto inRange = [&](double x) { return !useRange || (x >= PlotFrom && x <= PlotTo); };
+  auto inRange = [&](double x) { return !useRange || (x >= store.PlotFrom && x <= store.PlotTo); };
 
   platform::Canvas* canvases[] = {&HostCanvas(), &ShowCanvas()};
   for (platform::Canvas* c : canvases) {
-    c->pen.width = PenWidth;
-    c->pen.color = PenColor;
+    c->pen.width = store.PenWidth;
+    c->pen.color = store.PenColor;
   }
   auto line = [&](PixelPoint a, PixelPoint b) {
     for (platform::Canvas* c : canvases) {
@@ -89,7 +89,7 @@ void Walk(const std::string& f, const WalkOptions& o) {
 
   double x = -h;
   double y = value(x);
-  bool undefinedBefore = ScriptError;
+  bool undefinedBefore = formula::vars.ScriptError;
   double x0 = x;
   double y0 = y;  // the first previous value is not clipped
   y = clip(y);
@@ -97,13 +97,13 @@ void Walk(const std::string& f, const WalkOptions& o) {
   do {
     // The neighbours of the previous abscissa tell a pole from a domain end.
     const double yL = value(x - 2 * s);
-    ScriptError = false;
+    formula::vars.ScriptError = false;
     const double yR = value(x + 2 * s);
-    ScriptError = false;
+    formula::vars.ScriptError = false;
 
     x += s;
     y = value(x);
-    const bool undefined = ScriptError;
+    const bool undefined = formula::vars.ScriptError;
     y = clip(y);
     PixelPoint p = pixel(x, y);
 
@@ -148,9 +148,9 @@ void Walk(const std::string& f, const WalkOptions& o) {
     c->pen.width = 3;
     c->pen.color = o.moved ? platform::kBlack : kAxisBlue;
     c->brush.style = platform::BrushStyle::Clear;
-    c->Rectangle(0, 0, GraphW, GraphH);
-    c->pen.width = PenWidth;
-    c->pen.color = PenColor;
+    c->Rectangle(0, 0, store.GraphW, store.GraphH);
+    c->pen.width = store.PenWidth;
+    c->pen.color = store.PenColor;
   }
   ShowPictureChanged();
 }
@@ -158,7 +158,7 @@ void Walk(const std::string& f, const WalkOptions& o) {
 // The part of the segment inside a box around the square (Liang-Barsky), so
 // that ends far outside keep the segment's direction when mapped to pixels.
 bool ClipToBox(WorldPoint& a, WorldPoint& b) {
-  const double lim = 3 * std::max(1.0, std::abs(static_cast<double>(CoordHalf)));
+  const double lim = 3 * std::max(1.0, std::abs(static_cast<double>(store.CoordHalf)));
   const double dx = b.x - a.x, dy = b.y - a.y;
   double t0 = 0, t1 = 1;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -183,12 +183,12 @@ bool ClipToBox(WorldPoint& a, WorldPoint& b) {
 
 void FunCommand(const std::string& args, bool derivative) {
   const int n = SplitArgs(args);
-  const std::string f = FormulaArg(ArgText[1]);
+  const std::string f = FormulaArg(store.ArgText[1]);
   RangeForOnePlot once;
   if (n == 3) {
-    PlotFrom = NumberOf(ArgText[2]);
-    PlotTo = NumberOf(ArgText[3]);
-    PlotRangeSet = true;
+    store.PlotFrom = NumberOf(store.ArgText[2]);
+    store.PlotTo = NumberOf(store.ArgText[3]);
+    store.PlotRangeSet = true;
   }
   if (derivative) PlotDerivative(f);
   else PlotFunction(f);
@@ -196,9 +196,9 @@ void FunCommand(const std::string& args, bool derivative) {
 
 void FntCommand(const std::string& args) {
   const int n = SplitArgs(args);
-  const std::string f = FormulaArg(ArgText[1]);
-  const double count = n == 2 ? RoundEven(NumberOf(ArgText[2])) : 100;
-  PlotRangeSet = false;
+  const std::string f = FormulaArg(store.ArgText[1]);
+  const double count = n == 2 ? RoundEven(NumberOf(store.ArgText[2])) : 100;
+  store.PlotRangeSet = false;
   PlotTangents(f, count);
 }
 
@@ -209,9 +209,9 @@ void AffCommand(const std::string& args) {
     ReportEvalError();
     return;
   }
-  const std::string k = formula::SubstituteVars(ArgText[1]);
-  const std::string f = MovedFormula(ArgText[2]);
-  if (!ScriptRunning && ParseNumberList(k) != 1) {
+  const std::string k = formula::SubstituteVars(store.ArgText[1]);
+  const std::string f = MovedFormula(store.ArgText[2]);
+  if (!store.ScriptRunning && ParseNumberList(k) != 1) {
     ReportEvalError();
     return;
   }
@@ -223,22 +223,22 @@ void BewCommand(const std::string& args) {
     ReportEvalError();
     return;
   }
-  const std::string f = MovedFormula(ArgText[4]);
+  const std::string f = MovedFormula(store.ArgText[4]);
   const int count =
-      ParseNumberList(formula::SubstituteVars(ArgText[1] + "," + ArgText[2] + "," + ArgText[3]));
-  if (!ScriptRunning && count != 3) {
+      ParseNumberList(formula::SubstituteVars(store.ArgText[1] + "," + store.ArgText[2] + "," + store.ArgText[3]));
+  if (!store.ScriptRunning && count != 3) {
     ReportEvalError();
     return;
   }
-  PlotMovedFunction(f, ArgValue[1], ArgValue[2], ArgValue[3]);
+  PlotMovedFunction(f, store.ArgValue[1], store.ArgValue[2], store.ArgValue[3]);
 }
 
 }  // namespace
 
 std::string FormulaArg(const std::string& text) {
   const std::string u = formula::UpperText(text);
-  if (u == "FUNTEX1") return Funtex1;
-  if (u == "FUNTEX2") return Funtex2;
+  if (u == "FUNTEX1") return formula::vars.Funtex1;
+  if (u == "FUNTEX2") return store.Funtex2;
   return text;
 }
 
@@ -275,7 +275,7 @@ void DrawSegment(WorldPoint p1, WorldPoint p2) {
 }
 
 void DrawLineThrough(WorldPoint p1, WorldPoint p2) {
-  const double h = std::max(1.0, std::abs(static_cast<double>(CoordHalf)));
+  const double h = std::max(1.0, std::abs(static_cast<double>(store.CoordHalf)));
   WorldPoint a, b;
   if (p1.x != p2.x && p1.y != p2.y) {
     const double k = (p2.y - p1.y) / (p2.x - p1.x);
@@ -294,7 +294,7 @@ void DrawLineThrough(WorldPoint p1, WorldPoint p2) {
 
 void PlotTangents(const std::string& f, double n) {
   if (n == 0 || !std::isfinite(n)) throw std::domain_error("FNT: division by zero");
-  const int hi = std::max(1, std::abs(CoordHalf));
+  const int hi = std::max(1, std::abs(store.CoordHalf));
   const double h = hi;
   const double half = hi / 2;
   const double step = 2 * h / std::abs(n);
@@ -315,7 +315,7 @@ void PlotTangents(const std::string& f, double n) {
     tangent(x, false);
     // A very large count takes long: Escape ends it, and the run with it.
     if (++places % 1024 == 0 && platform::PollKey(platform::LatchKey::Escape)) {
-      if (ScriptRunning) ScriptAbort = true;
+      if (store.ScriptRunning) store.ScriptAbort = true;
       break;
     }
   } while (x < h);
@@ -328,12 +328,6 @@ void RegisterPlotCommands() {
   SetCommandHandler("FNT", [](const std::string& a, int) { FntCommand(a); });
   SetCommandHandler("AFF", [](const std::string& a, int) { AffCommand(a); });
   SetCommandHandler("BEW", [](const std::string& a, int) { BewCommand(a); });
-}
-
-void ResetPlotState() {
-  PlotRangeSet = false;
-  PlotFrom = 0;
-  PlotTo = 0;
 }
 
 }  // namespace script

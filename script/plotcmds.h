@@ -5,12 +5,6 @@
 
 namespace script {
 
-// The interval of FUN(F(x),a,b) and FNA(F(x),a,b): while set, only segments
-// whose right end lies in [PlotFrom, PlotTo] are drawn. Set for one plot.
-inline bool PlotRangeSet = false;
-inline double PlotFrom = 0;
-inline double PlotTo = 0;
-
 struct WorldPoint {
   double x = 0;
   double y = 0;
@@ -40,8 +34,5 @@ std::string FormulaArg(const std::string& text);
 
 // Installs FUN, FNA, FNT, AFF and BEW with SetCommandHandler.
 void RegisterPlotCommands();
-
-// The interval back to its start-up value (tests).
-void ResetPlotState();
 
 }  // namespace script

@@ -14,8 +14,8 @@
 namespace script {
 
 void PrintGraphicScaled(GraphicImage& image, double fraction) {
-  ++GraphicPrintCount;
-  const std::string caption = "Grafik " + std::to_string(GraphicPrintCount);
+  ++store.GraphicPrintCount;
+  const std::string caption = "Grafik " + std::to_string(store.GraphicPrintCount);
   if (fraction == 0) return;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   QImage bitmap = image.picture.convertToFormat(QImage::Format_RGB888);

@@ -33,7 +33,7 @@ int Numbers(const std::string& args) { return ParseNumberList(formula::Substitut
 // command go on with the buffers as they are.
 bool Check(bool ok, bool always) {
   if (ok) return true;
-  if (ScriptRunning && !always) return true;
+  if (store.ScriptRunning && !always) return true;
   ReportEvalError();
   return false;
 }
@@ -47,13 +47,13 @@ void Reseed() {
 
 void Dez(const std::string& args, int) {
   int n = Numbers(args);
-  double d = ArgValue[1];
+  double d = store.ArgValue[1];
   if (n != 1 || !(d >= 0 && d <= 14)) {
     ReportEvalError();
     return;
   }
-  formula::DecimalPlaces = static_cast<int>(RoundToInt64(d));
-  formula::NumberWidth = formula::DecimalPlaces + 3;
+  formula::vars.DecimalPlaces = static_cast<int>(RoundToInt64(d));
+  formula::vars.NumberWidth = formula::vars.DecimalPlaces + 3;
 }
 
 // ROU and CUT: a variable is changed in place, a number gives a "z = " line.
@@ -62,9 +62,9 @@ void RoundOrCut(const std::string& args, int line, bool cut) {
   // Asked before the second part is read, so a missing part gets the message
   // rather than a silent failure on an empty buffer.
   if (!Check(parts == 2, false)) return;
-  const std::string first = ArgText[1];
-  ParseNumberList(formula::SubstituteVars(ArgText[2]));
-  const double d = std::fabs(ArgValue[1]);
+  const std::string first = store.ArgText[1];
+  ParseNumberList(formula::SubstituteVars(store.ArgText[2]));
+  const double d = std::fabs(store.ArgValue[1]);
   const std::int64_t f = RoundToInt64(std::pow(10.0, d));
   auto apply = [&](double v) {
     double scaled = static_cast<double>(f) * v;
@@ -73,7 +73,7 @@ void RoundOrCut(const std::string& args, int line, bool cut) {
   };
   if (first.empty()) throw formula::ArgumentError("empty argument");
   if (int var = formula::VarIndex(first[0])) {
-    formula::NumVars[var] = apply(formula::NumVars[var]);
+    formula::vars.NumVars[var] = apply(formula::vars.NumVars[var]);
     return;
   }
   double a = 0;
@@ -89,8 +89,8 @@ void Zzf(const std::string& args, int line) {
     ReportEvalError();
     return;
   }
-  const double a = std::fabs(ArgValue[1]);
-  const double e = ArgValue[2] + 1;
+  const double a = std::fabs(store.ArgValue[1]);
+  const double e = store.ArgValue[2] + 1;
   const double q = a / std::pow(10.0, e);
   const double g = static_cast<double>(RoundToInt64(1000 * (q - std::trunc(q)))) / 1000;
   std::int64_t digit = CutToInt64(10 * g);
@@ -105,19 +105,19 @@ void Hzf(const std::string& args, int line) {
     ReportEvalError();
     return;
   }
-  double a = std::fabs(ArgValue[1]);
+  double a = std::fabs(store.ArgValue[1]);
   int k = 0;
   while (a >= 10) {
     ++k;
     a /= 10;
   }
-  ResultWriter(line).ValueText('z', NumberText(k, formula::NumberWidth, 0));
+  ResultWriter(line).ValueText('z', NumberText(k, formula::vars.NumberWidth, 0));
 }
 
 void Zuf(const std::string& args, int line) {
   if (!Check(Numbers(args) == 2, false)) return;
-  const std::int64_t lo = RoundToInt64(ArgValue[1]);
-  const std::int64_t hi = RoundToInt64(ArgValue[2]);
+  const std::int64_t lo = RoundToInt64(store.ArgValue[1]);
+  const std::int64_t hi = RoundToInt64(store.ArgValue[2]);
   Reseed();
   std::string text;
   if (lo == 0 && hi == 1) {
@@ -137,18 +137,18 @@ void Zuf(const std::string& args, int line) {
 }
 
 void Ind(const std::string&, int line) {
-  ResultWriter(line).ValueText('z', std::to_string(FuntexCycle));
+  ResultWriter(line).ValueText('z', std::to_string(store.FuntexCycle));
 }
 
 void Kal(const std::string& args, int line) {
   std::string term = args;
   if (args == "FUNTEX1")
-    term = formula::UpperText(Funtex1);
+    term = formula::UpperText(formula::vars.Funtex1);
   else if (args == "FUNTEX2")
-    term = formula::UpperText(Funtex2);
-  double v = formula::EvalFormula(term, formula::EvalCode);
-  if (formula::EvalCode < 1 || formula::EvalCode > 3) {
-    ScriptError = true;
+    term = formula::UpperText(store.Funtex2);
+  double v = formula::EvalFormula(term, formula::vars.EvalCode);
+  if (formula::vars.EvalCode < 1 || formula::vars.EvalCode > 3) {
+    formula::vars.ScriptError = true;
     v = 0;
   }
   ResultWriter(line).Value('z', v);

@@ -127,28 +127,28 @@ class Run {
 
   void Execute() {
     CollectPageMarks();
-    ScriptAbort = false;
-    InputCancelled = false;
-    ScriptError = false;
-    formula::NumberWidth = 12;
-    formula::DecimalPlaces = 2;
-    ScriptRunning = true;
+    store.ScriptAbort = false;
+    store.InputCancelled = false;
+    formula::vars.ScriptError = false;
+    formula::vars.NumberWidth = 12;
+    formula::vars.DecimalPlaces = 2;
+    store.ScriptRunning = true;
     ResetGraphicForRun();
-    GraphicPrintCount = 0;
+    store.GraphicPrintCount = 0;
 
     buffer_.SetSelLength(0);
     labelStart_ = buffer_.CaretPos();
     startLine_ = buffer_.CaretLine();
     i_ = startLine_;
     current_ = TrimmedLine(i_);
-    if (!ShowScriptPage && !ShowFuntexPage) ClearVarsAndPoints();
+    if (!store.ShowScriptPage && !store.ShowFuntexPage) ClearVarsAndPoints();
     FlushKeyMessages();
 
     long long done = 0;
-    while (ScriptRunning && i_ < buffer_.LineCount()) {
+    while (store.ScriptRunning && i_ < buffer_.LineCount()) {
       if (g_lineHook) g_lineHook(done++);
       if (platform::PollKey(platform::LatchKey::Escape)) return;
-      PageMarksPresent = TextHasPageMark();
+      store.PageMarksPresent = TextHasPageMark();
       waitLine_ = false;
       if (IsEndLine(current_)) {
         GotoTextPos(buffer_, 1, i_ + 1);
@@ -157,8 +157,8 @@ class Run {
       const int lineBefore = i_;
       textChanged_ = false;
       if (!Statements()) return;
-      if (ScriptAbort) return;
-      if (InputCancelled) {
+      if (store.ScriptAbort) return;
+      if (store.InputCancelled) {
         ShowNotice("Abbruch: Fehler 1");
         return;
       }
@@ -168,7 +168,7 @@ class Run {
         if (i_ == lineBefore && !textChanged_) ExecuteLine(i_, current_);
         else ExecuteLine(i_, TrimmedLine(i_));
       } else {
-        ScriptRunning = true;
+        store.ScriptRunning = true;
       }
       ++i_;
       current_ = TrimmedLine(i_);
@@ -218,17 +218,17 @@ class Run {
         std::string text = arg;
         for (;;) {
           FlushMouseMessages();
-          if (SelectStatement(text) || ScriptAbort) break;
+          if (SelectStatement(text) || store.ScriptAbort) break;
         }
-        if (ScriptAbort) return true;  // the loop ends the run
+        if (store.ScriptAbort) return true;  // the loop ends the run
         PrintOnF5();
         return true;
       }
       case kInvar: {
         std::string text = arg;
-        while (!InvarStatement(text) && !ScriptAbort) {
+        while (!InvarStatement(text) && !store.ScriptAbort) {
         }
-        if (ScriptAbort) return AbortInput();
+        if (store.ScriptAbort) return AbortInput();
         PrintOnF5();
         return true;
       }
@@ -238,16 +238,16 @@ class Run {
         std::string text = arg;
         for (;;) {
           bool ok = dim == 2 ? Input2Statement(text) : Input3Statement(text);
-          if (ok || ScriptAbort) break;
+          if (ok || store.ScriptAbort) break;
         }
-        if (ScriptAbort) return AbortInput();
+        if (store.ScriptAbort) return AbortInput();
         return true;
       }
       case kIntex1:
       case kIntex2:
         if (w == kIntex1) Intex1Statement(arg);
         else Intex2Statement(arg);
-        if (ScriptAbort) return AbortInput();
+        if (store.ScriptAbort) return AbortInput();
         return true;
       case kSetfun1: case kSetfun2: case kSetfun3: case kSetfun4: case kSetfun5:
         SetFunStatement(w - kSetfun1 + 1, arg);
@@ -266,19 +266,19 @@ class Run {
         Jump(IfJumpTarget(w - kIfle + 1, labelStart_, i_, arg));
         return true;
       case kIfrep:
-        if (RepeatFlag) Jump(GotoTarget(labelStart_, i_, arg));
+        if (store.RepeatFlag) Jump(GotoTarget(labelStart_, i_, arg));
         return true;
-      case kSetrep: RepeatFlag = true; return true;
-      case kDelrep: RepeatFlag = false; return true;
+      case kSetrep: store.RepeatFlag = true; return true;
+      case kDelrep: store.RepeatFlag = false; return true;
       case kIferror:
-        if (ScriptError) Jump(GotoTarget(labelStart_, i_, arg));
+        if (formula::vars.ScriptError) Jump(GotoTarget(labelStart_, i_, arg));
         return true;
-      case kSeterror: ScriptError = true; return true;
-      case kDelerror: ScriptError = false; return true;
+      case kSeterror: formula::vars.ScriptError = true; return true;
+      case kDelerror: formula::vars.ScriptError = false; return true;
       case kGoto: Jump(GotoTarget(labelStart_, i_, arg)); return true;
       case kExit:
-        ScriptRunning = false;
-        ScriptError = false;
+        store.ScriptRunning = false;
+        formula::vars.ScriptError = false;
         GotoTextPos(buffer_, 1, startLine_ + 1);
         return false;
       case kWait: return Wait(arg);
@@ -291,12 +291,12 @@ class Run {
     std::string text = arg;
     for (char& c : text)
       if (c == '&') c = '\r';
-    ScriptRunning = true;
+    store.ScriptRunning = true;
     SubstituteOutputText(text);
     ShowNotice(text);
     PrintOnF5();
-    if (platform::PollKey(platform::LatchKey::Escape)) ScriptAbort = true;
-    if (platform::PollKey(platform::LatchKey::F2) && PageMarksPresent) i_ = PageBack(i_);
+    if (platform::PollKey(platform::LatchKey::Escape)) store.ScriptAbort = true;
+    if (platform::PollKey(platform::LatchKey::F2) && store.PageMarksPresent) i_ = PageBack(i_);
     return true;
   }
 
@@ -306,8 +306,8 @@ class Run {
     formula::IntResult r = formula::IntegerConversion(arg);
     if (r.ok() && r.value >= 0) {
       WaitMilliseconds(r.value);
-      if (ScriptAbort) {
-        ScriptAbort = false;
+      if (store.ScriptAbort) {
+        store.ScriptAbort = false;
         GotoTextPos(buffer_, 1, i_ + 1);
         return false;
       }
@@ -339,8 +339,8 @@ class Run {
 struct RunGuard {
   RunGuard() { g_runActive = true; }
   ~RunGuard() {
-    ScriptRunning = false;
-    ScriptError = false;
+    store.ScriptRunning = false;
+    formula::vars.ScriptError = false;
     g_runActive = false;
   }
 };
@@ -437,25 +437,25 @@ int GotoTarget(int labelSearchStart, int line, const std::string& target) {
 }
 
 int PageBack(int line) {
-  const int k_count = PageLineCount;
+  const int k_count = store.PageLineCount;
   if (k_count == 0) return line;
   int k = k_count;
   for (int m = 1; m < k_count; ++m) {
-    if (PageLines[static_cast<size_t>(m)] >= line) {
+    if (store.PageLines[static_cast<size_t>(m)] >= line) {
       k = m;
       break;
     }
   }
-  if (k <= 1) return PageLines[0];
-  return PageLines[static_cast<size_t>(k - 2)];
+  if (k <= 1) return store.PageLines[0];
+  return store.PageLines[static_cast<size_t>(k - 2)];
 }
 
 void CollectPageMarks() {
   LineEditor& buffer = ScriptBuffer();
-  PageLineCount = 0;
-  PageLines = {};
-  for (int i = 0; i < buffer.LineCount() && PageLineCount < kMaxPageLines; ++i)
-    if (HasPageMark(buffer.Line(i))) PageLines[static_cast<size_t>(PageLineCount++)] = i;
+  store.PageLineCount = 0;
+  store.PageLines = {};
+  for (int i = 0; i < buffer.LineCount() && store.PageLineCount < kMaxPageLines; ++i)
+    if (HasPageMark(buffer.Line(i))) store.PageLines[static_cast<size_t>(store.PageLineCount++)] = i;
 }
 
 bool TextHasPageMark() {
@@ -479,7 +479,7 @@ void WaitMilliseconds(int ms) {
     std::uint64_t left = limit - elapsed + 1;
     platform::Wait(static_cast<int>(left < 10 ? left : 10));
     if (platform::PollKey(platform::LatchKey::Escape)) {
-      ScriptAbort = true;
+      store.ScriptAbort = true;
       return;
     }
   }

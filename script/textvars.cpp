@@ -10,11 +10,11 @@ namespace {
 
 std::string* Funtex(int n) {
   switch (n) {
-    case 1: return &Funtex1;
-    case 2: return &Funtex2;
-    case 3: return &Funtex3;
-    case 4: return &Funtex4;
-    case 5: return &Funtex5;
+    case 1: return &formula::vars.Funtex1;
+    case 2: return &store.Funtex2;
+    case 3: return &store.Funtex3;
+    case 4: return &store.Funtex4;
+    case 5: return &store.Funtex5;
     default: return nullptr;
   }
 }
@@ -35,32 +35,32 @@ void SetFunStatement(int n, const std::string& text) {
     return;
   }
   std::string t = text;
-  if (t == "funtex1") t = Funtex1;
-  if (t == "-funtex1") t = "-(" + Funtex1 + ")";
-  if (t == "funtex2") t = Funtex2;
-  if (t == "-funtex2") t = "-(" + Funtex2 + ")";
+  if (t == "funtex1") t = formula::vars.Funtex1;
+  if (t == "-funtex1") t = "-(" + formula::vars.Funtex1 + ")";
+  if (t == "funtex2") t = store.Funtex2;
+  if (t == "-funtex2") t = "-(" + store.Funtex2 + ")";
   SubstituteOutputText(t);
   *target = t;
 }
 
 void StoreFuntex(int n) {
-  if (n == 1) StoredFuntex1 = Funtex1;
-  if (n == 2) StoredFuntex2 = Funtex2;
+  if (n == 1) store.StoredFuntex1 = formula::vars.Funtex1;
+  if (n == 2) store.StoredFuntex2 = store.Funtex2;
 }
 
 void RestoreFuntex(int n) {
-  if (n == 1 && !StoredFuntex1.empty()) Funtex1 = StoredFuntex1;
-  if (n == 2 && !StoredFuntex2.empty()) Funtex2 = StoredFuntex2;
+  if (n == 1 && !store.StoredFuntex1.empty()) formula::vars.Funtex1 = store.StoredFuntex1;
+  if (n == 2 && !store.StoredFuntex2.empty()) store.Funtex2 = store.StoredFuntex2;
 }
 
 void NextFuntexItems() {
   std::string parts[kArgTextEntries];
-  int n = Items(Funtex1, parts);
+  int n = Items(formula::vars.Funtex1, parts);
   if (n == 0) return;
-  if (FuntexCycle >= n || FuntexCycle < 0) FuntexCycle = 0;
-  int k = FuntexCycle;
-  FuntexCycle = k + 1;
-  Funtex1 = parts[k + 1];
+  if (store.FuntexCycle >= n || store.FuntexCycle < 0) store.FuntexCycle = 0;
+  int k = store.FuntexCycle;
+  store.FuntexCycle = k + 1;
+  formula::vars.Funtex1 = parts[k + 1];
   for (int v = 2; v <= 5; ++v) {
     std::string* t = Funtex(v);
     std::string own[kArgTextEntries];
@@ -80,12 +80,12 @@ void RandomFuntex(int n) {
 }
 
 void TransformFuntex1(const std::string& word) {
-  if (word == "fun1q") Funtex1 = "(" + Funtex1 + ")^2";
-  else if (word == "fun1x") Funtex1 = "x*(" + Funtex1 + ")";
-  else if (word == "fun1m") Funtex1 = "x*(" + Funtex1 + ")^2";
-  else if (word == "fun1bo") Funtex1 = "sqrt(1+(" + Funtex1 + ")^2)";
-  else if (word == "fun1bx") Funtex1 = "x*sqrt(1+(" + Funtex1 + ")^2)";
-  else if (word == "fun1by") Funtex1 = "(" + Funtex2 + ")*sqrt(1+(" + Funtex1 + ")^2)";
+  if (word == "fun1q") formula::vars.Funtex1 = "(" + formula::vars.Funtex1 + ")^2";
+  else if (word == "fun1x") formula::vars.Funtex1 = "x*(" + formula::vars.Funtex1 + ")";
+  else if (word == "fun1m") formula::vars.Funtex1 = "x*(" + formula::vars.Funtex1 + ")^2";
+  else if (word == "fun1bo") formula::vars.Funtex1 = "sqrt(1+(" + formula::vars.Funtex1 + ")^2)";
+  else if (word == "fun1bx") formula::vars.Funtex1 = "x*sqrt(1+(" + formula::vars.Funtex1 + ")^2)";
+  else if (word == "fun1by") formula::vars.Funtex1 = "(" + store.Funtex2 + ")*sqrt(1+(" + formula::vars.Funtex1 + ")^2)";
 }
 
 }  // namespace script

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "script/datafolders.h"
+#include "script/store.h"
 #include "show/archive.h"
 #include "show/form1.h"
 #include "show/showlist.h"
@@ -97,7 +98,7 @@ std::vector<std::string> ProtocolTail(const std::string& name) {
 }
 
 std::string ProtocolFolder() {
-  if (!script::DataLogDir.empty()) return script::DataLogDir;
+  if (!script::store.DataLogDir.empty()) return script::store.DataLogDir;
   // Data folders not set up (a show started without the host window):
   // the same place the set-up would choose for the "?" root.
   const std::string home = env::UserDataFolder();

@@ -69,7 +69,7 @@ void TForm8::FormCreate() {
   ArchiveStartDir = platform::CurrentDir();
   std::string temp;
   env::GetTempFolder(temp);
-  ShowFolder = platform::JoinPath(env::TempFolder, "SHOW");
+  ShowFolder = platform::JoinPath(env::paths.TempFolder, "SHOW");
   try {
     env::WriteFolderFile(ShowFolder, "averz.stm", ArchiveStartDir);
   } catch (const env::FolderFileError&) {

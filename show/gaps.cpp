@@ -107,7 +107,7 @@ bool ScanPageText(PageTextBuffer& buf) {
   SetLockKey(0, CapsPage);
   PageGaps = 0;
   TaskVarNames.assign(1, std::string());
-  if (!script::ShowScriptPage) formula::ResetNumVars();
+  if (!script::store.ShowScriptPage) formula::ResetNumVars();
   StarTaskPage = !text.empty() && text[0] == '*';
   PlusTaskPage = !text.empty() && text[0] == '+';
   if (StarTaskPage || PlusTaskPage) {

@@ -457,7 +457,7 @@ void TForm1::Label26Click() {
 }
 
 void TForm1::Label12Click() {
-  if (script::ShowScriptPage || ClozeShow) {
+  if (script::store.ShowScriptPage || ClozeShow) {
     if (Panel7->isVisible()) {
       Panel7->hide();
       PanelPage = PageIndex;
@@ -581,7 +581,7 @@ void TForm1::Label28Click() {
         ShowPagePicture();
       ResizePicture(Image5, Image2, ZoomFactor);
       Panel7->resize(Image5->width() + 20, Image5->height() + 20);
-      if (!script::ShowScriptPage) ZoomFactor = 1.0;
+      if (!script::store.ShowScriptPage) ZoomFactor = 1.0;
     }
     return;
   }

@@ -235,14 +235,14 @@ void FormatScriptEditor() {
 }
 
 void LoadEditorFile(QTextEdit* edit) {
-  std::string start = env::WorkDir;
+  std::string start = env::paths.WorkDir;
   if (!EditorDirChosen)
     platform::dialogs().Message(" Klicken Sie zuerst auf den gew\xFCnschten Ordner \r"
                                 " und dann auf gew\xFCnschte Datei (html,txt,rtf). ");
   const auto chosen = platform::dialogs().OpenFile("\xD6" "ffnen", start, kFileFilter);
   if (!chosen || chosen->empty()) return;
   EditorDirChosen = true;
-  env::WorkDir = FolderWithSeparator(*chosen);
+  env::paths.WorkDir = FolderWithSeparator(*chosen);
   EditorFileExt = formula::LowerText(platform::ExtensionPart(*chosen));
   EditorFileName = *chosen;
   const auto bytes = platform::ReadFileBytes(*chosen);
@@ -261,7 +261,7 @@ void LoadEditorFile(QTextEdit* edit) {
 
 void SaveEditorFile(QTextEdit* edit) {
   if (Trim(EditorPlainText(edit)).empty()) return;
-  EditorFileName = CollapseRuns(env::WorkDir + "/" + platform::FileNamePart(EditorFileName), '/');
+  EditorFileName = CollapseRuns(env::paths.WorkDir + "/" + platform::FileNamePart(EditorFileName), '/');
   const auto chosen = platform::dialogs().SaveFile("Speichern unter", EditorFileName, kFileFilter);
   if (!chosen || chosen->empty()) return;
   std::string path = *chosen;
@@ -269,7 +269,7 @@ void SaveEditorFile(QTextEdit* edit) {
   if (platform::ExtensionPart(platform::FileNamePart(path)).empty())
     path += EditorFileExt.empty() ? std::string(".txt") : EditorFileExt;
   EditorDirChosen = true;
-  env::WorkDir = FolderWithSeparator(path);
+  env::paths.WorkDir = FolderWithSeparator(path);
   EditorFileExt = formula::LowerText(platform::ExtensionPart(path));
   EditorFileName = path;
   const std::string bytes = EditorFileExt == ".rtf" ? platform::SaveRichText(edit->document())
@@ -422,7 +422,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F7:
       ForceExtra = true;
       Panel7->hide();
-      EditorFileName = env::WorkDir + "/mskript.txt";
+      EditorFileName = env::paths.WorkDir + "/mskript.txt";
       SaveEditorFile(RichEdit2);
       RichEdit2->setReadOnly(false);
       ForceExtra = false;
@@ -455,10 +455,10 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 
 void RunAskBlockScripts(const std::string& blockText) {
   if (!Form1) return;
-  script::ShowScriptPage = false;
+  script::store.ShowScriptPage = false;
   const bool scriptBlock = formula::ContainsText(blockText, "@@");
   if (scriptBlock) {
-    script::ShowScriptPage = true;
+    script::store.ShowScriptPage = true;
     const auto file = platform::FindNoCase(ShowDir, PageScriptFileName(PageIndex + 1));
     const auto bytes = file ? platform::ReadFileBytes(*file) : std::nullopt;
     if (bytes) {
@@ -473,10 +473,10 @@ void RunAskBlockScripts(const std::string& blockText) {
       Form1->RichEdit3->setAcceptRichText(false);
       RichEditLines(Form1->RichEdit3).SetText(lines.Text());
     } else {
-      script::ShowScriptPage = false;
+      script::store.ShowScriptPage = false;
     }
   }
-  script::ShowFuntexPage = formula::ContainsText(blockText, "@@@");
+  script::store.ShowFuntexPage = formula::ContainsText(blockText, "@@@");
 
   // A page script reached while a script runs (a wait of that run let the
   // page change through) is not started inside it.
@@ -488,15 +488,15 @@ void RunAskBlockScripts(const std::string& blockText) {
     return true;
   };
 
-  if (script::ShowFuntexPage) {
+  if (script::store.ShowFuntexPage) {
     Form1->Memo6->clear();
     if (runPageScript()) {
-      ReplaceAllInPageText(Form1->RichEdit2, "[funtex1]", script::Funtex1);
-      ReplaceAllInPageText(Form1->RichEdit2, "[funtex2]", script::Funtex2);
+      ReplaceAllInPageText(Form1->RichEdit2, "[funtex1]", formula::vars.Funtex1);
+      ReplaceAllInPageText(Form1->RichEdit2, "[funtex2]", script::store.Funtex2);
     }
   }
   PreparePageTest();
-  if (script::ShowScriptPage && !script::ShowFuntexPage) runPageScript();
+  if (script::store.ShowScriptPage && !script::store.ShowFuntexPage) runPageScript();
 }
 
 }  // namespace show

@@ -36,7 +36,7 @@ void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
   }
   if (!ShowActive || AskShow) return;
   if (key == Qt::Key_Escape) {
-    if (script::ShowScriptPage) {
+    if (script::store.ShowScriptPage) {
       platform::dialogs().Message("Prozess abgebrochen !");
       return;
     }

@@ -174,7 +174,7 @@ void SetShowFlags(const ShowFiles& files, const std::string& searchText) {
 void PrepareShow() {
   // 1. Flags.
   PageLinkUsed = ExamMode = SettingsLocked = InfotextShown = InfotextExists = ClickTestShow = false;
-  script::ShowScriptPage = false;
+  script::store.ShowScriptPage = false;
   LastPageReached = AskShow = BackAllowed = TextBlockRepeat = AtPage = SlideshowOn = false;
   TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
   TitleTextExists = BacksoundExists = MediaIsWmv = VideoFrame = PageHasSound = ExtPlayerMode = false;
@@ -257,7 +257,7 @@ void ResetShow() {
   if (f) f->SetShowWindowMode(true);
   // 2.
   PageLinkUsed = ExamMode = SettingsLocked = ClickTestShow = false;
-  script::ShowScriptPage = false;
+  script::store.ShowScriptPage = false;
   LastPageReached = AskShow = BackAllowed = TextBlockRepeat = ShowActive = SlideshowOn = false;
   TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
   BacksoundExists = TitleTextExists = InfotextExists = InfotextShown = MediaIsWmv = false;

@@ -41,7 +41,7 @@ void SetFormulaVar(char letter, const std::string& text) {
     platform::dialogs().Message("Auswertungs-Fehler !");
     return;
   }
-  if (letter >= 'A' && letter <= 'Z') formula::NumVars[formula::VarIndex(letter)] = v;
+  if (letter >= 'A' && letter <= 'Z') formula::vars.NumVars[formula::VarIndex(letter)] = v;
 }
 
 namespace {
@@ -115,12 +115,12 @@ void ScanTaskText(PageTextBuffer& buf) {
       int code = 0;
       double v = formula::EvalFormula(items[1], code);
       std::string s = PrintedValue(v, TaskDecimals);
-      if (script::ShowScriptPage) SetFormulaVar(VarLetter(items[0]), s);
+      if (script::store.ShowScriptPage) SetFormulaVar(VarLetter(items[0]), s);
       repl = "{" + s + "}";
     } else if (items.size() == 1) {
       int code = 0;
       double v = formula::EvalFormula(items[0], code);
-      repl = PrintedValue(v, script::ShowFuntexPage ? TaskDecimals : drawDecimals);
+      repl = PrintedValue(v, script::store.ShowFuntexPage ? TaskDecimals : drawDecimals);
     } else {
       // Three or more than four items: no form; the bracket stays as written.
       from = close + 1;
@@ -201,7 +201,7 @@ void TForm1::FormDblClick(QWidget* sender) {
   if (PlusTaskPage && it != Edits.end()) {
     ShowCalculator();
     // A calculator that hands back nothing leaves the typed answer.
-    if (!formula::CalcResult.empty()) (*it)->setText(platform::FromCp1252(formula::CalcResult));
+    if (!formula::vars.CalcResult.empty()) (*it)->setText(platform::FromCp1252(formula::vars.CalcResult));
     return;
   }
   platform::dialogs().Message(" Taschenrechner gesperrt ! ");

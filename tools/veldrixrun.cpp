@@ -56,27 +56,27 @@ std::string DumpState(const AnswerDialogs& d) {
   std::ostringstream out;
   out << "--- state\n";
   for (char c = 'a'; c <= 'z'; ++c) {
-    double v = formula::NumVars[formula::VarIndex(c)];
+    double v = formula::vars.NumVars[formula::VarIndex(c)];
     if (v != 0) out << c << " = " << Num(v) << "\n";
   }
   for (char c = 'A'; c <= 'Z'; ++c) {
-    const script::Point2D& p = script::Points2D[script::PointIndex(c)];
+    const script::Point2D& p = script::store.Points2D[script::PointIndex(c)];
     if (p.X != 0 || p.Y != 0)
       out << c << " = (" << Num(p.X) << "," << Num(p.Y)
           << ")\n";
-    const script::Point3D& q = script::Points3D[script::PointIndex(c)];
+    const script::Point3D& q = script::store.Points3D[script::PointIndex(c)];
     if (q.X != 0 || q.Y != 0 || q.Z != 0)
       out << c << " = (" << Num(q.X) << "," << Num(q.Y)
           << "," << Num(q.Z) << ")\n";
   }
-  const std::string* texts[] = {&script::Funtex1, &script::Funtex2, &script::Funtex3,
-                                &script::Funtex4, &script::Funtex5};
+  const std::string* texts[] = {&formula::vars.Funtex1, &script::store.Funtex2, &script::store.Funtex3,
+                                &script::store.Funtex4, &script::store.Funtex5};
   for (int i = 0; i < 5; ++i)
     if (!texts[i]->empty()) out << "funtex" << (i + 1) << " = " << *texts[i] << "\n";
-  if (script::Point3DMode) out << "Point3DMode\n";
-  if (script::RepeatFlag) out << "RepeatFlag\n";
-  if (script::ScriptAbort) out << "ScriptAbort\n";
-  if (script::InputCancelled) out << "InputCancelled\n";
+  if (script::store.Point3DMode) out << "Point3DMode\n";
+  if (script::store.RepeatFlag) out << "RepeatFlag\n";
+  if (script::store.ScriptAbort) out << "ScriptAbort\n";
+  if (script::store.InputCancelled) out << "InputCancelled\n";
   for (const auto& s : d.shown) {
     std::string text = s.text;
     for (char& c : text)

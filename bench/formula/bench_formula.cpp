@@ -38,13 +38,12 @@ double VarA(int64_t i) { return 1.0 + double(i & 7) * 0.25; }
 void SetLabel(benchmark::State& state) { state.SetLabel(kFormulas[state.range(0)]); }
 
 void FreshKorvana(benchmark::State& state) {
-  formula::SetFormulaCacheEnabled(true);
   auto texts = Variants(kFormulas[state.range(0)]);
   int64_t i = 0;
   int code = 0;
   for (auto _ : state) {
-    formula::NumVars[1] = VarA(i);
-    formula::NumVars[2] = 2.5;
+    formula::vars.NumVars[1] = VarA(i);
+    formula::vars.NumVars[2] = 2.5;
     benchmark::DoNotOptimize(formula::EvalFormula(texts[size_t(i % kVariants)], code));
     ++i;
   }
@@ -69,16 +68,15 @@ void FreshMuparser(benchmark::State& state) {
 
 // The same text again and again, with or without the cache of parsed texts.
 void SameTextKorvana(benchmark::State& state, bool cache) {
-  formula::SetFormulaCacheEnabled(cache);
   const std::string text = kFormulas[state.range(0)];
   int64_t i = 0;
   int code = 0;
-  formula::NumVars[2] = 2.5;
+  formula::vars.NumVars[2] = 2.5;
   for (auto _ : state) {
-    formula::NumVars[1] = VarA(i++);
-    benchmark::DoNotOptimize(formula::EvalFormula(text, code));
+    formula::vars.NumVars[1] = VarA(i++);
+    benchmark::DoNotOptimize(cache ? formula::EvalFormula(text, code)
+                                   : formula::detail::EvalFormulaUncached(text, code));
   }
-  formula::SetFormulaCacheEnabled(true);
   SetLabel(state);
 }
 

@@ -16,8 +16,8 @@ void Prepare() {
   platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
   script::Host();
   script::SetGraphicSize(515);
-  script::CoordHalf = 10;
-  script::PenWidth = 1;
+  script::store.CoordHalf = 10;
+  script::store.PenWidth = 1;
 }
 
 void BM_ClearedGrid(benchmark::State& state) {

@@ -40,7 +40,7 @@ void BM_RunScriptLoop(benchmark::State& state) {
     buffer.SetText(kLoop);
     buffer.SetCaretLine(0);
     script::RunScript(1);
-    if (formula::NumVars[formula::VarIndex('n')] != kRounds) state.SkipWithError("loop did not finish");
+    if (formula::vars.NumVars[formula::VarIndex('n')] != kRounds) state.SkipWithError("loop did not finish");
     lines += kLinesPerRun;
   }
   script::SetScriptBuffer(nullptr);

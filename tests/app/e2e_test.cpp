@@ -11,12 +11,17 @@
 #include <filesystem>
 
 #include "app/startup.h"
+#include "calculator/form13.h"
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
+#include "script/forms.h"
+#include "script/graphic.h"
+#include "script/hostwindow.h"
 #include "show/archive.h"
 #include "show/form1.h"
 #include "show/form8.h"
+#include "show/otherforms.h"
 #include "show/pageengine.h"
 #include "show/showstate.h"
 #include "show/state.h"
@@ -73,6 +78,26 @@ class EndToEnd : public ::testing::Test {
   void TearDown() override {
     platform::SetEndProgramHook(nullptr);
     show::OpenPageDocument = nullptr;
+    // The program keeps its windows to the end; a test that runs after this
+    // one in the same process creates them anew.
+    script::SetShowWindowLink(nullptr);
+    platform::SetDialogParent(nullptr);
+    delete script::Form28;
+    delete script::Form27;
+    delete show::Form3;
+    delete script::Form2;
+    delete calculator::Form13;
+    delete show::Form30;
+    delete show::Form8;
+    delete show::Form1;
+    script::Form28 = nullptr;
+    script::Form27 = nullptr;
+    show::Form3 = nullptr;
+    script::Form2 = nullptr;
+    calculator::Form13 = nullptr;
+    show::Form30 = nullptr;
+    show::Form8 = nullptr;
+    show::Form1 = nullptr;
   }
 
   testsupport::TempDir temp, start, source;

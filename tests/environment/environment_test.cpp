@@ -73,7 +73,7 @@ TEST(TempFolder, TmpdirWithOrWithoutFinalSeparator) {
     std::string folder;
     env::GetTempFolder(folder);
     EXPECT_EQ(folder, base.Join(name));
-    EXPECT_EQ(env::TempFolder, folder);
+    EXPECT_EQ(env::paths.TempFolder, folder);
   }
 }
 
@@ -94,25 +94,25 @@ TEST(TempFolder, SetupCreatesShowFolderAndReadsWorkDir) {
   testsupport::ScopedTmpdir tmp(temp.path());
   platform::ScriptedDialogs d;
   platform::ScopedDialogs guard(d);
-  env::ResetEnvironment();
+  env::paths = {};
 
   // First run: no folder file yet.
   env::SetupTempShowFolder();
-  EXPECT_EQ(env::TempDir, temp.path());
+  EXPECT_EQ(env::paths.TempDir, temp.path());
   EXPECT_TRUE(std::filesystem::is_directory(temp.Join("SHOW")));
-  EXPECT_EQ(env::WorkDir, "");
+  EXPECT_EQ(env::paths.WorkDir, "");
   EXPECT_TRUE(d.shown.empty());
 
   // The next run reads the start folder of this one.
   env::WriteFolderFile(temp.Join("SHOW"), "averz.stm", " /home/schule ");
   env::SetupTempShowFolder();
-  EXPECT_EQ(env::WorkDir, "/home/schule");
+  EXPECT_EQ(env::paths.WorkDir, "/home/schule");
 
   // A damaged file leaves WorkDir as it was, without a message.
   temp.Write("SHOW/averz.stm", Le32(10));
-  env::WorkDir.clear();
+  env::paths.WorkDir.clear();
   env::SetupTempShowFolder();
-  EXPECT_EQ(env::WorkDir, "");
+  EXPECT_EQ(env::paths.WorkDir, "");
   EXPECT_TRUE(d.shown.empty());
 }
 
@@ -155,7 +155,7 @@ TEST(SystemVersion, NeverTheOldSystem) {
   EXPECT_EQ(text.back(), ' ');
   EXPECT_FALSE(env::IsWindowsVersion5());
   env::SelectMixerProgram();
-  EXPECT_FALSE(env::MixerProgram.empty());
+  EXPECT_FALSE(env::paths.MixerProgram.empty());
 }
 
 TEST(KillProcessByName, EndsOnlyProcessesStartedHere) {

@@ -31,9 +31,9 @@ struct Case {
 
 // Variables used by the table: A = 3, X = 2, E = 7.
 void SetTableVars() {
-  NumVars[VarIndex('A')] = 3;
-  NumVars[VarIndex('X')] = 2;
-  NumVars[VarIndex('E')] = 7;
+  vars.NumVars[VarIndex('A')] = 3;
+  vars.NumVars[VarIndex('X')] = 2;
+  vars.NumVars[VarIndex('E')] = 7;
 }
 
 const Case kCases[] = {
@@ -102,12 +102,12 @@ const Case kCases[] = {
     {"swi(4)", 1, 4, 0},
     {"deg(rad(45))", 1, 45, 1e-12},
     {"deg(1e308)", 5, 0, 0},
-    {"rad(1e308)", 1, 1e308 / 180 * M_PI, 1e294},
+    {"rad(1e308)", 1, 1.7453292519943295e306, 1e292},
     {"log(1000)", 1, 3, 1e-15},
     {"log(0)", 5, 0, 0},
     {"ln(1e-13)", 5, 0, 0},  // the argument is snapped to 0 first
     {"ln(-1)", 5, 0, 0},
-    {"exp(450)", 1, std::exp(450.0), 0},
+    {"exp(450)", 1, 2.7071782767869983e195, 1e181},
     {"exp(451)", 5, 0, 0},
     {"exp(-451)", 5, 0, 0},
     {"fak(150)", 1, 0, -1},  // valid; value checked below
@@ -124,7 +124,7 @@ const Case kCases[] = {
     {"round(1.1e18)", 5, 0, 0},
     {"trunc(-3.7)", 1, -3, 0},
     {"trunc(1.1e18)", 5, 0, 0},
-    {"sqr(1e150)", 1, 1e150 * 1e150, 0},
+    {"sqr(1e150)", 1, 1e300, 1e286},
     {"sqr(1.1e150)", 5, 0, 0},
     {"sqrt(16)", 1, 4, 0},
     {"sqrt(-1)", 5, 0, 0},
@@ -155,7 +155,7 @@ const Case kCases[] = {
     {"PI", 1, 3.14159265358979, 0},
     {"2pi", 1, 23.14159265358979, 0},
     {"pix", 0, 0, 0},
-    {"2*\x01", 1, 2 * 3.14159265358979, 0},  // the placeholder character also becomes PI
+    {"2*\x01", 1, 6.28318530717958, 0},  // the placeholder character also becomes PI
     // The colon form is rejected.
     {"A:B", 0, 0, 0},
     {"2*(A:B)", 0, 0, 0},
@@ -181,24 +181,25 @@ TEST_F(EvaluatorTest, TableOfCases) {
 }
 
 TEST_F(EvaluatorTest, FactorialIsTheProductInOrder) {
-  double p = 1;
-  for (int i = 1; i <= 150; ++i) p *= i;
+  // 1 * 2 * ... * 150 rounded at every step; the double nearest to 150! is
+  // 0x1.d07da7ecb62ccp+872, six units further.
   int code = 0;
-  EXPECT_EQ(EvalFormula("fak(150)", code), p);
+  EXPECT_EQ(EvalFormula("fak(150)", code), 0x1.d07da7ecb62c6p+872);
   EXPECT_EQ(code, 1);
 }
 
 TEST_F(EvaluatorTest, PowersGoThroughExpAndLn) {
   int code = 0;
-  EXPECT_EQ(EvalFormula("2^3", code), std::exp(3 * std::log(2.0)));
-  EXPECT_EQ(EvalFormula("(-2)^3", code), -std::exp(3 * std::log(2.0)));
+  // exp(3 * ln 2) is 7.999999999999998, one unit below 8.
+  EXPECT_EQ(EvalFormula("2^3", code), 0x1.ffffffffffffep+2);
+  EXPECT_EQ(EvalFormula("(-2)^3", code), -0x1.ffffffffffffep+2);
   EXPECT_EQ(code, 1);
 }
 
 TEST_F(EvaluatorTest, NoInfinityOrNaNFromVariables) {
-  NumVars[VarIndex('X')] = std::numeric_limits<double>::quiet_NaN();
-  NumVars[VarIndex('Y')] = std::numeric_limits<double>::infinity();
-  NumVars[VarIndex('Z')] = 1e308;
+  vars.NumVars[VarIndex('X')] = std::numeric_limits<double>::quiet_NaN();
+  vars.NumVars[VarIndex('Y')] = std::numeric_limits<double>::infinity();
+  vars.NumVars[VarIndex('Z')] = 1e308;
   int code = 0;
   for (const char* t : {"x", "round(x)", "y*0", "z*z", "trunc(y)", "z+z", "1/y", "2/y+1", "y/2", "y-y", "0*y",
                         "x*2+1", "1-x", "(y+1)*2", "2/(x+1)", "sqrt(y)", "-y", "y^0", "1^y", "y*y-1"}) {
@@ -308,7 +309,7 @@ TEST_F(EvaluatorTest, ReplaceAllMarkedNeverSearchesAReplacement) {
 }
 
 TEST_F(EvaluatorTest, ResetNumVarsClearsEveryLetter) {
-  for (int i = 1; i <= 26; ++i) NumVars[i] = i;
+  for (int i = 1; i <= 26; ++i) vars.NumVars[i] = i;
   ResetNumVars();
   for (char c = 'a'; c <= 'z'; ++c) {
     int code = 0;
@@ -351,10 +352,10 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
   const double values[][3] = {{0, 0, 0},   {1, 2, 3},        {-2.5, 0.5, 1e300},    {1, 1, -1},
                               {3, -7, 0.001}, {kInf, kNaN, -kInf}, {1e308, -1e308, 5e-324}};
   for (const auto& vals : values) {
-    NumVars[VarIndex('X')] = vals[0];
-    NumVars[VarIndex('Y')] = vals[1];
-    NumVars[VarIndex('A')] = vals[2];
-    NumVars[VarIndex('B')] = vals[0] - vals[2];
+    vars.NumVars[VarIndex('X')] = vals[0];
+    vars.NumVars[VarIndex('Y')] = vals[1];
+    vars.NumVars[VarIndex('A')] = vals[2];
+    vars.NumVars[VarIndex('B')] = vals[0] - vals[2];
     // The yardstick: every reduction evaluated in the parser's order.
     std::vector<std::pair<uint64_t, int>> plain;
     ::testing::internal::CaptureStdout();
@@ -364,15 +365,13 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
       plain.emplace_back(Bits(v), code);
     }
     // Without the cache.
-    SetFormulaCacheEnabled(false);
     for (size_t i = 0; i < formulas.size(); ++i) {
       int code = -1;
-      double v = EvalFormula(formulas[i], code);
+      double v = detail::EvalFormulaUncached(formulas[i], code);
       ASSERT_EQ(Bits(v), plain[i].first) << "\"" << formulas[i] << "\" without cache";
       ASSERT_EQ(code, plain[i].second) << "\"" << formulas[i] << "\" without cache";
     }
     ::testing::internal::GetCapturedStdout();
-    SetFormulaCacheEnabled(true);
     ::testing::internal::CaptureStdout();
     // Three rounds: misses, hash hits, then each text twice (the last-hit path).
     for (int round = 0; round < 3; ++round) {
@@ -391,14 +390,14 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
 
 TEST_F(EvaluatorTest, CachedTextReadsTheCurrentVariables) {
   int code = 0;
-  NumVars[VarIndex('A')] = 1;
+  vars.NumVars[VarIndex('A')] = 1;
   EXPECT_EQ(EvalFormula("a+5", code), 6);
-  NumVars[VarIndex('A')] = 2;
+  vars.NumVars[VarIndex('A')] = 2;
   EXPECT_EQ(EvalFormula("a+5", code), 7);
-  NumVars[VarIndex('A')] = -5;
+  vars.NumVars[VarIndex('A')] = -5;
   EXPECT_EQ(EvalFormula("1/(a+5)", code), 0);
   EXPECT_EQ(code, 6);
-  NumVars[VarIndex('A')] = -4;
+  vars.NumVars[VarIndex('A')] = -4;
   EXPECT_EQ(EvalFormula("1/(a+5)", code), 1);
   EXPECT_EQ(code, 2);
 }

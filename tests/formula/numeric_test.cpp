@@ -23,28 +23,28 @@ constexpr int kX = VarIndex('X');
 
 TEST_F(NumericTest, EvalAtXWritesXAndClampsToTheSetsLimit) {
   EXPECT_EQ(EvalAtX("X*2", 4), 8);
-  EXPECT_EQ(NumVars[kX], 4);
+  EXPECT_EQ(vars.NumVars[kX], 4);
   EXPECT_EQ(EvalAtX("X*1E20", 1), 1e16);
   EXPECT_EQ(EvalAtX("-X*1E20", 1), -1e16);
   EXPECT_EQ(CalcEvalAtX("X*1E20", 1), 1e20);
   EXPECT_EQ(CalcEvalAtX("X*1E40", 1), 1e36);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   EXPECT_EQ(EvalAtX("1/(X-1)", 1), 0);
-  EXPECT_TRUE(ScriptError);
-  EXPECT_EQ(EvalCode, 6);
+  EXPECT_TRUE(vars.ScriptError);
+  EXPECT_EQ(vars.EvalCode, 6);
   // The next outermost call starts with a clear flag.
   EvalAtX("X", 1);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, TheTwoSetsHaveTheirOwnFlags) {
-  ScriptError = true;
+  vars.ScriptError = true;
   CalcEvalAtX("1/0", 0);
-  EXPECT_TRUE(CalcError);
-  EXPECT_TRUE(ScriptError);  // untouched
+  EXPECT_TRUE(vars.CalcError);
+  EXPECT_TRUE(vars.ScriptError);  // untouched
   EvalAtX("X", 0);
-  EXPECT_FALSE(ScriptError);
-  EXPECT_TRUE(CalcError);
+  EXPECT_FALSE(vars.ScriptError);
+  EXPECT_TRUE(vars.CalcError);
 }
 
 TEST_F(NumericTest, Derivatives) {
@@ -55,58 +55,58 @@ TEST_F(NumericTest, Derivatives) {
   EXPECT_NEAR(Derivative("X^3", 2), 12, 1e-6);
   EXPECT_NEAR(Derivative("sin(X)", 0), M_PI / 180, 1e-9);  // degrees
   EXPECT_NEAR(CalcNthDerivative("X^2", 1, 3), 6, 1e-6);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   // The stencil's last evaluation is at x + 0.002.
-  EXPECT_NEAR(NumVars[kX], 3.002, 1e-12);
+  EXPECT_NEAR(vars.NumVars[kX], 3.002, 1e-12);
 }
 
 TEST_F(NumericTest, DerivativeWhereTheFunctionIsUndefinedNearby) {
   // Undefined left of 0: the check at -1e-6 fails although the later ones pass.
   EXPECT_EQ(NthDerivative("SQRT(X)", 1, 0), 1e18);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(CalcNthDerivative("SQRT(X)", 1, 0), 1e18);
-  EXPECT_TRUE(CalcError);
+  EXPECT_TRUE(vars.CalcError);
   EXPECT_NE(NthDerivative("SQRT(X)", 1, 4), 1e18);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, SimpsonIntegral) {
   EXPECT_NEAR(SimpsonIntegral("X^2", 0, 3), 9, 1e-9);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   EXPECT_NEAR(SimpsonIntegral("X^2", 3, 0), -9, 1e-9);
   EXPECT_NEAR(SimpsonIntegral("X", 0, 2), 2, 1e-12);
   EXPECT_NEAR(CalcSimpsonIntegral("X^2", 0, 3), 9, 1e-9);
   // A sign change between neighbouring nodes fails.
   EXPECT_EQ(SimpsonIntegral("X", -1, 2), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(CalcSimpsonIntegral("X", -1, 2), 0);
-  EXPECT_TRUE(CalcError);
+  EXPECT_TRUE(vars.CalcError);
   // A node exactly on the zero is no sign change.
   EXPECT_NEAR(SimpsonIntegral("X", -1, 1), 0, 1e-12);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   EXPECT_NEAR(SimpsonIntegral("1/(X-1)", 2, 3), std::log(2.0), 1e-9);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   // A failing evaluation fails the integral.
   EXPECT_EQ(SimpsonIntegral("LN(X)", -1, 3), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, ArcIntegralsOverFuntex1) {
-  Funtex1 = "X";
+  vars.Funtex1 = "X";
   EXPECT_NEAR(ArcLength(0, 1), std::sqrt(2.0), 1e-9);
   EXPECT_NEAR(ArcMomentX(0, 1), std::sqrt(2.0) / 2, 1e-9);
   EXPECT_NEAR(ArcMomentY(0, 1), std::sqrt(2.0) / 2, 1e-9);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   EXPECT_EQ(ArcMomentX(-1, 2), 0);  // x changes sign inside
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(ArcMomentY(-1, 2), 0);  // f changes sign inside
-  EXPECT_TRUE(ScriptError);
-  Funtex1 = "X^2";
+  EXPECT_TRUE(vars.ScriptError);
+  vars.Funtex1 = "X^2";
   EXPECT_NEAR(ArcLength(0, 1), 1.4789428575445975, 1e-6);
-  EXPECT_FALSE(ScriptError);
-  Funtex1 = "SQRT(X)";
+  EXPECT_FALSE(vars.ScriptError);
+  vars.Funtex1 = "SQRT(X)";
   EXPECT_EQ(ArcLength(0, 1), 0);  // the derivative at 0 fails
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, NormalDistribution) {
@@ -115,51 +115,51 @@ TEST_F(NumericTest, NormalDistribution) {
   EXPECT_NEAR(NormalDistribution(-1.96), p, 1e-15);
   EXPECT_EQ(NormalDistribution(0), 0);
   EXPECT_NEAR(CalcNormalDistribution(1.96), p, 1e-15);
-  EXPECT_FALSE(ScriptError);
-  EXPECT_FALSE(CalcError);
+  EXPECT_FALSE(vars.ScriptError);
+  EXPECT_FALSE(vars.CalcError);
 }
 
 TEST_F(NumericTest, FindZero) {
   double z = FindZero("X^2-2", 0, 0, 2);
   EXPECT_NEAR(z, std::sqrt(2.0), 1e-8);
   EXPECT_LT(std::fabs(z * z - 2), 1e-8);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   EXPECT_EQ(FindZero("X-1", 0, 1, 5), 1);          // the start is a zero
   EXPECT_NEAR(FindZero("X^2-2*X", 1, 0, 3), 1, 1e-6);  // zero of the derivative
   // A failing first half is skipped round by round.
   EXPECT_NEAR(FindZero("SQRT(X)-1", 0, -1, 1.5), 1, 1e-7);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   EXPECT_NEAR(CalcFindZero("X^2-2", 0, 0, 2), std::sqrt(2.0), 1e-8);
-  EXPECT_FALSE(CalcError);
+  EXPECT_FALSE(vars.CalcError);
 }
 
 TEST_F(NumericTest, FindZeroWithoutAZeroEndsWithTheFlag) {
   EXPECT_EQ(FindZero("X^2+1", 0, 0, 2), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(CalcFindZero("1", 0, -1, 1), 0);
-  EXPECT_TRUE(CalcError);
+  EXPECT_TRUE(vars.CalcError);
   // A sign change without a zero: the interval closes in on the pole.
   EXPECT_EQ(FindZero("1/X", 0, -1, 2), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, EscapeStopsTheSearches) {
   int polls = 0;
   EscapeHook = [&] { return ++polls > 3; };
   EXPECT_EQ(FindZero("X^2+1", 0, 0, 2), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(polls, 4);
   polls = 0;
   Point p = FindTangentPoint("X^2+1", 0, 5, 0, 1);
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EscapeHook = [] { return true; };
   std::vector<double> list;
   EXPECT_EQ(PrimeFactors(list, 360), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(CalcPrimeFactors(list, 360), 0);
-  EXPECT_TRUE(CalcError);
+  EXPECT_TRUE(vars.CalcError);
 }
 
 TEST_F(NumericTest, CalcFindZeroShowsTheBusyCursor) {
@@ -176,20 +176,20 @@ TEST_F(NumericTest, FindTangentPoint) {
   Point p = FindTangentPoint("X^2", 0, -1, 0.5, 3);
   EXPECT_NEAR(p.x, 1, 1e-6);
   EXPECT_NEAR(p.y, 1, 1e-6);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   // A failing evaluation at a gives (a, f(a)).
   p = FindTangentPoint("SQRT(X)", 0, -1, -1, 3);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(p.x, -1);
   EXPECT_EQ(p.y, 0);
   // No touching point in the interval: the search ends with the flag.
   p = FindTangentPoint("X^2", 0, 1, 0.5, 3);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 void SetMatrix(const std::vector<std::vector<double>>& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
-    for (size_t j = 0; j < rows[i].size(); ++j) EqMatrix[int(i) + 1][int(j) + 1] = rows[i][j];
+    for (size_t j = 0; j < rows[i].size(); ++j) vars.EqMatrix[int(i) + 1][int(j) + 1] = rows[i][j];
 }
 
 TEST_F(NumericTest, Determinant) {
@@ -210,30 +210,30 @@ TEST_F(NumericTest, Determinant) {
     SetMatrix(c.m);
     double d = Determinant(int(c.m.size()));
     EXPECT_NEAR(d, c.det, 1e-12) << c.m.size() << "x" << c.m.size() << " " << c.m[0][0];
-    EXPECT_EQ(ScriptError, c.fails) << c.m.size() << "x" << c.m.size() << " " << c.m[0][0];
+    EXPECT_EQ(vars.ScriptError, c.fails) << c.m.size() << "x" << c.m.size() << " " << c.m[0][0];
   }
   EXPECT_EQ(Determinant(0), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, SolveLinearSystem) {
   SetMatrix({{1, -1, 1}, {2, 1, 5}});  // x - y = 1, 2x + y = 5
-  SolveLinearSystem(2, ResultValue);
-  EXPECT_FALSE(ScriptError);
-  EXPECT_NEAR(ResultValue[1], 2, 1e-12);
-  EXPECT_NEAR(ResultValue[2], 1, 1e-12);
+  SolveLinearSystem(2, vars.ResultValue);
+  EXPECT_FALSE(vars.ScriptError);
+  EXPECT_NEAR(vars.ResultValue[1], 2, 1e-12);
+  EXPECT_NEAR(vars.ResultValue[2], 1, 1e-12);
   SetMatrix({{2, 1, 1, 6}, {1, 3, 2, 10}, {1, 1, 4, 14}});
-  SolveLinearSystem(3, ResultValue);
-  EXPECT_NEAR(ResultValue[1], 1, 1e-12);
-  EXPECT_NEAR(ResultValue[2], 1, 1e-12);
-  EXPECT_NEAR(ResultValue[3], 3, 1e-12);
+  SolveLinearSystem(3, vars.ResultValue);
+  EXPECT_NEAR(vars.ResultValue[1], 1, 1e-12);
+  EXPECT_NEAR(vars.ResultValue[2], 1, 1e-12);
+  EXPECT_NEAR(vars.ResultValue[3], 3, 1e-12);
   // Singular: the last pivot is 0; the values found so far stay.
-  ResultValue[1] = ResultValue[2] = 42;
+  vars.ResultValue[1] = vars.ResultValue[2] = 42;
   SetMatrix({{1, 2, 3}, {2, 4, 6}});
-  SolveLinearSystem(2, ResultValue);
-  EXPECT_TRUE(ScriptError);
-  EXPECT_EQ(ResultValue[1], 42);
-  EXPECT_EQ(ResultValue[2], 42);
+  SolveLinearSystem(2, vars.ResultValue);
+  EXPECT_TRUE(vars.ScriptError);
+  EXPECT_EQ(vars.ResultValue[1], 42);
+  EXPECT_EQ(vars.ResultValue[2], 42);
 }
 
 TEST_F(NumericTest, SolveQuadraticTexts) {
@@ -251,23 +251,23 @@ TEST_F(NumericTest, SolveQuadraticTexts) {
   };
   for (const Q& q : cases) {
     EXPECT_EQ(SolveQuadratic(q.a, q.b, q.c), q.script);
-    EXPECT_FALSE(ScriptError);
-    EXPECT_EQ(ResultValue[0], q.kind);
-    EXPECT_NEAR(ResultValue[1], q.v1, 1e-12);
-    EXPECT_NEAR(ResultValue[2], q.v2, 1e-12);
+    EXPECT_FALSE(vars.ScriptError);
+    EXPECT_EQ(vars.ResultValue[0], q.kind);
+    EXPECT_NEAR(vars.ResultValue[1], q.v1, 1e-12);
+    EXPECT_NEAR(vars.ResultValue[2], q.v2, 1e-12);
     EXPECT_EQ(CalcQuadratic(q.a, q.b, q.c), q.calc);
-    EXPECT_FALSE(CalcError);
+    EXPECT_FALSE(vars.CalcError);
   }
-  DecimalPlaces = 0;
-  NumberWidth = 3;
+  vars.DecimalPlaces = 0;
+  vars.NumberWidth = 3;
   EXPECT_EQ(SolveQuadratic(1, -3, 2), " Reelle L\xF6sungen: 2 / 1");
   // A = B = 0 has no solution to write.
-  ResultValue[0] = 7;
+  vars.ResultValue[0] = 7;
   EXPECT_EQ(SolveQuadratic(0, 0, 1), "");
-  EXPECT_TRUE(ScriptError);
-  EXPECT_EQ(ResultValue[0], 7);
+  EXPECT_TRUE(vars.ScriptError);
+  EXPECT_EQ(vars.ResultValue[0], 7);
   EXPECT_EQ(CalcQuadratic(0, 0, 1), "");
-  EXPECT_TRUE(CalcError);
+  EXPECT_TRUE(vars.CalcError);
 }
 
 TEST_F(NumericTest, BaseConversion) {
@@ -284,7 +284,7 @@ TEST_F(NumericTest, BaseConversion) {
   };
   for (const ToBase& c : to) {
     EXPECT_EQ(DecimalToBase(uint8_t(c.base), c.value), c.text) << c.base << " " << c.value;
-    EXPECT_EQ(ScriptError, c.fails);
+    EXPECT_EQ(vars.ScriptError, c.fails);
   }
   struct FromBase {
     const char* digits;
@@ -307,7 +307,7 @@ TEST_F(NumericTest, BaseConversion) {
   };
   for (const FromBase& c : from) {
     EXPECT_EQ(BaseToDecimal(c.digits, uint8_t(c.base)), c.value) << c.digits;
-    EXPECT_EQ(ScriptError, c.fails) << c.digits;
+    EXPECT_EQ(vars.ScriptError, c.fails) << c.digits;
   }
 }
 
@@ -332,21 +332,21 @@ TEST_F(NumericTest, GcdAndLcm) {
   };
   for (const G& g : gs) {
     EXPECT_EQ(Gcd(g.a, g.b), g.gcd) << g.a << " " << g.b;
-    EXPECT_FALSE(ScriptError);
+    EXPECT_FALSE(vars.ScriptError);
   }
   EXPECT_EQ(Gcd(kMin, -1), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 
   EXPECT_EQ(Lcm(4, 6), 12);
   EXPECT_EQ(Lcm(4, -6), 12);
   EXPECT_EQ(Lcm(0, 5), 0);
-  EXPECT_FALSE(ScriptError);
+  EXPECT_FALSE(vars.ScriptError);
   EXPECT_EQ(Lcm(0, 0), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(Lcm(std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max() - 1), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
   EXPECT_EQ(Lcm(kMin, -1), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, IsPrime) {
@@ -357,10 +357,10 @@ TEST_F(NumericTest, IsPrime) {
             {0, 0}, {1000003, 1}, {1000001, 0}, {7.5, 1}};
   for (const P& p : ps) {
     EXPECT_EQ(IsPrime(p.x), p.prime) << p.x;
-    EXPECT_FALSE(ScriptError);
+    EXPECT_FALSE(vars.ScriptError);
   }
   EXPECT_EQ(IsPrime(-7), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 TEST_F(NumericTest, PrimeFactors) {
@@ -386,7 +386,7 @@ TEST_F(NumericTest, PrimeFactors) {
   for (const F& f : fs) {
     std::vector<double> list;
     int n = PrimeFactors(list, f.a);
-    EXPECT_FALSE(ScriptError);
+    EXPECT_FALSE(vars.ScriptError);
     ASSERT_EQ(n, int(f.factors.size())) << f.a;
     EXPECT_EQ(list[0], n);
     EXPECT_EQ(std::vector<double>(list.begin() + 1, list.end()), f.factors) << f.a;
@@ -396,7 +396,7 @@ TEST_F(NumericTest, PrimeFactors) {
   }
   std::vector<double> list;
   EXPECT_EQ(PrimeFactors(list, std::numeric_limits<double>::infinity()), 0);
-  EXPECT_TRUE(ScriptError);
+  EXPECT_TRUE(vars.ScriptError);
 }
 
 }  // namespace

@@ -105,14 +105,14 @@ TEST(NormalizeNumberTest, TrimmingRule) {
 
 TEST(NumVarsTest, StartValuesAndReset) {
   ResetFormulaState();
-  EXPECT_EQ(NumberWidth, 10);
-  EXPECT_EQ(DecimalPlaces, 2);
+  EXPECT_EQ(vars.NumberWidth, 10);
+  EXPECT_EQ(vars.DecimalPlaces, 2);
   EXPECT_EQ(DefaultTaskDecimals, 2);
-  EXPECT_TRUE(CalcResult.empty());
-  NumVars[1] = 5;
-  NumVars[26] = 7;
+  EXPECT_TRUE(vars.CalcResult.empty());
+  vars.NumVars[1] = 5;
+  vars.NumVars[26] = 7;
   ResetNumVars();
-  for (double v : NumVars) EXPECT_EQ(v, 0.0);
+  for (double v : vars.NumVars) EXPECT_EQ(v, 0.0);
   EXPECT_EQ(VarIndex('A'), 1);
   EXPECT_EQ(VarIndex('z'), 26);
   EXPECT_EQ(VarIndex('@'), 0);

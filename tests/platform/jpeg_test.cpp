@@ -90,8 +90,21 @@ TEST(Jpeg, RoundTripAtQuality90KeepsSizeAndColours) {
 }
 
 TEST(Jpeg, DecodingIsRepeatable) {
-  std::string bytes = *platform::EncodeJpeg(Gradient(40, 30), 90);
-  EXPECT_EQ(platform::DecodeJpeg(bytes), platform::DecodeJpeg(bytes));
+  const QImage src = Gradient(40, 30);
+  const std::string bytes = *platform::EncodeJpeg(src, 90);
+  std::string err;
+  const QImage first = platform::DecodeJpeg(bytes, &err);
+  ASSERT_FALSE(first.isNull()) << err;
+  ASSERT_EQ(first.size(), src.size());
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{5, 5}, {26, 24}})
+    EXPECT_LE(MaxChannelDifference(src, first, x, y), 24) << x << "," << y;
+  // Another picture in between leaves nothing behind for the next decode.
+  const QImage other = platform::DecodeJpeg(*platform::EncodeJpeg(Gradient(17, 9), 50));
+  ASSERT_EQ(other.size(), QSize(17, 9));
+  const std::string copy(bytes.begin(), bytes.end());
+  const QImage again = platform::DecodeJpeg(copy);
+  EXPECT_EQ(again.format(), first.format());
+  EXPECT_EQ(again, first);
 }
 
 TEST(Jpeg, BrokenInputGivesAnErrorText) {

@@ -17,7 +17,7 @@ TEST_F(CompressTest, ResultLinesGoProtectedAndStatementLinesStay) {
                                                 "txt(1,1,x = 1)", "", ".a = 3+4 "}));
   // A protected line evaluated again comes out as before.
   SetLines({".a = 3+4 "});
-  script::ScriptRunning = false;
+  script::store.ScriptRunning = false;
   script::ExecuteLine(0, ".a = 3+4");
   EXPECT_EQ(Line(0), ".a = 3+4 = 7.00");
 }

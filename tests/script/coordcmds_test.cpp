@@ -29,10 +29,10 @@ class CoordCommands : public DrawingFixture {
  protected:
   void SetUp() override {
     DrawingFixture::SetUp();
-    script::DataMathDir.clear();
+    script::store.DataMathDir.clear();
   }
   void TearDown() override {
-    script::DataMathDir.clear();
+    script::store.DataMathDir.clear();
     DrawingFixture::TearDown();
   }
   Rgb HostAt(double x, double y) {
@@ -63,11 +63,11 @@ TEST_F(CoordCommands, KorHalfWidthFromItsArguments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    script::CoordHalf = 99;
+    script::store.CoordHalf = 99;
     SetVar('a', 7);
     Line(c.line);
-    EXPECT_EQ(script::CoordHalf, c.half);
-    EXPECT_EQ(script::ShowCoordHalf, c.half);
+    EXPECT_EQ(script::store.CoordHalf, c.half);
+    EXPECT_EQ(script::store.ShowCoordHalf, c.half);
   }
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(script::GraphicInUse());
@@ -77,11 +77,11 @@ TEST_F(CoordCommands, KorRefusesBadArgumentsAndKeepsThePicture) {
   for (const char* line : {"KOR(10,3)", "KOR(10)", "KOR(10,-1)", "KOR(10,1,2)", "KOR(10;1)"}) {
     SCOPED_TRACE(line);
     dialogs.shown.clear();
-    script::CoordHalf = 6;
+    script::store.CoordHalf = 6;
     Mark();
     Line(line);
     EXPECT_EQ(Messages(), std::vector<std::string>{" Auswertungsfehler ! "});
-    EXPECT_EQ(script::CoordHalf, 6);
+    EXPECT_EQ(script::store.CoordHalf, 6);
     EXPECT_EQ(Host(41, 41), kRed);
   }
   EXPECT_FALSE(script::GraphicInUse());
@@ -89,7 +89,7 @@ TEST_F(CoordCommands, KorRefusesBadArgumentsAndKeepsThePicture) {
   dialogs.shown.clear();
   EXPECT_TRUE(RunFails("kor(5,3)"));
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(script::CoordHalf, 10);  // the run's start value
+  EXPECT_EQ(script::store.CoordHalf, 10);  // the run's start value
 }
 
 TEST_F(CoordCommands, KorDrawsFrameAxesOrGrid) {
@@ -109,7 +109,7 @@ TEST_F(CoordCommands, KorDrawsFrameAxesOrGrid) {
   EXPECT_EQ(Host(mid, mid - 30), kBlue);
   EXPECT_EQ(Host(mid + 10, mid - 3), kBlue);  // u = 200 div 20
   EXPECT_EQ(Host(mid + 20, mid - 3), kWhite);
-  EXPECT_EQ(script::OriginX, mid);
+  EXPECT_EQ(script::store.OriginX, mid);
   ExpectShowSame();
 
   // Grid: dotted blue lines at every second unit (step 2 for h = 10).
@@ -131,11 +131,11 @@ TEST_F(CoordCommands, KorDrawsFrameAxesOrGrid) {
 TEST_F(CoordCommands, KorResetsPenAndPointColour) {
   Line("PEN(3,2)");
   Line("PFA(4)");
-  ASSERT_EQ(script::PenWidth, 3);
+  ASSERT_EQ(script::store.PenWidth, 3);
   Line("KOR(10,1)");
-  EXPECT_EQ(script::PenWidth, 1);
-  EXPECT_EQ(script::PenColor, kBlack);
-  EXPECT_EQ(script::PointColor, kBlack);
+  EXPECT_EQ(script::store.PenWidth, 1);
+  EXPECT_EQ(script::store.PenColor, kBlack);
+  EXPECT_EQ(script::store.PointColor, kBlack);
   EXPECT_EQ(script::HostCanvas().pen.width, 1);
   EXPECT_EQ(script::HostCanvas().pen.color, kBlack);
   EXPECT_EQ(script::HostCanvas().font.size, 12);
@@ -156,8 +156,8 @@ TEST_F(CoordCommands, RasDrawsOverThePictureAndKeepsTheClickHalfWidth) {
   Line("KOR(10,1)");
   Mark();
   Line("RAS(5,1)");
-  EXPECT_EQ(script::CoordHalf, 5);
-  EXPECT_EQ(script::ShowCoordHalf, 10);
+  EXPECT_EQ(script::store.CoordHalf, 5);
+  EXPECT_EQ(script::store.ShowCoordHalf, 10);
   EXPECT_EQ(Host(41, 41), kRed);
   EXPECT_EQ(Host(kSize / 2 + 20, kSize / 2 - 3), kBlue);  // tick of h = 5: u = 20
   ExpectShowSame();
@@ -178,15 +178,15 @@ TEST_F(CoordCommands, ClrByItsArgumentText) {
     SCOPED_TRACE(c.line);
     Mark();
     SetVar('a', 1);
-    script::Points2D[script::PointIndex('A')] = {1, 2};
-    script::FuntexCycle = 3;
-    script::ScriptError = true;
+    script::store.Points2D[script::PointIndex('A')] = {1, 2};
+    script::store.FuntexCycle = 3;
+    formula::vars.ScriptError = true;
     Line(c.line);
-    EXPECT_FALSE(script::ScriptError);
+    EXPECT_FALSE(formula::vars.ScriptError);
     EXPECT_EQ(Host(41, 41), c.pictureCleared ? kWhite : kRed);
     EXPECT_EQ(Var('a') == 0, c.varsCleared);
-    EXPECT_EQ(script::Points2D[script::PointIndex('A')].X == 0, c.varsCleared);
-    EXPECT_EQ(script::FuntexCycle == 0, c.pictureCleared);
+    EXPECT_EQ(script::store.Points2D[script::PointIndex('A')].X == 0, c.varsCleared);
+    EXPECT_EQ(script::store.FuntexCycle == 0, c.pictureCleared);
     ExpectShowSame();
   }
   Line("CLR(0)");
@@ -257,7 +257,7 @@ TEST_F(PictureCommands, LpcLooksInTheMathFolderAndIgnoresMissingFiles) {
   Mark();
   Line("LPC(KARTE.JPG)");
   EXPECT_EQ(Host(41, 41), kRed);  // not in the current folder, no math folder set
-  script::DataMathDir = math.path();
+  script::store.DataMathDir = math.path();
   Line("LPC(KARTE.JPG)");
   EXPECT_TRUE(NearlyRed(Host(kSize - 5, kSize - 5)));
   // Missing files and empty parts: nothing happens, nothing is said.
@@ -267,7 +267,7 @@ TEST_F(PictureCommands, LpcLooksInTheMathFolderAndIgnoresMissingFiles) {
     EXPECT_EQ(Host(41, 41), kRed) << line;
   }
   EXPECT_TRUE(Messages().empty());
-  EXPECT_FALSE(script::ScriptError);
+  EXPECT_FALSE(formula::vars.ScriptError);
 }
 
 TEST_F(PictureCommands, LpcOfADamagedFileFailsTheLine) {
@@ -276,7 +276,7 @@ TEST_F(PictureCommands, LpcOfADamagedFileFailsTheLine) {
   Line("KOR(10,1)");
   Mark();
   Line("LPC(KAPUTT.JPG)");
-  EXPECT_TRUE(script::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
   EXPECT_EQ(Host(41, 41), kRed);
 }
 
@@ -306,13 +306,13 @@ TEST_F(CoordCommands, PenWidthAndColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     dialogs.shown.clear();
-    script::PenWidth = 7;
-    script::PenColor = 0x123456;
+    script::store.PenWidth = 7;
+    script::store.PenColor = 0x123456;
     Line(c.line);
     if (c.ok) {
       EXPECT_TRUE(Messages().empty());
-      EXPECT_EQ(script::PenWidth, c.width);
-      EXPECT_EQ(script::PenColor, c.color);
+      EXPECT_EQ(script::store.PenWidth, c.width);
+      EXPECT_EQ(script::store.PenColor, c.color);
       for (platform::Canvas* cv : {&script::HostCanvas(), &script::ShowCanvas()}) {
         EXPECT_EQ(cv->pen.width, c.width);
         EXPECT_EQ(cv->pen.color, c.color);
@@ -320,13 +320,13 @@ TEST_F(CoordCommands, PenWidthAndColour) {
       }
     } else {
       EXPECT_EQ(Messages(), std::vector<std::string>{" Auswertungsfehler ! "});
-      EXPECT_EQ(script::PenWidth, 7);
-      EXPECT_EQ(script::PenColor, 0x123456u);
+      EXPECT_EQ(script::store.PenWidth, 7);
+      EXPECT_EQ(script::store.PenColor, 0x123456u);
     }
   }
   // -1: the pen becomes invisible and keeps its colour.
   Line("PEN(3,-1)");
-  EXPECT_EQ(script::PenColor, 0x123456u);
+  EXPECT_EQ(script::store.PenColor, 0x123456u);
   EXPECT_EQ(script::HostCanvas().pen.style, platform::PenStyle::Clear);
   EXPECT_EQ(script::ShowCanvas().pen.style, platform::PenStyle::Clear);
 }
@@ -334,8 +334,8 @@ TEST_F(CoordCommands, PenWidthAndColour) {
 TEST_F(CoordCommands, PenInARunTakesTheValueLeftBefore) {
   // One value in a run: the colour is the second value an earlier command left.
   Run({"pen(5,4)", "kor(10,2)", "pen(3)", "end."});
-  EXPECT_EQ(script::PenWidth, 3);
-  EXPECT_EQ(script::PenColor, kRed);  // ArgValue[2] is still 2 from kor(10,2)
+  EXPECT_EQ(script::store.PenWidth, 3);
+  EXPECT_EQ(script::store.PenColor, kRed);  // ArgValue[2] is still 2 from kor(10,2)
   EXPECT_TRUE(RunFails("pen(0,1)"));
 }
 
@@ -353,13 +353,13 @@ TEST_F(CoordCommands, PfaPointColourOrHiddenMarks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     dialogs.shown.clear();
-    script::PointColor = 0x123456;
-    script::PointsHidden = false;
+    script::store.PointColor = 0x123456;
+    script::store.PointsHidden = false;
     Line(c.line);
     EXPECT_EQ(Messages().empty(), c.ok);
-    EXPECT_EQ(script::PointsHidden, c.hidden);
+    EXPECT_EQ(script::store.PointsHidden, c.hidden);
     const Rgb expect = c.ok && !c.hidden ? c.color : 0x123456;
-    EXPECT_EQ(script::PointColor, expect);
+    EXPECT_EQ(script::store.PointColor, expect);
     if (c.ok) {
       EXPECT_EQ(script::HostCanvas().font.color, expect);
       EXPECT_EQ(script::ShowCanvas().font.color, expect);
@@ -382,11 +382,11 @@ TEST_F(CoordCommands, FilFillsUpToTheBorderColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Line("KOR(10,0)");
-    script::FillColor = 0x00FF00;
+    script::store.FillColor = 0x00FF00;
     Line(c.line);
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(script::FillColor, c.fill);
-    EXPECT_EQ(script::FillBorderColor, kBlack);
+    EXPECT_EQ(script::store.FillColor, c.fill);
+    EXPECT_EQ(script::store.FillBorderColor, kBlack);
     EXPECT_EQ(Host(100, 100), c.fill);
     EXPECT_EQ(Host(1, 1), c.fill);
     EXPECT_EQ(Host(0, 0), kBlack);

@@ -20,6 +20,7 @@
 #include "script/dialogs.h"
 #include "script/graphic.h"
 #include "script/hostwindow.h"
+#include "support/reset_modules.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -48,15 +49,14 @@ class DataFolders : public ::testing::Test {
     setenv("KORVANA_DRIVE_ROOT", drives.c_str(), 1);
     scoped.emplace(dialogs);
     platform::SetEndProgramHook([this](int code) { endCode = code; });
-    script::ResetDataFolders();
+    testsupport::ResetModules();
     script::TempFolderSource = nullptr;
   }
   void TearDown() override {
     platform::SetEndProgramHook(nullptr);
     unsetenv("KORVANA_DRIVE_ROOT");
     script::TempFolderSource = nullptr;
-    script::ResetDataFolders();
-    env::ResetEnvironment();
+    testsupport::ResetModules();
   }
   void Config(const std::string& text) { dir.Write("temp/user-config/korvana/qelconfig.txt", text); }
   std::string OnlyMessage() {
@@ -72,13 +72,13 @@ TEST_F(DataFolders, NoConfigurationUsesTheUserDataFolderWithoutAsking) {
   ASSERT_TRUE(script::SetupDataFolders());
   EXPECT_FALSE(endCode);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(script::DataRoot, data + "/QELDATA");
-  EXPECT_EQ(env::TempDir, temp);
-  EXPECT_EQ(script::StartDir, platform::CurrentDir());
+  EXPECT_EQ(script::store.DataRoot, data + "/QELDATA");
+  EXPECT_EQ(env::paths.TempDir, temp);
+  EXPECT_EQ(script::store.StartDir, platform::CurrentDir());
   for (const char* sub : kSubfolders) EXPECT_TRUE(fs::is_directory(data + "/QELDATA/" + sub)) << sub;
-  EXPECT_EQ(script::DataSysDir, data + "/QELDATA/DATASYS");
-  EXPECT_EQ(script::DataMathDir, data + "/QELDATA/DATAMATH");
-  EXPECT_EQ(script::DataLanguageDir, data + "/QELDATA/DATASND/Language");
+  EXPECT_EQ(script::store.DataSysDir, data + "/QELDATA/DATASYS");
+  EXPECT_EQ(script::store.DataMathDir, data + "/QELDATA/DATAMATH");
+  EXPECT_EQ(script::store.DataLanguageDir, data + "/QELDATA/DATASND/Language");
   // Nothing that must outlive a restart lies in the temp folder.
   EXPECT_FALSE(fs::exists(temp + "/QELDATA"));
   // The missing folders on the way are the user's alone.
@@ -102,7 +102,7 @@ TEST_F(DataFolders, UserFoldersFollowXdgAndDefaultToTheHomeFolder) {
   // The configuration in the temp folder is no longer read.
   dir.Write("temp/qelconfig.txt", "W");
   ASSERT_TRUE(script::SetupDataFolders());
-  EXPECT_EQ(script::DataRoot, data + "/QELDATA");
+  EXPECT_EQ(script::store.DataRoot, data + "/QELDATA");
 }
 
 TEST_F(DataFolders, ConfigurationChoosesTheDrive) {
@@ -116,9 +116,9 @@ TEST_F(DataFolders, ConfigurationChoosesTheDrive) {
   };
   for (const Case& c : cases) {
     Config(c.first);
-    script::ResetDataFolders();
+    testsupport::ResetModules();
     ASSERT_TRUE(script::SetupDataFolders()) << c.first;
-    EXPECT_EQ(script::DataRoot, c.root);
+    EXPECT_EQ(script::store.DataRoot, c.root);
     EXPECT_TRUE(fs::is_directory(c.root + "/DATALOG"));
     EXPECT_TRUE(dialogs.shown.empty());
   }
@@ -169,13 +169,13 @@ TEST_F(DataFolders, WithoutAUserDataFolderTheUserIsAsked) {
   EXPECT_EQ(dialogs.shown[0].text,
             " Den Datentr\xE4ger X des Datenordners    \r X:\\QELDATA ausw\xE4hlen. X = C, D, ...   \r ");
   EXPECT_EQ(dialogs.shown[0].preset, "C");
-  EXPECT_EQ(script::DataRoot, drives + "/d/QELDATA");
+  EXPECT_EQ(script::store.DataRoot, drives + "/d/QELDATA");
 
   // Cancelling gives the preset "C"; "?" without a data folder is error 4.
-  script::ResetDataFolders();
+  testsupport::ResetModules();
   dialogs.shown.clear();
   ASSERT_TRUE(script::SetupDataFolders());
-  EXPECT_EQ(script::DataRoot, drives + "/c/QELDATA");
+  EXPECT_EQ(script::store.DataRoot, drives + "/c/QELDATA");
   dialogs.shown.clear();
   dialogs.answers = {"?"};
   EXPECT_FALSE(script::SetupDataFolders());
@@ -256,17 +256,7 @@ TEST_F(DataFolders, LineDrawFontIsWrittenRewrittenAndRegistered) {
 
 class HostWindow : public DataFolders {
  protected:
-  void SetUp() override {
-    DataFolders::SetUp();
-    delete script::Form2;
-    script::ResetGraphic();
-    script::ResetDialogs();
-  }
   void TearDown() override {
-    delete script::Form2;
-    script::Form2 = nullptr;
-    script::ResetGraphic();
-    script::ResetDialogs();
     platform::SetScreen(std::nullopt);
     DataFolders::TearDown();
   }
@@ -288,21 +278,21 @@ TEST_F(HostWindow, GraphicSizeFontAndDialogPlaceFollowTheScreen) {
     delete script::Form2;
     script::Form2 = new script::TForm2(nullptr, true);
     EXPECT_FALSE(endCode);
-    EXPECT_EQ(script::GraphSize, c.graph) << c.w << "x" << c.h;
-    EXPECT_EQ(script::GraphW, c.graph);
+    EXPECT_EQ(script::store.GraphSize, c.graph) << c.w << "x" << c.h;
+    EXPECT_EQ(script::store.GraphW, c.graph);
     EXPECT_EQ(script::Form2->Image1.picture.size(), QSize(c.graph, c.graph));
     EXPECT_EQ(script::ShowPicture().size(), QSize(c.graph, c.graph));
-    EXPECT_EQ(script::GraphFontBold, c.bold);
+    EXPECT_EQ(script::store.GraphFontBold, c.bold);
     EXPECT_EQ(script::Form2->Panel3.width, c.graph + 12);
     EXPECT_FALSE(script::Form2->Panel3.visible);
-    EXPECT_EQ(script::DialogLeft, script::Form2->Panel3.left);
-    EXPECT_EQ(script::DialogTop, 16 + c.graph + 12 + 5 * script::Form2->RichEdit3Top);
+    EXPECT_EQ(script::store.DialogLeft, script::Form2->Panel3.left);
+    EXPECT_EQ(script::store.DialogTop, 16 + c.graph + 12 + 5 * script::Form2->RichEdit3Top);
     EXPECT_LE(script::Form2->FontSize, 14);
     EXPECT_TRUE(fs::exists(data + "/QELDATA/DATASYS/linedraw.ttf"));
   }
   // 1024 x 768 at 96 per inch: scaled by 1 and then 110 / 96.
   EXPECT_EQ(script::Form2->BufferWidth, 861);
-  EXPECT_EQ(script::DialogLeft, 646 + 9);
+  EXPECT_EQ(script::store.DialogLeft, 646 + 9);
   EXPECT_EQ(script::Form2->Image1.canvas.font.name, "Arial");
   EXPECT_EQ(script::Form2->Image1.canvas.font.size, 12);
 }
@@ -310,8 +300,8 @@ TEST_F(HostWindow, GraphicSizeFontAndDialogPlaceFollowTheScreen) {
 TEST_F(HostWindow, FontSizeShrinksAtHigherDensity) {
   platform::SetScreen(platform::ScreenInfo{1280, 1024, 120});
   script::Form2 = new script::TForm2(nullptr, true);
-  EXPECT_EQ(script::GraphFontSize, 10);  // 12 at 120 pixels per inch
-  EXPECT_EQ(script::GraphFontStd, 10);
+  EXPECT_EQ(script::store.GraphFontSize, 10);  // 12 at 120 pixels per inch
+  EXPECT_EQ(script::store.GraphFontStd, 10);
   EXPECT_EQ(script::Form2->Image1.canvas.font.size, 12);  // a big screen adds 2
 }
 
@@ -320,10 +310,10 @@ TEST_F(HostWindow, FailingSetupEndsBeforeTheLayout) {
   script::Form2 = new script::TForm2(nullptr, true);
   EXPECT_TRUE(endCode);
   EXPECT_EQ(OnlyMessage(), " Abbruch:  Verzeichnis-Fehler 3");
-  EXPECT_EQ(script::DialogTop, 0);
+  EXPECT_EQ(script::store.DialogTop, 0);
 }
 
-TEST(HostWindowMath, MulDivAndGraphSizeRoundAsTheOriginal) {
+TEST(HostWindowMath, MulDivRoundsHalfAwayFromZeroGraphSizeHalfToEven) {
   EXPECT_EQ(script::MulDiv(751, 110, 96), 861);  // 860.5 rounds away from zero
   EXPECT_EQ(script::MulDiv(-751, 110, 96), -861);
   EXPECT_EQ(script::MulDiv(5, 1, 0), -1);

@@ -17,30 +17,27 @@
 #include "script/graphic.h"
 #include "script/hostwindow.h"
 #include "script/store.h"
+#include "support/reset_modules.h"
 
 namespace {
 
-using formula::NumVars;
+using formula::vars;
 using formula::VarIndex;
 
-double Var(char c) { return NumVars[VarIndex(c)]; }
+double Var(char c) { return vars.NumVars[VarIndex(c)]; }
 
 class Dialogs : public ::testing::Test {
  protected:
   platform::ScriptedDialogs d;
   std::optional<platform::ScopedDialogs> scoped;
   void SetUp() override {
+    testsupport::ResetModules();
     platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
-    platform::ResetKeys();
-    formula::ResetFormulaState();
-    script::ResetScriptStore();
-    script::ResetDialogs();
     script::Host();
-    script::ResetGraphic();
     script::SetGraphicSize(30);
-    script::ScriptRunning = true;
-    formula::NumberWidth = 12;
-    formula::DecimalPlaces = 2;
+    script::store.ScriptRunning = true;
+    formula::vars.NumberWidth = 12;
+    formula::vars.DecimalPlaces = 2;
     scoped.emplace(d);
   }
   void TearDown() override {
@@ -49,11 +46,8 @@ class Dialogs : public ::testing::Test {
     script::Form27 = nullptr;
     delete script::Form28;
     script::Form28 = nullptr;
-    delete script::Form2;
-    script::Form2 = nullptr;
-    script::ResetGraphic();
     script::ShowCalculatorHook = nullptr;
-    platform::ResetKeys();
+    testsupport::ResetModules();
     platform::SetScreen(std::nullopt);
   }
   bool Select(std::string text) { return script::SelectStatement(text); }
@@ -81,7 +75,8 @@ TEST_F(Dialogs, SelectSetsTheVariableAndZeroClearsTheGraphic) {
       {"Nur: 1,3", "2", 0, 0, 3, false},       // not a letter: nothing stored
   };
   for (const Case& c : cases) {
-    NumVars[VarIndex('w')] = NumVars[VarIndex('s')] = 9;
+    // Every entry (the unused 0 too) set apart, so any write shows.
+    for (int i = 0; i < 27; ++i) vars.NumVars[i] = 9 + i;
     Dirty();
     d.answers = {c.answer};
     ASSERT_TRUE(Select(c.text)) << c.text;
@@ -89,37 +84,41 @@ TEST_F(Dialogs, SelectSetsTheVariableAndZeroClearsTheGraphic) {
     EXPECT_EQ(Last().caption, "Auswahlbox");
     EXPECT_EQ(Last().text, std::string(c.text).substr(0, std::string(c.text).find(':')));
     EXPECT_EQ(Last().preset, std::to_string(c.count));
-    if (c.var) EXPECT_EQ(Var(c.var), c.value) << c.text;
+    // The named letter takes the choice; nothing else is written.
+    for (int i = 0; i < 27; ++i) {
+      const bool chosen = c.var && i == VarIndex(c.var);
+      EXPECT_EQ(vars.NumVars[i], chosen ? c.value : 9 + i) << c.text << ", entry " << i;
+    }
     EXPECT_EQ(Cleared(), c.cleared) << c.text;
-    EXPECT_FALSE(script::ScriptAbort);
+    EXPECT_FALSE(script::store.ScriptAbort);
   }
 }
 
 TEST_F(Dialogs, SelectEscapeAndMalformedTexts) {
   d.answers = {"<esc>"};
   EXPECT_FALSE(Select("Wahl: a,3"));
-  EXPECT_TRUE(script::ScriptAbort);
-  EXPECT_EQ(script::SelectResult, -1);
-  EXPECT_TRUE(script::SelectCancelled);
+  EXPECT_TRUE(script::store.ScriptAbort);
+  EXPECT_EQ(script::store.SelectResult, -1);
+  EXPECT_TRUE(script::store.SelectCancelled);
 
   // Without ":" or "," nothing is shown and the run must end rather than ask for ever.
   for (const char* text : {"Wahl a,3", "Wahl: a 3"}) {
-    script::ScriptAbort = false;
+    script::store.ScriptAbort = false;
     d.shown.clear();
     EXPECT_FALSE(Select(text));
     EXPECT_TRUE(d.shown.empty());
-    EXPECT_TRUE(script::ScriptAbort);
+    EXPECT_TRUE(script::store.ScriptAbort);
   }
   // A count that is no integer: the standard message, and the run ends.
-  script::ScriptAbort = false;
+  script::store.ScriptAbort = false;
   EXPECT_FALSE(Select("Wahl: a,drei"));
   EXPECT_EQ(d.Messages().back(), "'drei' ist kein g\xFCltiger Integerwert");
-  EXPECT_TRUE(script::ScriptAbort);
+  EXPECT_TRUE(script::store.ScriptAbort);
 }
 
 TEST_F(Dialogs, InvarPresetsAnswersAndPiShortcuts) {
-  NumVars[VarIndex('a')] = 2.5;
-  NumVars[VarIndex('b')] = 3;
+  vars.NumVars[VarIndex('a')] = 2.5;
+  vars.NumVars[VarIndex('b')] = 3;
   d.answers = {"2*PI|1,5"};
   ASSERT_TRUE(Invar("\"Werte eingeben: a, b"));
   EXPECT_EQ(Last().kind, "dataentry");
@@ -128,7 +127,7 @@ TEST_F(Dialogs, InvarPresetsAnswersAndPiShortcuts) {
   EXPECT_EQ(Last().preset, "2.50|3");
   EXPECT_DOUBLE_EQ(Var('a'), 6.2832);
   EXPECT_DOUBLE_EQ(Var('b'), 1.5);
-  EXPECT_FALSE(script::CalcOnDblClick);
+  EXPECT_FALSE(script::store.CalcOnDblClick);
 
   const std::pair<const char*, double> shortcuts[] = {
       {"pi/1", 3.1416}, {"PI/2", 1.5708}, {"pi/3", 1.0472}, {"pi/4", 0.7854}, {"pi/6", 0.5236}};
@@ -139,7 +138,7 @@ TEST_F(Dialogs, InvarPresetsAnswersAndPiShortcuts) {
   }
   // A digit after the shortcut makes it another number: refused, not 1.57082.
   d.answers = {"pi/12"};
-  NumVars[VarIndex('x')] = 7;
+  vars.NumVars[VarIndex('x')] = 7;
   EXPECT_FALSE(Invar("x"));
   EXPECT_EQ(Var('x'), 7);
   EXPECT_EQ(d.shown.back().kind, "notice");
@@ -149,14 +148,14 @@ TEST_F(Dialogs, InvarPresetsAnswersAndPiShortcuts) {
   EXPECT_DOUBLE_EQ(Var('x'), 1.5708);
   EXPECT_DOUBLE_EQ(Var('y'), 0.7854);
   // Without ":" the text is prompt and names; with 0 decimals presets are whole.
-  formula::DecimalPlaces = 0;
-  NumVars[VarIndex('c')] = 2.6;
+  formula::vars.DecimalPlaces = 0;
+  vars.NumVars[VarIndex('c')] = 2.6;
   d.answers = {"7"};
   ASSERT_TRUE(Invar("c?"));
   EXPECT_EQ(Last().text, "c?");
   EXPECT_EQ(Last().preset, "");  // "c?" is no number
-  EXPECT_TRUE(script::CalcOnDblClick);
-  NumVars[VarIndex('c')] = 2.6;
+  EXPECT_TRUE(script::store.CalcOnDblClick);
+  vars.NumVars[VarIndex('c')] = 2.6;
   d.answers = {"7"};
   ASSERT_TRUE(Invar("c"));
   EXPECT_EQ(Last().preset, "3");
@@ -173,29 +172,29 @@ TEST_F(Dialogs, InvarRefusesWrongAnswers) {
     EXPECT_EQ(d.shown[1].kind, "notice");
     EXPECT_EQ(d.shown[1].text, "Falsche Eingabe");
     EXPECT_EQ(d.shown[1].caption, "<Esc><ok>");
-    EXPECT_FALSE(script::ScriptAbort);
+    EXPECT_FALSE(script::store.ScriptAbort);
   }
   // Escape in the grid aborts.
   d.answers = {"<esc>1|2"};
   EXPECT_FALSE(Invar("Zwei: a,b"));
-  EXPECT_TRUE(script::ScriptAbort);
+  EXPECT_TRUE(script::store.ScriptAbort);
   // An empty text can never succeed: notice and the run ends.
-  script::ScriptAbort = false;
+  script::store.ScriptAbort = false;
   d.shown.clear();
   EXPECT_FALSE(Invar(""));
   EXPECT_EQ(d.shown.at(0).text, "Falsche Eingabe");
-  EXPECT_TRUE(script::ScriptAbort);
+  EXPECT_TRUE(script::store.ScriptAbort);
 }
 
 TEST_F(Dialogs, Input2And3EnterPoints) {
-  script::Points2D[16] = {1, 2.25};  // P
+  script::store.Points2D[16] = {1, 2.25};  // P
   d.answers = {"3/4| "};  // both coordinates in the first cell
   ASSERT_TRUE(Input2("\"p "));
   EXPECT_EQ(Last().text, "Koordinaten von Punkt (Vektor) P");
   EXPECT_EQ(Last().preset, "1|2.25");
-  EXPECT_EQ(script::Points2D[16].X, 3);
-  EXPECT_EQ(script::Points2D[16].Y, 4);
-  EXPECT_FALSE(script::Point3DMode);
+  EXPECT_EQ(script::store.Points2D[16].X, 3);
+  EXPECT_EQ(script::store.Points2D[16].Y, 4);
+  EXPECT_FALSE(script::store.Point3DMode);
   // No mark while the graphic is not in use.
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 30; ++x) ASSERT_EQ(script::HostCanvas().Pixel(x, y), platform::kWhite);
@@ -208,80 +207,80 @@ TEST_F(Dialogs, Input2And3EnterPoints) {
   d.answers = {"1|2|3,5"};
   ASSERT_TRUE(Input3("R"));
   EXPECT_EQ(Last().preset, "0|0|0");
-  EXPECT_EQ(script::Points3D[18].Z, 3.5);
-  EXPECT_TRUE(script::Point3DMode);
+  EXPECT_EQ(script::store.Points3D[18].Z, 3.5);
+  EXPECT_TRUE(script::store.Point3DMode);
 }
 
 TEST_F(Dialogs, Input2Failures) {
   d.answers = {"1| "};
   EXPECT_FALSE(Input2("P"));
   EXPECT_EQ(Last().text, "Falsche Eingabe");
-  EXPECT_FALSE(script::ScriptAbort);
+  EXPECT_FALSE(script::store.ScriptAbort);
 
   // A name that does not give two values: an evaluation error, and the run ends.
-  script::ScriptError = false;
+  formula::vars.ScriptError = false;
   d.shown.clear();
   EXPECT_FALSE(Input2("1"));
   EXPECT_TRUE(d.shown.empty());
-  EXPECT_TRUE(script::ScriptError);
-  EXPECT_TRUE(script::ScriptAbort);
+  EXPECT_TRUE(formula::vars.ScriptError);
+  EXPECT_TRUE(script::store.ScriptAbort);
 
-  script::ScriptAbort = false;
+  script::store.ScriptAbort = false;
   EXPECT_FALSE(Input3(""));
   EXPECT_EQ(Last().text, "Falsche Eingabe");
-  EXPECT_TRUE(script::ScriptAbort);
+  EXPECT_TRUE(script::store.ScriptAbort);
 
-  script::ScriptAbort = false;
+  script::store.ScriptAbort = false;
   d.answers = {"<esc>"};
   EXPECT_FALSE(Input2("P"));
-  EXPECT_TRUE(script::ScriptAbort);
+  EXPECT_TRUE(script::store.ScriptAbort);
 }
 
 TEST_F(Dialogs, IntexAnswers) {
-  script::Funtex1 = "x^2";
+  formula::vars.Funtex1 = "x^2";
   d.answers = {"  sin(x) "};
   script::Intex1Statement("  ");
   EXPECT_EQ(Last().caption, "Text eingeben");
   EXPECT_EQ(Last().text, "Formel");
   EXPECT_EQ(Last().preset, "x^2");
-  EXPECT_EQ(script::Funtex1, "sin(x)");
-  EXPECT_EQ(script::LastIntex1, "sin(x)");
-  EXPECT_FALSE(script::RepeatFlag);
+  EXPECT_EQ(formula::vars.Funtex1, "sin(x)");
+  EXPECT_EQ(script::store.LastIntex1, "sin(x)");
+  EXPECT_FALSE(script::store.RepeatFlag);
 
   d.answers = {"W"};
   script::Intex1Statement("f(x) =");
   EXPECT_EQ(Last().text, "f(x) =");
-  EXPECT_EQ(script::Funtex1, "W");
-  EXPECT_EQ(script::LastIntex1, "W");
+  EXPECT_EQ(formula::vars.Funtex1, "W");
+  EXPECT_EQ(script::store.LastIntex1, "W");
 
-  script::LastIntex1 = "x+1";
+  script::store.LastIntex1 = "x+1";
   d.answers = {"w"};
   script::Intex1Statement("f");
-  EXPECT_EQ(script::Funtex1, "x+1");
-  EXPECT_TRUE(script::RepeatFlag);
+  EXPECT_EQ(formula::vars.Funtex1, "x+1");
+  EXPECT_TRUE(script::store.RepeatFlag);
 
   // Closing without the button keeps the preset as the answer.
   d.answers = {"<cancel>"};
   script::Intex1Statement("f");
-  EXPECT_EQ(script::Funtex1, "x+1");
-  EXPECT_FALSE(script::InputCancelled);
+  EXPECT_EQ(formula::vars.Funtex1, "x+1");
+  EXPECT_FALSE(script::store.InputCancelled);
 
   d.answers = {" "};
   script::Intex2Statement("g");
-  EXPECT_TRUE(script::InputCancelled);
+  EXPECT_TRUE(script::store.InputCancelled);
 
-  script::InputCancelled = false;
+  script::store.InputCancelled = false;
   d.answers = {"<esc>cos(x)"};
   script::Intex2Statement("g");
-  EXPECT_TRUE(script::ScriptAbort);
-  EXPECT_FALSE(script::ScriptRunning);
-  EXPECT_EQ(script::Funtex2, "");
+  EXPECT_TRUE(script::store.ScriptAbort);
+  EXPECT_FALSE(script::store.ScriptRunning);
+  EXPECT_EQ(script::store.Funtex2, "");
 
-  script::ScriptAbort = false;
+  script::store.ScriptAbort = false;
   d.answers = {"cos(x)"};
   script::Intex2Statement("g");
-  EXPECT_EQ(script::Funtex2, "cos(x)");
-  EXPECT_EQ(script::LastIntex2, "cos(x)");
+  EXPECT_EQ(script::store.Funtex2, "cos(x)");
+  EXPECT_EQ(script::store.LastIntex2, "cos(x)");
 }
 
 TEST_F(Dialogs, NoticeAndMessageWidth) {
@@ -336,48 +335,48 @@ TEST_F(Dialogs, DataEntryGridEnterAndCollect) {
   int opened = 0;
   script::ShowCalculatorHook = [&] {
     ++opened;
-    formula::CalcResult = "42";
+    formula::vars.CalcResult = "42";
   };
-  formula::CalcResult = "7.5";
-  script::CalcOnDblClick = false;
+  formula::vars.CalcResult = "7.5";
+  script::store.CalcOnDblClick = false;
   f.SetCurrentCol(2);
   f.StringGrid1DblClick();
   EXPECT_EQ(opened, 0);
   EXPECT_EQ(f.Cell(2), "7.5");
-  script::CalcOnDblClick = true;
+  script::store.CalcOnDblClick = true;
   f.StringGrid1DblClick();
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(f.Cell(2), "42");
 
   f.SetCell(1, " 2,5 ");
   f.Button1Click();
-  EXPECT_EQ(script::DataEntryResult, "1.5,2.5,42");
+  EXPECT_EQ(script::store.DataEntryResult, "1.5,2.5,42");
   EXPECT_EQ(f.Cell(0), " ");
 }
 
 TEST_F(Dialogs, SelectionBoxButtonsAndResults) {
   script::Form28 = new script::TForm28;
   script::TForm28& f = *script::Form28;
-  script::SelectCount = 4;
-  script::SelectText = "Wahl";
+  script::store.SelectCount = 4;
+  script::store.SelectText = "Wahl";
   f.FormActivate();
   ASSERT_EQ(f.ButtonCount(), 5);
   EXPECT_EQ(f.ButtonCaption(0), "1");
   EXPECT_EQ(f.ButtonCaption(3), "4");
   EXPECT_EQ(f.ButtonCaption(4), "0");
   f.RadioGroup1Click(2);
-  EXPECT_EQ(script::SelectResult, 3);
+  EXPECT_EQ(script::store.SelectResult, 3);
   f.FormActivate();
   f.RadioGroup1Click(4);
-  EXPECT_EQ(script::SelectResult, 0);
+  EXPECT_EQ(script::store.SelectResult, 0);
   f.FormActivate();
   f.FormClose();  // closed without a choice
-  EXPECT_EQ(script::SelectResult, 0);
+  EXPECT_EQ(script::store.SelectResult, 0);
   f.FormActivate();
   f.FormKeyUp(Qt::Key_Escape);
-  EXPECT_EQ(script::SelectResult, -1);
-  EXPECT_TRUE(script::SelectCancelled);
-  script::SelectCount = 1;
+  EXPECT_EQ(script::store.SelectResult, -1);
+  EXPECT_TRUE(script::store.SelectCancelled);
+  script::store.SelectCount = 1;
   f.FormActivate();
   EXPECT_EQ(f.ButtonCount(), 2);
 }
@@ -428,8 +427,8 @@ TEST(DialogWindows, LookWhenAsked) {
   const char* dir = std::getenv("KORVANA_DIALOG_PNG_DIR");
   if (!dir) GTEST_SKIP() << "set KORVANA_DIALOG_PNG_DIR to photograph the dialogs";
   script::Host();
-  script::DialogLeft = 100;
-  script::DialogTop = 100;
+  script::store.DialogLeft = 100;
+  script::store.DialogTop = 100;
   script::Form27 = new script::TForm27;
   script::Form28 = new script::TForm28;
   script::RegisterScriptForms();
@@ -451,8 +450,8 @@ TEST(DialogWindows, LookWhenAsked) {
   script::PrepareDataEntry(1, 3, "a,b,c", "Werte eingeben", "1.5,2,3");
   script::ShowDataEntry();
   photographNext();
-  script::SelectText = " Add    Sub    Mul    Div    End";
-  script::SelectCount = 4;
+  script::store.SelectText = " Add    Sub    Mul    Div    End";
+  script::store.SelectCount = 4;
   script::ShowSelectBox();
   platform::SetScriptForms(nullptr);
   delete script::Form27;

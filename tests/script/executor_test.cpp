@@ -53,7 +53,7 @@ TEST_F(ExecutorTest, EvaluationsAppendTheirValue) {
   EXPECT_EQ(Exec("2 * pi ="), "2*pi = 6.28");
   EXPECT_EQ(Exec("x = 7.25"), "x = 7.25");  // an assignment of a plain number
   EXPECT_EQ(Var('x'), 7.25);
-  formula::DecimalPlaces = 4;
+  formula::vars.DecimalPlaces = 4;
   SetVar('x', 1.5);
   EXPECT_EQ(Exec("x = = 3"), "x = 1.5000");  // nothing between the "=": an evaluation
 }
@@ -79,11 +79,11 @@ TEST_F(ExecutorTest, FailuresShowTheirMessageOnlyWithoutARun) {
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{c.message}) << c.line;
     EXPECT_EQ(Var('a'), 3) << c.line;
   }
-  script::ScriptRunning = true;
+  script::store.ScriptRunning = true;
   dialogs.shown.clear();
   for (const auto& c : cases) {
     EXPECT_EQ(Exec(c.line), c.line);
-    EXPECT_FALSE(script::ScriptError) << c.line;
+    EXPECT_FALSE(formula::vars.ScriptError) << c.line;
   }
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -91,22 +91,22 @@ TEST_F(ExecutorTest, FailuresShowTheirMessageOnlyWithoutARun) {
 TEST_F(ExecutorTest, PointLinesFillTheStores) {
   Exec("B(1,2)");
   Exec("b(3,4)");
-  EXPECT_EQ(script::Points2D[2].X, 3);
-  EXPECT_EQ(script::Points2D[2].Y, 4);
-  EXPECT_EQ(script::Points2D[34].X, 0);
-  EXPECT_FALSE(script::Point3DMode);
+  EXPECT_EQ(script::store.Points2D[2].X, 3);
+  EXPECT_EQ(script::store.Points2D[2].Y, 4);
+  EXPECT_EQ(script::store.Points2D[34].X, 0);
+  EXPECT_FALSE(script::store.Point3DMode);
   SetVar('x', 2);
   EXPECT_EQ(Exec("Q(x+1, 2*x) // Punkt"), "Q(x+1, 2*x) // Punkt");
-  EXPECT_EQ(script::Points2D[script::PointIndex('Q')].X, 3);
-  EXPECT_EQ(script::Points2D[script::PointIndex('Q')].Y, 4);
+  EXPECT_EQ(script::store.Points2D[script::PointIndex('Q')].X, 3);
+  EXPECT_EQ(script::store.Points2D[script::PointIndex('Q')].Y, 4);
   Exec("    = S(1.50,2.00)");
-  EXPECT_EQ(script::Points2D[script::PointIndex('S')].X, 1.5);
+  EXPECT_EQ(script::store.Points2D[script::PointIndex('S')].X, 1.5);
   Exec("P(1,2,3)");
-  EXPECT_TRUE(script::Point3DMode);
-  EXPECT_EQ(script::Points3D[script::PointIndex('P')].Z, 3);
-  EXPECT_EQ(script::Points2D[script::PointIndex('P')].X, 0);
+  EXPECT_TRUE(script::store.Point3DMode);
+  EXPECT_EQ(script::store.Points3D[script::PointIndex('P')].Z, 3);
+  EXPECT_EQ(script::store.Points2D[script::PointIndex('P')].X, 0);
   Exec("R(2E1,1)");  // an exponent is a number, not the variable e
-  EXPECT_EQ(script::Points2D[script::PointIndex('R')].X, 20);
+  EXPECT_EQ(script::store.Points2D[script::PointIndex('R')].X, 20);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -133,16 +133,16 @@ TEST_F(ExecutorTest, CommandLinesAreRewrittenWithoutBlanksAndComment) {
   int seenLine = -1;
   script::SetCommandHandler("KOR", [&](const std::string& args, int line) {
     seenArgs = args;
-    seenCurrent = script::CurrentArgs;
+    seenCurrent = script::store.CurrentArgs;
     seenLine = line;
   });
   EXPECT_EQ(Exec("kor( 10 , 1 ) // Achsen"), "kor(10,1)");
   EXPECT_EQ(seenArgs, "10,1");
   EXPECT_EQ(seenCurrent, " 10 , 1 ");
   EXPECT_EQ(seenLine, 0);
-  script::SetCommandHandler("TXT", [](const std::string&, int) { script::KeepLineText = true; });
+  script::SetCommandHandler("TXT", [](const std::string&, int) { script::store.KeepLineText = true; });
   EXPECT_EQ(Exec("txt(1, 2, Hallo Welt) // Text"), "txt(1, 2, Hallo Welt) ");
-  EXPECT_EQ(script::CurrentArgs, "1, 2, Hallo Welt");
+  EXPECT_EQ(script::store.CurrentArgs, "1, 2, Hallo Welt");
   EXPECT_EQ(Exec("PIX(1)"), "PIX(1)");
   EXPECT_EQ(Exec("ABS(X) ="), "abs(x) = 0.00");  // an evaluation, not a command
   EXPECT_TRUE(dialogs.shown.empty());
@@ -155,15 +155,15 @@ TEST_F(ExecutorTest, AFailingCommandSetsTheErrorFlagAndKeepsItsLine) {
   });
   SetLines({"zuf( 1 )", "a = 1"});
   ExecuteLine(0, "zuf( 1 )");
-  EXPECT_TRUE(script::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
   // Without a run the old results below the line were tidied first.
   EXPECT_EQ(Lines(), (std::vector<std::string>{"zuf(1)", "    z = 1.00"}));
   EXPECT_TRUE(dialogs.shown.empty());
   // An empty argument list fails inside the argument routines the same way.
-  script::ScriptError = false;
+  formula::vars.ScriptError = false;
   script::SetCommandHandler("DEZ", [](const std::string& args, int) { script::ParseNumberList(args); });
   Exec("DEZ()");
-  EXPECT_TRUE(script::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
 }
 
 TEST_F(ExecutorTest, OldResultsAreTidiedOnlyWithoutARun) {
@@ -173,7 +173,7 @@ TEST_F(ExecutorTest, OldResultsAreTidiedOnlyWithoutARun) {
   SetLines({"swi(1)", "    z = 12.00", "", "", "kor( 10 )", "a = 1"});
   ExecuteLine(0, "swi(1)");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"swi(1)", "    z = 45.00", "", "kor(10)", "a = 1"}));
-  script::ScriptRunning = true;
+  script::store.ScriptRunning = true;
   ExecuteLine(0, "swi(1)");
   EXPECT_EQ(Lines().size(), 6u);
   EXPECT_EQ(Line(1), "    z = 45.00");
@@ -181,7 +181,7 @@ TEST_F(ExecutorTest, OldResultsAreTidiedOnlyWithoutARun) {
 }
 
 TEST_F(ExecutorTest, ResultLinesHaveTheirShapes) {
-  formula::NumberWidth = 12;
+  formula::vars.NumberWidth = 12;
   SetLines({"cmd(0)"});
   script::ResultWriter w(0);
   w.Point('S', 3.94, 3.64);

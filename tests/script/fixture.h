@@ -17,17 +17,14 @@
 #include "script/lines.h"
 #include "script/runner.h"
 #include "script/store.h"
+#include "support/reset_modules.h"
 
 class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    formula::ResetFormulaState();
-    script::ResetScriptStore();
-    script::ResetGraphic();
-    script::ResetCommandHandlers();
+    testsupport::ResetModules();
     script::SetScriptBuffer(&buffer);
     platform::SetDialogs(&dialogs);
-    platform::ResetKeys();
     platform::SetTickSource([this] { return clock; });
     platform::SetWaitHook([this](int ms) { clock += static_cast<std::uint64_t>(ms); });
   }
@@ -38,8 +35,7 @@ class ScriptFixture : public ::testing::Test {
     platform::SetWaitHook(nullptr);
     platform::SetDialogs(nullptr);
     script::SetScriptBuffer(nullptr);
-    script::ResetCommandHandlers();
-    platform::ResetKeys();
+    testsupport::ResetModules();
   }
 
   void SetLines(const std::vector<std::string>& lines) {
@@ -48,8 +44,8 @@ class ScriptFixture : public ::testing::Test {
   }
   std::vector<std::string> Lines() const { return buffer.Lines(); }
   std::string Line(int i) const { return buffer.Line(i); }
-  double Var(char c) const { return formula::NumVars[formula::VarIndex(c)]; }
-  void SetVar(char c, double v) { formula::NumVars[formula::VarIndex(c)] = v; }
+  double Var(char c) const { return formula::vars.NumVars[formula::VarIndex(c)]; }
+  void SetVar(char c, double v) { formula::vars.NumVars[formula::VarIndex(c)] = v; }
 
   // Runs the buffer from its first line.
   void Run(const std::vector<std::string>& lines) {
@@ -68,8 +64,8 @@ class DrawingFixture : public ScriptFixture {
  protected:
   static constexpr int kSize = 200;
   void SetUp() override {
-    platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
     ScriptFixture::SetUp();
+    platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
     script::Host();
     script::SetGraphicSize(kSize);
   }

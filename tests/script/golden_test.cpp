@@ -10,6 +10,7 @@
 #include "formula/shared.h"
 #include "script/graphic.h"
 #include "script/store.h"
+#include "support/reset_modules.h"
 #include "tools/veldrixrun.h"
 
 namespace {
@@ -48,9 +49,7 @@ TEST_P(GoldenFile, PrintsExpectedText) {
   const fs::path dir(SCRIPT_CASES_DIR);
   const std::string name = GetParam();
   // Each case starts from a fresh program state, as after start-up.
-  formula::ResetFormulaState();
-  script::ResetScriptStore();
-  script::ResetGraphic();
+  testsupport::ResetModules();
   tools::VeldrixOptions options;
   if (fs::exists(dir / (name + ".answers")))
     options.answers = tools::ReadAnswers(Read(dir / (name + ".answers")));

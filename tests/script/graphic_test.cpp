@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "script/hostwindow.h"
 #include "script/store.h"
+#include "support/reset_modules.h"
 
 namespace {
 
@@ -37,24 +38,21 @@ class Graphic : public ::testing::Test {
  protected:
   FakeShow show;
   void SetUp() override {
+    testsupport::ResetModules();
     platform::SetScreen(platform::ScreenInfo{1024, 768, 96});
     script::SetShowWindowLink(&show);
     script::Host();
-    script::ResetGraphic();
-    script::ResetScriptStore();
   }
   void TearDown() override {
     script::SetShowWindowLink(nullptr);
-    delete script::Form2;
-    script::Form2 = nullptr;
-    script::ResetGraphic();
+    testsupport::ResetModules();
     platform::SetScreen(std::nullopt);
   }
   // A small graphic, cleared and copied to the show side as KOR does.
   void Small(int size, int h) {
     script::SetGraphicSize(size);
-    script::CoordHalf = h;
-    script::PenWidth = 1;
+    script::store.CoordHalf = h;
+    script::store.PenWidth = 1;
     script::ClearImage(script::HostImage());
     script::CopyGraphicToShow();
   }
@@ -68,14 +66,14 @@ class Graphic : public ::testing::Test {
 
 TEST_F(Graphic, WorldToPixelRoundsHalfToEven) {
   script::SetGraphicSize(515);
-  script::CoordHalf = 10;
+  script::store.CoordHalf = 10;
   EXPECT_EQ(script::WorldToPixel(0, 0), (script::PixelPoint{258, 258}));  // 257.5 -> 258
   EXPECT_EQ(script::WorldToPixel(10, 10), (script::PixelPoint{515, 0}));
   EXPECT_EQ(script::WorldToPixel(-10, -10), (script::PixelPoint{0, 515}));
   script::SetGraphicSize(20);
   EXPECT_EQ(script::WorldToPixel(1, 1), (script::PixelPoint{11, 9}));
   EXPECT_EQ(script::WorldToPixel(0.25, 0), (script::PixelPoint{10, 10}));  // 10.25
-  script::CoordHalf = -5;  // the mapping uses |h|
+  script::store.CoordHalf = -5;  // the mapping uses |h|
   EXPECT_EQ(script::WorldToPixel(5, 5), (script::PixelPoint{20, 0}));
   // Points far outside stay in range instead of overflowing.
   script::PixelPoint far = script::WorldToPixel(1e300, -1e300);
@@ -105,8 +103,8 @@ TEST_F(Graphic, AxesPixelByPixelAndTheSidePictureHoldsTheSame) {
   Small(40, 2);  // unit step 10 pixels
   ASSERT_EQ(show.panelShown, 1);
   script::DrawAxes(2, true);
-  EXPECT_EQ(script::OriginX, 20);
-  EXPECT_EQ(script::OriginY, 20);
+  EXPECT_EQ(script::store.OriginX, 20);
+  EXPECT_EQ(script::store.OriginY, 20);
   // The axes run through the whole picture in blue, over the frame.
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(Host(i, 20), kBlue) << "x axis at " << i;
@@ -158,7 +156,7 @@ TEST_F(Graphic, GridLinesDottedWithSolidAxesAndThickFrame) {
   // The axes solid.
   for (int y = 2; y < 20; ++y) EXPECT_EQ(Host(20, y), kBlue) << y;
   ExpectSidePictureSame();
-  EXPECT_EQ(script::HostCanvas().font.size, script::GraphFontSize);
+  EXPECT_EQ(script::HostCanvas().font.size, script::store.GraphFontSize);
 }
 
 TEST_F(Graphic, GridStepAndHugeHalfWidthsEnd) {
@@ -175,9 +173,9 @@ TEST_F(Graphic, GridStepAndHugeHalfWidthsEnd) {
 
 TEST_F(Graphic, PointMarkIsACrossWithItsLabel) {
   Small(41, 10);
-  script::PointColor = kRed;
-  script::PenColor = kBlack;
-  script::PenWidth = 1;
+  script::store.PointColor = kRed;
+  script::store.PenColor = kBlack;
+  script::store.PenWidth = 1;
   script::PixelPoint p = script::WorldToPixel(0, 0);
   ASSERT_EQ(p, (script::PixelPoint{20, 20}));  // 20.5 -> 20
   script::DrawPointMark(p, " A ");
@@ -202,10 +200,10 @@ TEST_F(Graphic, PointMarkIsACrossWithItsLabel) {
 
 TEST_F(Graphic, HiddenPointsAreStoredButNotDrawn) {
   Small(41, 10);
-  script::PointsHidden = true;
+  script::store.PointsHidden = true;
   script::StorePoint2D("A", "A", 1.5, -2);
-  EXPECT_EQ(script::Points2D[1].X, 1.5);
-  EXPECT_EQ(script::Points2D[1].Y, -2);
+  EXPECT_EQ(script::store.Points2D[1].X, 1.5);
+  EXPECT_EQ(script::store.Points2D[1].Y, -2);
   for (int y = 0; y < 41; ++y)
     for (int x = 0; x < 41; ++x) ASSERT_EQ(Host(x, y), kWhite);
 }
@@ -219,27 +217,55 @@ TEST_F(Graphic, RenamingPaintsOverTheOldLabel) {
   script::StorePoint2D("A", "A", 0, 0);
   script::StorePoint2D("B", "A", 0, 0);
   EXPECT_EQ(script::HostImage().picture, onlyB);
-  EXPECT_EQ(script::Points2D[2].X, 0);
+  EXPECT_EQ(script::store.Points2D[2].X, 0);
   ExpectSidePictureSame();
 }
 
 TEST_F(Graphic, NamesOutsideTheStoreAreNotWritten) {
   Small(20, 10);
-  script::StorePoint2D("\x7F", "\x7F", 1, 1);  // code 127: entry 63, still inside
-  EXPECT_EQ(script::Points2D[63].X, 1);
+  // Every entry set apart, so a write anywhere shows.
+  for (int i = 0; i < script::kPointEntries; ++i) {
+    script::store.Points2D[i] = {100.0 + i, 200.0 + i};
+    script::store.Points3D[i] = {100.0 + i, 200.0 + i, 300.0 + i};
+  }
+  const QImage host = script::HostImage().picture.copy();
+  const QImage side = show.picture.copy();
   script::StorePoint2D("\xE9", "\xE9", 2, 2);  // code 233: outside
+  script::StorePoint2D("\xA5", "", 2, 2);      // code 165: one past the last entry
+  script::StorePoint2D("?", "", 2, 2);         // code 63: one before the first
   script::StorePoint2D("", "", 2, 2);
   script::StorePoint3D("!", "", 1, 2, 3);       // code 33: outside
+  script::StorePoint3D("\xE9", "", 1, 2, 3);
+  script::StorePoint3D("", "", 1, 2, 3);
+  for (int i = 0; i < script::kPointEntries; ++i) {
+    EXPECT_EQ(script::store.Points2D[i].X, 100.0 + i) << i;
+    EXPECT_EQ(script::store.Points2D[i].Y, 200.0 + i) << i;
+    EXPECT_EQ(script::store.Points3D[i].X, 100.0 + i) << i;
+    EXPECT_EQ(script::store.Points3D[i].Y, 200.0 + i) << i;
+    EXPECT_EQ(script::store.Points3D[i].Z, 300.0 + i) << i;
+  }
+  // Nor is a mark drawn for them.
+  EXPECT_EQ(script::HostImage().picture, host);
+  EXPECT_EQ(show.picture, side);
+
+  // The edges of the store are inside it.
+  script::StorePoint2D("\x7F", "\x7F", 1, 1);  // code 127: entry 63
+  EXPECT_EQ(script::store.Points2D[63].X, 1);
+  script::StorePoint2D("@", "", 4, 5);  // code 64: entry 0
+  EXPECT_EQ(script::store.Points2D[0].Y, 5);
+  script::StorePoint2D("\xA4", "", 6, 7);  // code 164: entry 100, the last
+  EXPECT_EQ(script::store.Points2D[100].Y, 7);
   script::StorePoint3D("C", "", 1, 2, 3);
-  EXPECT_EQ(script::Points3D[3].Z, 3);
+  EXPECT_EQ(script::store.Points3D[3].Z, 3);
+  EXPECT_EQ(script::store.Points2D[3].X, 103);  // the 2D store is a store of its own
 }
 
 TEST_F(Graphic, ObliqueProjection) {
   script::PlanePoint p = script::ObliqueProject(1, 2, 3);
   EXPECT_NEAR(p.u, 2 - 0.5 * std::sqrt(0.5), 1e-12);
   EXPECT_NEAR(p.v, 3 - 0.5 * std::sqrt(0.5), 1e-12);
-  script::ObliqueFactor = 1;
-  script::ObliqueAngle = 90;
+  script::store.ObliqueFactor = 1;
+  script::store.ObliqueAngle = 90;
   p = script::ObliqueProject(2, 0, 0);
   EXPECT_NEAR(p.u, 0, 1e-12);
   EXPECT_NEAR(p.v, -2, 1e-12);
@@ -272,16 +298,16 @@ TEST_F(Graphic, InUseFlagAndCaptionPanel) {
 TEST_F(Graphic, RunResetSetsPenAndFontButKeepsThePicture) {
   Small(20, 5);
   script::HostCanvas().SetPixel(3, 3, kRed);
-  script::PenWidth = 7;
-  script::CoordHalf = 3;
-  script::PointsHidden = true;
-  script::GraphFontBold = true;
+  script::store.PenWidth = 7;
+  script::store.CoordHalf = 3;
+  script::store.PointsHidden = true;
+  script::store.GraphFontBold = true;
   script::ResetGraphicForRun();
-  EXPECT_EQ(script::PenWidth, 1);
-  EXPECT_EQ(script::CoordHalf, 10);
-  EXPECT_FALSE(script::PointsHidden);
+  EXPECT_EQ(script::store.PenWidth, 1);
+  EXPECT_EQ(script::store.CoordHalf, 10);
+  EXPECT_FALSE(script::store.PointsHidden);
   EXPECT_TRUE(script::HostCanvas().font.bold);  // 768 high, below the big-screen height
-  EXPECT_TRUE(script::SavedFontStyle);
+  EXPECT_TRUE(script::store.SavedFontStyle);
   EXPECT_TRUE(script::ShowCanvas().font.bold);
   EXPECT_EQ(Host(3, 3), kRed);
 }
@@ -290,16 +316,16 @@ TEST_F(Graphic, RunResetSetsPenAndFontButKeepsThePicture) {
 // KORVANA_GRAPHIC_PNG=/tmp/graphic.png.
 TEST_F(Graphic, DrawnGraphicAsPicture) {
   script::SetGraphicSize(515);
-  script::CoordHalf = 10;
-  script::PenWidth = 1;
+  script::store.CoordHalf = 10;
+  script::store.PenWidth = 1;
   script::ClearImage(script::HostImage());
   script::DrawGrid(10);
   script::CopyGraphicToShow();
-  script::PointColor = kRed;
+  script::store.PointColor = kRed;
   script::StorePoint2D("A", "A", 3, 4);
   script::StorePoint2D("B", "B", -6, -2.5);
-  script::PenColor = kRed;
-  script::PenWidth = 2;
+  script::store.PenColor = kRed;
+  script::store.PenWidth = 2;
   script::DrawBoth([](platform::Canvas& c) {
     c.pen.width = 2;
     c.pen.color = 0x008000;

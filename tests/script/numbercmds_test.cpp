@@ -53,7 +53,7 @@ void NumberCommandsTest::RunCases(const std::vector<Case>& cases) {
     std::vector<std::string> want;
     if (c.message) want.push_back(kEvalError);
     EXPECT_EQ(dialogs.Messages(), want) << c.line;
-    EXPECT_EQ(formula::ScriptError, c.error) << c.line;
+    EXPECT_EQ(formula::vars.ScriptError, c.error) << c.line;
   }
 }
 
@@ -97,15 +97,15 @@ TEST_F(NumberCommandsTest, RoundAndCutChangeAVariableInPlace) {
 
 TEST_F(NumberCommandsTest, DezSetsDecimalsAndWidth) {
   Exec("DEZ(3)");
-  EXPECT_EQ(formula::DecimalPlaces, 3);
-  EXPECT_EQ(formula::NumberWidth, 6);
+  EXPECT_EQ(formula::vars.DecimalPlaces, 3);
+  EXPECT_EQ(formula::vars.NumberWidth, 6);
   EXPECT_EQ(Exec("ROU(2.3456,2)"), (std::vector<std::string>{"    z = 2.350"}));
   SetVar('d', 0.4);
   Exec("DEZ(d)");
-  EXPECT_EQ(formula::DecimalPlaces, 0);
-  EXPECT_EQ(formula::NumberWidth, 3);
+  EXPECT_EQ(formula::vars.DecimalPlaces, 0);
+  EXPECT_EQ(formula::vars.NumberWidth, 3);
   Exec("DEZ(15)");  // refused: the format stays
-  EXPECT_EQ(formula::DecimalPlaces, 0);
+  EXPECT_EQ(formula::vars.DecimalPlaces, 0);
   EXPECT_EQ(Messages(), std::vector<std::string>{kEvalError});
 }
 
@@ -114,7 +114,7 @@ TEST_F(NumberCommandsTest, FailedChecksInARunSetTheFlagOnlyWhereAlways) {
   Run({"begin", "dez(20)", "iferror(2)", "a = 1", "zzf(5)", "iferror(2)", "b = 1", "end."});
   EXPECT_EQ(Var('a'), 0);
   EXPECT_EQ(Var('b'), 0);
-  EXPECT_EQ(formula::DecimalPlaces, 2);  // the run's own, DEZ(20) refused
+  EXPECT_EQ(formula::vars.DecimalPlaces, 2);  // the run's own, DEZ(20) refused
   Run({"begin", "zuf(6,6)", "zuf(6)", "iferror(2)", "c = 1", "end."});
   EXPECT_EQ(Line(2), "    z = 6");
   EXPECT_EQ(Line(4), "    z = 6");  // the second bound left by the first ZUF
@@ -165,11 +165,11 @@ TEST_F(NumberCommandsTest, EachZufReseedsFromTheClock) {
 
 TEST_F(NumberCommandsTest, KalReadsTheTextVariables) {
   SetVar('x', 3);
-  script::Funtex1 = "2*x";
-  script::Funtex2 = "x^2";
+  formula::vars.Funtex1 = "2*x";
+  script::store.Funtex2 = "x^2";
   EXPECT_EQ(Exec("KAL(FUNTEX1)"), (std::vector<std::string>{"    z = 6.00"}));
   EXPECT_EQ(Exec("kal(funtex2)"), (std::vector<std::string>{"    z = 9.00"}));
-  script::FuntexCycle = 3;
+  script::store.FuntexCycle = 3;
   EXPECT_EQ(Exec("IND(0)"), (std::vector<std::string>{"    z = 3"}));
 }
 
@@ -239,14 +239,14 @@ TEST_F(NumberCommandsTest, NumberAndAnalysisCommandsByHand) {
 }
 
 TEST_F(NumberCommandsTest, ByHandTheCommandsLeaveTextVariablesAlone) {
-  script::Funtex1 = "x^2";
+  formula::vars.Funtex1 = "x^2";
   Exec("PFZ(12)");
   Exec("DZN(10,2)");
   Exec("QUA(1,-3,2)");
-  EXPECT_EQ(script::Funtex1, "x^2");
+  EXPECT_EQ(formula::vars.Funtex1, "x^2");
   // The arc integrals and formula arguments read them.
   EXPECT_EQ(Exec("IBO(0,1)"), std::vector<std::string>{"    z = 1.48"});
-  script::Funtex2 = "3*x";
+  script::store.Funtex2 = "3*x";
   EXPECT_EQ(Exec("INT(FUNTEX2,0,2)"), std::vector<std::string>{"    z = 6.00"});
   EXPECT_EQ(Exec("DIF(funtex1,1,2)"), std::vector<std::string>{"    z = 4.00"});
 }
@@ -254,7 +254,7 @@ TEST_F(NumberCommandsTest, ByHandTheCommandsLeaveTextVariablesAlone) {
 TEST_F(NumberCommandsTest, EscapeStopsTheFactorisationWithItsMessage) {
   formula::EscapeHook = [] { return true; };
   EXPECT_TRUE(Exec("PFZ(360)").empty());
-  EXPECT_TRUE(formula::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Prozess abgebrochen !"});
   // Also during a run, where the script can test the flag.
   dialogs.shown.clear();
@@ -268,9 +268,9 @@ TEST_F(NumberCommandsTest, EscapeStopsTheFactorisationWithItsMessage) {
 TEST_F(NumberCommandsTest, ArgumentsBeyondTheIntegerRangeFailQuietly) {
   for (const char* line : {"MOD(3e9,7)", "DZN(1e10,2)", "GGT(1e19,3)", "ROU(1e300,2)",
                            "ZUF(-1e19,1)", "PFZ(1e19)", "KOM(1e10,1)"}) {
-    formula::ScriptError = false;
+    formula::vars.ScriptError = false;
     EXPECT_TRUE(Exec(line).empty()) << line;
-    EXPECT_TRUE(formula::ScriptError) << line;
+    EXPECT_TRUE(formula::vars.ScriptError) << line;
   }
 }
 

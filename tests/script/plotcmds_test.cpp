@@ -57,8 +57,8 @@ TEST_F(PlotCommands, OrdinaryCurveOnBothImagesWithTheBlueFrame) {
   EXPECT_EQ(script::HostCanvas().pen.color, kRed);
   EXPECT_EQ(script::HostCanvas().pen.width, 1);
   EXPECT_NEAR(Var('x'), 10, 0.11);
-  EXPECT_FALSE(script::PlotRangeSet);
-  EXPECT_FALSE(script::ScriptError);
+  EXPECT_FALSE(script::store.PlotRangeSet);
+  EXPECT_FALSE(formula::vars.ScriptError);
 }
 
 TEST_F(PlotCommands, TangentInDegreesIsOneCurveWithinTenDegrees) {
@@ -98,13 +98,13 @@ TEST_F(PlotCommands, GapsOfTheDomainStartAndEndOnTheAxis) {
   EXPECT_EQ(Red(0, 0, 78, kSize), 0);
   EXPECT_EQ(Red(123, 0, kSize, kSize), 0);
   // The right end of the walk is outside the domain.
-  EXPECT_TRUE(script::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
 }
 
 TEST_F(PlotCommands, UndefinedEverywhereDrawsNothing) {
   Plot({"FUN(sqrt(-1-x^2))"});
   EXPECT_EQ(Red(2, 2, kSize - 2, kSize - 2), 0);
-  EXPECT_TRUE(script::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -114,9 +114,9 @@ TEST_F(PlotCommands, IntervalAppliesToOnePlot) {
   EXPECT_TRUE(RedNear(1.9, 1.9 * 1.9 / 4));
   EXPECT_EQ(Red(2, 2, 78, kSize - 2), 0);
   EXPECT_EQ(Red(122, 2, kSize - 2, kSize - 2), 0);
-  EXPECT_FALSE(script::PlotRangeSet);
-  EXPECT_DOUBLE_EQ(script::PlotFrom, -2);
-  EXPECT_DOUBLE_EQ(script::PlotTo, 2);
+  EXPECT_FALSE(script::store.PlotRangeSet);
+  EXPECT_DOUBLE_EQ(script::store.PlotFrom, -2);
+  EXPECT_DOUBLE_EQ(script::store.PlotTo, 2);
   // The bounds take variable values; the next plot runs over the whole width.
   SetVar('a', -1);
   SetVar('b', 3);
@@ -149,7 +149,7 @@ TEST_F(PlotCommands, FactorTakesVariablesAndTheTextVariables) {
   Plot({"AFF(a,x^2)"});
   EXPECT_TRUE(RedNear(4, 8));
   EXPECT_FALSE(RedNear(2, 4, 0));
-  script::Funtex1 = "x + 1";
+  formula::vars.Funtex1 = "x + 1";
   Plot({"AFF(2,funtex1)"});
   EXPECT_TRUE(RedNear(1, 4));
   Plot({"FUN(funtex1)"});
@@ -203,11 +203,11 @@ TEST_F(PlotCommands, TangentSegmentsOnlyWhereTheyEndInsideTwiceTheSquare) {
 
 TEST_F(PlotCommands, TangentsWithoutPlacesFailTheLine) {
   Plot({"FNT(x^2,0)"});
-  EXPECT_TRUE(script::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
   EXPECT_EQ(Red(2, 2, kSize - 2, kSize - 2), 0);
-  script::ScriptError = false;
+  formula::vars.ScriptError = false;
   Plot({"FUN()"});
-  EXPECT_TRUE(script::ScriptError);
+  EXPECT_TRUE(formula::vars.ScriptError);
 }
 
 TEST_F(PlotCommands, EscapeEndsAVeryLongSeriesOfTangents) {
@@ -226,14 +226,14 @@ TEST_F(PlotCommands, EscapeEndsAVeryLongSeriesOfTangents) {
   Run({"kor(10,1)", "fnt(x,1e9)", "a = 1", "end."});
   EXPECT_GE(polls, 3);
   EXPECT_EQ(Var('a'), 0);
-  EXPECT_TRUE(script::ScriptAbort);
+  EXPECT_TRUE(script::store.ScriptAbort);
 }
 
 TEST_F(PlotCommands, NearlyHorizontalLineKeepsItsHeight) {
   // A line far beyond the square at its ends must still cross it at y = 3.
-  script::CoordHalf = 10;
-  script::PenWidth = 1;
-  script::PenColor = kRed;
+  script::store.CoordHalf = 10;
+  script::store.PenWidth = 1;
+  script::store.PenColor = kRed;
   script::HostCanvas().pen.color = kRed;
   script::HostCanvas().pen.width = 1;
   script::HostCanvas().pen.style = platform::PenStyle::Solid;
@@ -254,7 +254,7 @@ TEST_F(PlotCommands, ParabolaInTheGridWithItsPoints) {
     if (!l.empty()) lines.push_back(l);
   }
   Run(lines);
-  ASSERT_EQ(script::CoordHalf, 6);
+  ASSERT_EQ(script::store.CoordHalf, 6);
   for (double x : {-3.5, -3.0, -1.0, 0.5, 2.5, 3.3}) EXPECT_TRUE(RedNear(x, x * x / 2 - 2)) << x;
   // The marks: blue crosses (point colour 4) at the vertex, the zeros and P.
   for (auto [x, y] : {std::pair{0.0, -2.0}, {-2.0, 0.0}, {2.0, 0.0}, {3.0, 2.5}}) {

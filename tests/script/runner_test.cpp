@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "formula/numvars.h"
 #include "script/executor.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -59,8 +60,8 @@ TEST_F(RunnerTest, GotoTakesFormulasAsOffsetsAndSearchesLabelsFromTheStart) {
 TEST_F(RunnerTest, PageBackGoesToTheStartOfThePreviousPage) {
   SetLines({"begin", "pag(0)", "a", "PAG(0)", "b", "Pag(0) x", "c", "pag(0)", "d"});
   script::CollectPageMarks();
-  ASSERT_EQ(script::PageLineCount, 4);
-  EXPECT_EQ(script::PageLines[2], 5);
+  ASSERT_EQ(script::store.PageLineCount, 4);
+  EXPECT_EQ(script::store.PageLines[2], 5);
   struct Case {
     int line;
     int back;
@@ -85,7 +86,7 @@ TEST_F(RunnerTest, WaitsPassTheTimeAndAreNotExecuted) {
 
   Run({"begin", "wait()", "a = 3", "end."});
   EXPECT_EQ(Var('a'), 0);
-  EXPECT_FALSE(script::ScriptRunning);
+  EXPECT_FALSE(script::store.ScriptRunning);
 }
 
 TEST_F(RunnerTest, EscapeDuringAWaitEndsTheRun) {
@@ -97,7 +98,7 @@ TEST_F(RunnerTest, EscapeDuringAWaitEndsTheRun) {
   Run({"begin", "wait(1000)", "a = 1", "end."});
   EXPECT_EQ(Var('a'), 0);
   EXPECT_LT(clock, 100u);
-  EXPECT_FALSE(script::ScriptAbort);  // the wait takes its Escape back
+  EXPECT_FALSE(script::store.ScriptAbort);  // the wait takes its Escape back
   EXPECT_EQ(buffer.CaretLine(), 1);
 }
 
@@ -116,8 +117,8 @@ TEST_F(RunnerTest, EscapeStopsARunawayLoopAfterAnyLine) {
     int linesRun = n - 1;
     int rounds = linesRun <= 2 ? 0 : (linesRun - 2 + 1) / 2;
     EXPECT_EQ(Var('a'), n <= 2 ? 0 : rounds) << n;
-    EXPECT_FALSE(script::ScriptRunning);
-    EXPECT_FALSE(script::ScriptError);
+    EXPECT_FALSE(script::store.ScriptRunning);
+    EXPECT_FALSE(formula::vars.ScriptError);
   }
 }
 
@@ -132,8 +133,8 @@ TEST_F(RunnerTest, TheEndStateIsRestoredOnEveryWayOut) {
   };
   for (const auto& s : scripts) {
     Run(s);
-    EXPECT_FALSE(script::ScriptRunning) << s[1];
-    EXPECT_FALSE(script::ScriptError) << s[1];
+    EXPECT_FALSE(script::store.ScriptRunning) << s[1];
+    EXPECT_FALSE(formula::vars.ScriptError) << s[1];
     EXPECT_FALSE(script::RunActive());
     EXPECT_EQ(Var('a'), 0);
   }
@@ -162,20 +163,20 @@ TEST_F(RunnerTest, ARunNeverStartsInsideAnother) {
 
 TEST_F(RunnerTest, ARunStartsAtTheCaretLineAndClearsVariablesUnlessAPageScript) {
   SetVar('c', 5);
-  script::Points2D[1] = {1, 1};
+  script::store.Points2D[1] = {1, 1};
   SetLines({"a = 1", "b = c+1", "end."});
   buffer.SetCaretLine(1);
-  formula::DecimalPlaces = 7;
+  formula::vars.DecimalPlaces = 7;
   RunScript(1);
   EXPECT_EQ(Var('a'), 0);
   EXPECT_EQ(Var('b'), 1);
-  EXPECT_EQ(script::Points2D[1].X, 0);
-  EXPECT_EQ(formula::DecimalPlaces, 2);
-  EXPECT_EQ(formula::NumberWidth, 12);
+  EXPECT_EQ(script::store.Points2D[1].X, 0);
+  EXPECT_EQ(formula::vars.DecimalPlaces, 2);
+  EXPECT_EQ(formula::vars.NumberWidth, 12);
   EXPECT_EQ(Line(1), "b = c+1 = 1.00");
 
   SetVar('c', 5);
-  script::ShowScriptPage = true;
+  script::store.ShowScriptPage = true;
   Run({"b = c+1", "end."});
   EXPECT_EQ(Var('b'), 6);
 }
@@ -207,22 +208,16 @@ TEST_F(PauseTest, F5PrintsTheGraphicAndEscapeEndsTheRun) {
   unsetenv("KORVANA_PRINT_PDF");
   EXPECT_EQ(Var('a'), 1);
   EXPECT_EQ(Var('b'), 0);
-  EXPECT_TRUE(script::ScriptAbort);
-  EXPECT_EQ(script::GraphicPrintCount, 1);
+  EXPECT_TRUE(script::store.ScriptAbort);
+  EXPECT_EQ(script::store.GraphicPrintCount, 1);
   ASSERT_TRUE(dir.Exists("grafik.pdf"));
-  std::string cmd = "pdftotext '" + pdf + "' -";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
+  const std::string out = testsupport::PdfText(pdf);
   EXPECT_NE(out.find("Grafik 1"), std::string::npos) << out;
 }
 
 TEST_F(PauseTest, TheNoticeShowsTheFilledText) {
   SetVar('a', 0);
-  script::Funtex1 = "x^2";
+  formula::vars.Funtex1 = "x^2";
   Run({"begin", "a = 2.5", "pause(a = <a>&f = <funtex1>)", "end."});
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "notice");
@@ -239,10 +234,10 @@ class TextVarRunTest : public ScriptFixture {};
 TEST_F(TextVarRunTest, TheListIndexCarriesOverFromRunToRun) {
   const std::vector<std::string> s = {"begin", "setfun1(a,b,c)", "zufun0", "end."};
   Run(s);
-  EXPECT_EQ(script::Funtex1, "a");
+  EXPECT_EQ(formula::vars.Funtex1, "a");
   Run(s);
-  EXPECT_EQ(script::Funtex1, "b");
-  EXPECT_EQ(script::FuntexCycle, 2);
+  EXPECT_EQ(formula::vars.Funtex1, "b");
+  EXPECT_EQ(script::store.FuntexCycle, 2);
 }
 
 }  // namespace

@@ -112,22 +112,22 @@ TEST_F(SubstituteTest, OutputTextNumbersAndPoints) {
   } cases[] = {{3, 2, "b=3"}, {3.14159, 2, "b=3.14"}, {3.14159, 0, "b=3"}, {2.5, 0, "b=2"}};
   for (const auto& c : cases) {
     SetVar('b', c.b);
-    formula::DecimalPlaces = c.decimals;
+    formula::vars.DecimalPlaces = c.decimals;
     std::string t = "b=<b>";
     script::SubstituteOutputText(t);
     EXPECT_EQ(t, c.expected) << c.b << " " << c.decimals;
   }
-  formula::DecimalPlaces = 2;
-  script::Points2D[script::PointIndex('A')] = {3, 1.5};
-  script::Points3D[script::PointIndex('B')] = {1, 2, 3};
+  formula::vars.DecimalPlaces = 2;
+  script::store.Points2D[script::PointIndex('A')] = {3, 1.5};
+  script::store.Points3D[script::PointIndex('B')] = {1, 2, 3};
   std::string t = "[A] [A\xB4] {B} <a+b>";
   script::SubstituteOutputText(t);
   EXPECT_EQ(t, "A(3/1.5) a\xB4(3/1.5) B(1/2/3) ");
 }
 
 TEST_F(SubstituteTest, TextVariablesAreFilledOnceEvenWhenTheyNameThemselves) {
-  script::Funtex1 = "<funtex1>*2";
-  script::Funtex2 = "x";
+  formula::vars.Funtex1 = "<funtex1>*2";
+  script::store.Funtex2 = "x";
   std::string t = "f = <funtex1>, g = <FUNTEX2>, <funtex3>";
   script::SubstituteOutputText(t);
   EXPECT_EQ(t, "f = <funtex1>*2, g = x, funtex3");
@@ -139,12 +139,12 @@ TEST_F(SubstituteTest, UnpairedBracketsAndBadPointsStopTheSubstitution) {
   script::SubstituteOutputText(t);
   EXPECT_EQ(t, "x> <a> <a");  // the first ">" stands before "<"
   std::string u = "<a> [3] <a>";
-  script::ScriptRunning = true;
+  script::store.ScriptRunning = true;
   script::SubstituteOutputText(u);
   EXPECT_EQ(u, "1 [3] 1");
-  EXPECT_TRUE(script::ScriptError);
-  script::ScriptRunning = false;
-  script::ScriptError = false;
+  EXPECT_TRUE(formula::vars.ScriptError);
+  script::store.ScriptRunning = false;
+  formula::vars.ScriptError = false;
   std::string v = "[,A]";
   script::SubstituteOutputText(v);
   EXPECT_EQ(v, "[,A]");
@@ -152,18 +152,18 @@ TEST_F(SubstituteTest, UnpairedBracketsAndBadPointsStopTheSubstitution) {
 }
 
 TEST_F(SubstituteTest, ArgsToValuesReadsPointsAndNumbers) {
-  script::Points2D[script::PointIndex('A')] = {1, 2};
-  script::Points3D[script::PointIndex('A')] = {1, 2, 3};
+  script::store.Points2D[script::PointIndex('A')] = {1, 2};
+  script::store.Points3D[script::PointIndex('A')] = {1, 2, 3};
   script::SplitArgs("A,3");
   EXPECT_EQ(script::ArgsToValues2D(), 3);
-  EXPECT_EQ(script::ArgValue[1], 1);
-  EXPECT_EQ(script::ArgValue[2], 2);
-  EXPECT_EQ(script::ArgValue[3], 3);
+  EXPECT_EQ(script::store.ArgValue[1], 1);
+  EXPECT_EQ(script::store.ArgValue[2], 2);
+  EXPECT_EQ(script::store.ArgValue[3], 3);
   EXPECT_EQ(script::ArgsToValues3D(), 4);
   // Lower-case names read the untouched entries 33..58.
   script::SplitArgs("a");
   EXPECT_EQ(script::ArgsToValues2D(), 2);
-  EXPECT_EQ(script::ArgValue[1], 0);
+  EXPECT_EQ(script::store.ArgValue[1], 0);
   script::SplitArgs("A,,1");
   EXPECT_THROW(script::ArgsToValues2D(), formula::ArgumentError);
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QProcess>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +20,7 @@
 #include "show/gaps.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "show_fixture.h"
 #include "tools/packshow.h"
@@ -30,13 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-// Text of a PDF as pdftotext reads it (pages separated by form feeds).
-std::string PdfText(const std::string& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-  if (!p.waitForFinished(20000)) return "<pdftotext failed>";
-  return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
-}
+using testsupport::PdfText;
 
 using testsupport::ScopedEnv;
 
@@ -102,8 +96,8 @@ class FinishTest : public showtest::ShowWindowFixture {
     ResetAll();
     Prepare();
     platform::SetNowText("21.12.2026 08:15:00");
-    script::ResetDataFolders();
-    script::DataLogDir = data_.Join("DATALOG");
+    script::ResetScriptState();
+    script::store.DataLogDir = data_.Join("DATALOG");
     OpenForm1();
     platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
   }
@@ -111,7 +105,7 @@ class FinishTest : public showtest::ShowWindowFixture {
     platform::SetEndProgramHook(nullptr);
     CloseForm1();
     platform::SetNowText(std::nullopt);
-    script::ResetDataFolders();
+    script::ResetScriptState();
     show::ShowFolder.clear();
     show::ShowTargetFolder.clear();
     ResetAll();
@@ -205,7 +199,7 @@ TEST_F(FinishTest, ProtocolGoesToThePrinterPickedInTheDialog) {
 
 TEST_F(FinishTest, UnprintedProtocolWithoutDataFoldersGoesToTheUsersDataFolder) {
   ScopedEnv pdf("KORVANA_PRINT_PDF", "");
-  script::DataLogDir.clear();
+  script::store.DataLogDir.clear();
   show::PrintTestProtocol();
   const std::string path = tmpdir_.DataHome() + "/korvana/QELDATA/DATALOG/protokoll_20261221_081500.txt";
   ASSERT_EQ(Kinds(), (Lines{"input", "printer", "message"}));
@@ -294,7 +288,7 @@ class ExamShowTest : public ::testing::Test {
     platform::SetNowText("21.12.2026 09:00:00");
     platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
     platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
-    env::ResetEnvironment();
+    env::paths = {};
     show::ResetWindowState();
     show::ResetArchiveState();
     show::ResetNavigation();

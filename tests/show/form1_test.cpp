@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "script/forms.h"
+#include "script/hostwindow.h"
 #include "show/form1.h"
 #include "show/form8.h"
 #include "show/otherforms.h"
@@ -92,7 +93,7 @@ TEST_F(ShowWindowTest, WindowsAreCreatedInOrderAndArchiveWindowRecordsStartFolde
   ASSERT_NE(script::Form27, nullptr);
   ASSERT_NE(script::Form28, nullptr);
   // The show window read the folder file before the archive window wrote it.
-  EXPECT_EQ(env::WorkDir, "");
+  EXPECT_EQ(env::paths.WorkDir, "");
   EXPECT_EQ(show::ShowFolder, temp_.Join("SHOW"));
   EXPECT_EQ(show::ArchiveStartDir, start_.path());
   EXPECT_EQ(env::ReadFolderFile(temp_.Join("SHOW"), "averz.stm"), start_.path());
@@ -104,7 +105,7 @@ TEST_F(ShowWindowTest, WindowsAreCreatedInOrderAndArchiveWindowRecordsStartFolde
   show::Form8 = nullptr;
   // The next start reads this start's folder.
   env::SetupTempShowFolder();
-  EXPECT_EQ(env::WorkDir, start_.path());
+  EXPECT_EQ(env::paths.WorkDir, start_.path());
 }
 
 TEST_F(ShowWindowTest, FramedAndBorderlessModes) {

@@ -22,6 +22,7 @@
 #include "show/showstate.h"
 #include "show/state.h"
 #include "support/hide_counter.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "tools/packshow.h"
 
@@ -72,7 +73,7 @@ class NavigationTest : public ::testing::Test {
     platform::SetDialogs(&dialogs);
     platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
     platform::SetEndProgramHook([this](int) { ++endCalls; });
-    env::ResetEnvironment();
+    env::paths = {};
     show::ResetWindowState();
     show::ResetShowState();
     show::ResetArchiveState();
@@ -403,9 +404,7 @@ TEST_F(NavigationTest, F1PrintsTheExtractedNames) {
   Start();
   unsetenv("KORVANA_PRINT_PDF");
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  const std::string txt = temp.Join("liste.txt");
-  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-  const std::string text = temp.Read("liste.txt");
+  const std::string text = testsupport::PdfText(pdf);
   for (const char* s : {"archiv.txt", "bild1.jpg", "bild2.jpg", "bild3.jpg"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " in " << text;
   EXPECT_TRUE(dialogs.Messages().empty());

@@ -77,7 +77,7 @@ class PageTextTest : public showtest::ShowWindowFixture {
     show::ResetShowState();
     show::ResetGapState();
     show::ResetPageTextState();
-    script::ShowScriptPage = script::ShowFuntexPage = false;
+    script::store.ShowScriptPage = script::store.ShowFuntexPage = false;
     OpenForm1();
     show::ShowDir = show_.path();
     show::ShowActive = true;
@@ -344,7 +344,7 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
   show::TextBlockNo = 2;
   show::TextBlockRepeat = true;
   show::NormalMode = true;
-  script::ShowFuntexPage = true;  // would be cleared by the page-script step
+  script::store.ShowFuntexPage = true;  // would be cleared by the page-script step
   show::ShowAskBlock();
   EXPECT_EQ(show::TextBlockNo, 1);
   EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
@@ -352,7 +352,7 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
   EXPECT_FALSE(show::NormalMode);
   EXPECT_EQ(show::GapCount, 0);
   EXPECT_EQ(VisibleFields(), 0);
-  EXPECT_TRUE(script::ShowFuntexPage);
+  EXPECT_TRUE(script::store.ShowFuntexPage);
 }
 
 TEST_F(AskBlockTest, DollarBelowTheFirstLineMakesTheBlockWritableOnly) {

@@ -36,8 +36,8 @@ std::string Rtf(const std::string& body) {
   return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs28 " + body + "}";
 }
 
-double Var(char c) { return formula::NumVars[formula::VarIndex(c)]; }
-void SetVar(char c, double v) { formula::NumVars[formula::VarIndex(c)] = v; }
+double Var(char c) { return formula::vars.NumVars[formula::VarIndex(c)]; }
+void SetVar(char c, double v) { formula::vars.NumVars[formula::VarIndex(c)] = v; }
 
 class ScriptModeTest : public showtest::ShowWindowFixture {
  protected:
@@ -128,7 +128,7 @@ TEST_F(ScriptModeTest, KeysPressedBeforeTheRunDoNotReachIt) {
   EXPECT_EQ(EditorLines().back(), "b = 2+2 = 4.00");
   // No print of the graphic after the pause.
   for (const auto& d : dialogs_.shown) EXPECT_NE(d.kind, "printer");
-  EXPECT_EQ(script::GraphicPrintCount, 0);
+  EXPECT_EQ(script::store.GraphicPrintCount, 0);
 }
 
 TEST_F(ScriptModeTest, F11OnAnEmptyEditorLeavesItEmpty) {
@@ -278,7 +278,7 @@ TEST_F(ScriptModeTest, F2AsksF3CompressesF4AndF5Toggle) {
 TEST_F(ScriptModeTest, SaveAndLoadStartInTheWorkFolderThenInTheChosenOne) {
   testsupport::TempDir work;
   testsupport::TempDir other;
-  env::WorkDir = work.path();
+  env::paths.WorkDir = work.path();
   ShowScriptPage("a = 1+1 = 2.00\\par .b = 3");
   Editor()->setReadOnly(true);
 
@@ -289,7 +289,7 @@ TEST_F(ScriptModeTest, SaveAndLoadStartInTheWorkFolderThenInTheChosenOne) {
   EXPECT_EQ(dialogs_.shown.back().kind, "save");
   EXPECT_EQ(show::EditorFileName, target + ".txt");
   EXPECT_EQ(platform::ReadFileBytes(target + ".txt").value_or(""), "a = 1+1 = 2.00\r\n.b = 3\r\n");
-  EXPECT_EQ(env::WorkDir, other.path() + "/");
+  EXPECT_EQ(env::paths.WorkDir, other.path() + "/");
   EXPECT_TRUE(show::EditorDirChosen);
   EXPECT_FALSE(Editor()->isReadOnly());
 
@@ -311,7 +311,7 @@ TEST_F(ScriptModeTest, SaveAndLoadStartInTheWorkFolderThenInTheChosenOne) {
   EXPECT_EQ(dialogs_.shown[1].kind, "open");
   EXPECT_EQ(EditorLines(), (Lines{"", ".y = 5"}));
   EXPECT_EQ(show::EditorFileExt, ".txt");
-  EXPECT_EQ(env::WorkDir, work.path() + "/");
+  EXPECT_EQ(env::paths.WorkDir, work.path() + "/");
 
   // A file that cannot be read: "Daten-Fehler", the editor keeps its text.
   dialogs_.shown.clear();
@@ -372,8 +372,8 @@ TEST_F(PageScriptTest, DoubleAtRunsAfterTheTestSetUpAndKeepsTheVariables) {
   show::PageIndex = 0;
   show::TextBlockNo = 1;
   show::ShowAskBlock();
-  EXPECT_TRUE(script::ShowScriptPage);
-  EXPECT_FALSE(script::ShowFuntexPage);
+  EXPECT_TRUE(script::store.ShowScriptPage);
+  EXPECT_FALSE(script::store.ShowFuntexPage);
   // The task drew b from a (kept), and the script then saw b.
   EXPECT_EQ(Var('A'), 7);
   EXPECT_EQ(Var('B'), 8);
@@ -391,20 +391,20 @@ TEST_F(PageScriptTest, TripleAtRunsBeforeTheSetUpAndFillsThePlaceholders) {
   show::TextBlockNo = 2;
   form_->Memo6->setPlainText(QStringLiteral("alt"));
   show::ShowAskBlock();
-  EXPECT_TRUE(script::ShowScriptPage);
-  EXPECT_TRUE(script::ShowFuntexPage);
+  EXPECT_TRUE(script::store.ShowScriptPage);
+  EXPECT_TRUE(script::store.ShowFuntexPage);
   EXPECT_EQ(platform::RichPlainLines(Editor()->document()).at(0), "@@@ f(x) = x^2-1");
   // The placeholder was gone before the test was set up: no gap.
   EXPECT_FALSE(show::ClozePage);
   EXPECT_TRUE(form_->Memo6->toPlainText().isEmpty());
 
   // Without a file of its own a "@@@" block runs the script loaded last.
-  script::Funtex1 = "alt";
+  formula::vars.Funtex1 = "alt";
   show::PageIndex = 2;
   show::ShowAskBlock();
-  EXPECT_FALSE(script::ShowScriptPage);
-  EXPECT_TRUE(script::ShowFuntexPage);
-  EXPECT_EQ(script::Funtex1, "x^2-1");
+  EXPECT_FALSE(script::store.ShowScriptPage);
+  EXPECT_TRUE(script::store.ShowFuntexPage);
+  EXPECT_EQ(formula::vars.Funtex1, "x^2-1");
 }
 
 TEST_F(PageScriptTest, MissingFileRunsNothing) {
@@ -412,8 +412,8 @@ TEST_F(PageScriptTest, MissingFileRunsNothing) {
   show::TextBlockNo = 3;
   script::ScriptBuffer().SetText("z = 5");
   show::ShowAskBlock();
-  EXPECT_FALSE(script::ShowScriptPage);
-  EXPECT_FALSE(script::ShowFuntexPage);
+  EXPECT_FALSE(script::store.ShowScriptPage);
+  EXPECT_FALSE(script::store.ShowFuntexPage);
   EXPECT_EQ(script::ScriptBuffer().Text(), "z = 5");
   EXPECT_EQ(Var('Z'), 0);
 
@@ -422,11 +422,11 @@ TEST_F(PageScriptTest, MissingFileRunsNothing) {
   show::PageIndex = 0;
   show::TextBlockNo = 1;
   show::ShowAskBlock();
-  ASSERT_TRUE(script::ShowScriptPage);
+  ASSERT_TRUE(script::store.ShowScriptPage);
   show::TextBlockNo = 4;
   show::ShowAskBlock();
-  EXPECT_FALSE(script::ShowScriptPage);
-  EXPECT_FALSE(script::ShowFuntexPage);
+  EXPECT_FALSE(script::store.ShowScriptPage);
+  EXPECT_FALSE(script::store.ShowFuntexPage);
 }
 
 TEST_F(PageScriptTest, NoPageScriptStartsInsideARun) {

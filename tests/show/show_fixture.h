@@ -35,7 +35,7 @@ class ShowWindowFixture : public ::testing::Test {
   void Prepare() {
     platform::SetDialogs(&dialogs_);
     platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    env::ResetEnvironment();
+    env::paths = {};
     show::ResetWindowState();
   }
   void OpenForm1() {
@@ -77,15 +77,15 @@ inline void ResetGapPageState() {
   show::ResetGapState();
   show::ResetTaskState();
   formula::ResetNumVars();
-  script::ShowScriptPage = false;
-  script::ShowFuntexPage = false;
+  script::store.ShowScriptPage = false;
+  script::store.ShowFuntexPage = false;
 }
 
 // A new show window (show::Form1) laid out for gap pages, with fresh
 // environment and window state: the page text at a fixed place, and the
 // window shown so that fields can be placed.
 inline show::TForm1* OpenGapWindow() {
-  env::ResetEnvironment();
+  env::paths = {};
   show::ResetWindowState();
   auto* form = new show::TForm1;
   show::Form1 = form;

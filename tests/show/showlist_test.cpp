@@ -158,7 +158,7 @@ class PrepareShowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetDialogs(&dialogs);
-    env::ResetEnvironment();
+    env::paths = {};
     show::ResetWindowState();
     show::ResetShowState();
     form = std::make_unique<show::TForm1>();

@@ -27,10 +27,10 @@ using Lines = std::vector<std::string>;
 void ResetAll() {
   showtest::ResetGapPageState();
   show::ShowCalculatorHook = nullptr;
-  formula::CalcResult.clear();
+  formula::vars.CalcResult.clear();
 }
 
-double Var(char c) { return formula::NumVars[formula::VarIndex(c)]; }
+double Var(char c) { return formula::vars.NumVars[formula::VarIndex(c)]; }
 
 class TaskTest : public ::testing::Test {
  protected:
@@ -115,18 +115,18 @@ TEST_F(TaskTest, RandomDrawsAreInRangeStoredAndRepeatable) {
 }
 
 TEST_F(TaskTest, PageScriptKeepsVariablesAndFuntexPagesUseTaskDecimals) {
-  formula::NumVars[formula::VarIndex('A')] = 3;
+  formula::vars.NumVars[formula::VarIndex('A')] = 3;
   Scan("*[b, a+1]");
   EXPECT_EQ(Var('A'), 0);  // cleared by the scan
 
   ResetAll();
-  script::ShowScriptPage = true;
-  formula::NumVars[formula::VarIndex('A')] = 3;
+  script::store.ShowScriptPage = true;
+  formula::vars.NumVars[formula::VarIndex('A')] = 3;
   EXPECT_EQ(Scan("*[b, a+1] [b*2]"), "*[4.00 ] 8");
   EXPECT_EQ(Var('B'), 4);
 
   ResetAll();
-  script::ShowFuntexPage = true;
+  script::store.ShowFuntexPage = true;
   EXPECT_EQ(Scan("*3 [1/3]"), "*3 0.333");
 }
 
@@ -138,7 +138,9 @@ TEST_F(TaskTest, SetFormulaVar) {
   EXPECT_EQ(dialogs_.Messages(), (Lines{"Auswertungs-Fehler !"}));
   show::SetFormulaVar('1', "5");
   for (int i = 1; i <= 26; ++i)
-    if (i != formula::VarIndex('C')) EXPECT_EQ(formula::NumVars[i], 0) << i;
+    if (i != formula::VarIndex('C')) {
+      EXPECT_EQ(formula::vars.NumVars[i], 0) << i;
+    }
 }
 
 // One answer gap with formula f graded against the answer.
@@ -148,11 +150,11 @@ struct Graded {
 };
 Graded GradeOne(char kind, int decimals, const std::string& f, const std::string& answer) {
   ResetAll();
-  formula::NumVars[formula::VarIndex('A')] = 7;
+  formula::vars.NumVars[formula::VarIndex('A')] = 7;
   std::string text = std::string(1, kind) + std::to_string(decimals) + " [r, " + f + "]";
   show::StringTextBuffer buf(text);
   show::ScanPageText(buf);
-  formula::NumVars[formula::VarIndex('A')] = 7;  // the scan cleared it
+  formula::vars.NumVars[formula::VarIndex('A')] = 7;  // the scan cleared it
   show::ClozePage = true;
   show::GapCount = 1;
   std::array<std::string, show::kMaxGapFields> fields;
@@ -216,7 +218,7 @@ TEST_F(TaskTest, ExpectedValuesFollowTheVariablesAtGradingTime) {
   show::StringTextBuffer buf("+2 [x, 2, 2, 0] [y, x*10]");
   show::ScanPageText(buf);
   EXPECT_EQ(buf.Text(), "+2 2 [20.00 ]");
-  formula::NumVars[formula::VarIndex('X')] = 3;  // e.g. assigned in the calculator
+  formula::vars.NumVars[formula::VarIndex('X')] = 3;  // e.g. assigned in the calculator
   show::ClozePage = true;
   show::GapCount = 1;
   std::array<std::string, show::kMaxGapFields> fields;
@@ -284,7 +286,7 @@ TEST_F(TaskWindowTest, DoubleClickOpensTheCalculatorOnlyOnPlusPages) {
   int shown = 0;
   show::ShowCalculatorHook = [&] {
     ++shown;
-    formula::CalcResult = "0.25";
+    formula::vars.CalcResult = "0.25";
   };
   form_->FormDblClick(form_->Edits[0]);
   EXPECT_EQ(shown, 1);
@@ -296,7 +298,7 @@ TEST_F(TaskWindowTest, DoubleClickOpensTheCalculatorOnlyOnPlusPages) {
   // A calculator that hands back nothing leaves the typed answer, as does
   // a program without a calculator window.
   form_->Edits[0]->setText("0.3");
-  formula::CalcResult.clear();
+  formula::vars.CalcResult.clear();
   show::ShowCalculatorHook = [&] { ++shown; };
   form_->FormDblClick(form_->Edits[0]);
   EXPECT_EQ(shown, 2);

@@ -16,7 +16,7 @@
 namespace {
 
 void SetVars() {
-  using formula::NumVars;
+  auto& NumVars = formula::vars.NumVars;
   using formula::VarIndex;
   for (int i = 1; i <= 26; ++i) NumVars[i] = i - 13.5;
   NumVars[VarIndex('X')] = 2;
@@ -45,12 +45,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  formula::SetFormulaCacheEnabled(true);
   int cached1 = -1, cached2 = -1, plain = -1;
   double v1 = formula::EvalFormula(text, cached1);
   double v2 = formula::EvalFormula(text, cached2);  // the last-hit path
-  formula::SetFormulaCacheEnabled(false);
-  double v3 = formula::EvalFormula(text, plain);
+  double v3 = formula::detail::EvalFormulaUncached(text, plain);
   int ref = -1;
   double v4 = formula::detail::EvalFormulaReference(text, ref);
   if (ref != plain || std::memcmp(&v3, &v4, sizeof v3) != 0) Fail("fast path differs from the reductions", text);

@@ -51,9 +51,15 @@ std::uint64_t g_clock = 0;
 
 void ResetState() {
   formula::ResetNumVars();
-  formula::DecimalPlaces = 2;
-  formula::NumberWidth = 12;
-  script::ResetScriptStore();
+  formula::vars.DecimalPlaces = 2;
+  formula::vars.NumberWidth = 12;
+  formula::vars.Funtex1.clear();
+  formula::vars.ScriptError = false;
+  // A fresh store on the same host window: making the window anew for every
+  // input would be slow, so its graphic keeps its size.
+  const int size = script::store.GraphSize;
+  script::store = {};
+  script::store.GraphSize = script::store.GraphW = script::store.GraphH = size;
   platform::ResetKeys();
   g_dialogs->answers.clear();
   g_dialogs->shown.clear();
@@ -83,12 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ResetState();
   g_buffer->SetText(text);
-  script::ScriptRunning = true;
+  script::store.ScriptRunning = true;
   for (int i = 0; i < g_buffer->LineCount() && i < 200; ++i)
     script::ExecuteLine(i, formula::TrimText(g_buffer->Line(i)));
   for (const auto& s : g_dialogs->shown)
     if (s.kind == "message") __builtin_trap();  // a running script shows no messages
-  script::ScriptRunning = false;
+  script::store.ScriptRunning = false;
 
   ResetState();
   g_buffer->SetText(text);
@@ -98,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   script::RunScript(1);
   script::SetRunLineHook(nullptr);
-  if (script::ScriptRunning || script::ScriptError || script::RunActive()) __builtin_trap();
+  if (script::store.ScriptRunning || formula::vars.ScriptError || script::RunActive()) __builtin_trap();
   return 0;
 }

@@ -1,0 +1,20 @@
+#include "support/reset_modules.h"
+
+#include "environment/paths.h"
+#include "formula/shared.h"
+#include "platform/keys.h"
+#include "platform/system.h"
+#include "script/store.h"
+
+namespace testsupport {
+
+void ResetModules() {
+  formula::ResetFormulaState();
+  platform::ResetKeys();
+  platform::SetRandomSeed(platform::kStartSeed);
+  env::paths = {};
+  script::ResetScriptState();
+  // Modules above script/ join here.
+}
+
+}  // namespace testsupport
