@@ -17,8 +17,16 @@ namespace app {
 void InitialiseModules() {
   platform::InstallKeyLatch(QApplication::instance());
   env::SelectMixerProgram();
-  // The long numeric searches stop on Escape.
+  env::SelectCalculatorPrograms();
+  // The long numeric searches stop on Escape; the calculator's zero search
+  // shows the hourglass.
   formula::EscapeHook = [] { return platform::PollKey(platform::LatchKey::Escape); };
+  formula::BusyHook = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
 }
 
 void CreateWindows() {
