@@ -668,9 +668,10 @@ void TForm27::StringGrid1KeyPress(char key) {
 void TForm27::StringGrid1DblClick() {
   if (store.CalcOnDblClick) {
     if (ShowCalculatorHook) ShowCalculatorHook();
-    else if (calculator::Form13) calculator::Form13->exec();
+    else calculator::ShowCalculator();
   }
-  SetCell(currentCol_, formula::vars.CalcResult);
+  // A calculator closed on an error hands back nothing: the cell keeps its text.
+  if (!formula::vars.CalcResult.empty()) SetCell(currentCol_, formula::vars.CalcResult);
 }
 
 void TForm27::Button1Click() { done(QDialog::Accepted); }

@@ -46,7 +46,7 @@ class TForm27 : public ScriptDialog {
   // after the last the button) gets it.
   void StringGrid1KeyPress(char key);
   // Opens the calculator when the statement asked for it; the current cell
-  // then receives the calculator's last value in every case.
+  // then receives the calculator's last value, unless it handed back none.
   void StringGrid1DblClick();
   void Button1Click();
   // Collects the cells into DataEntryResult and resets them.
