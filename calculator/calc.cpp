@@ -41,8 +41,8 @@ std::string Trimmed(double v) {
   return t.empty() ? "0" : t;
 }
 
-// Numbers of a comma list with the variables put in; the count, 0 when a
-// piece is no number or the list is empty.
+// The numbers of a comma list; the count, 0 when a piece is no number or
+// the list is empty.
 int Numbers(const std::string& list, double (&values)[kArgEntries]) {
   std::fill(std::begin(values), std::end(values), 0.0);
   try {
@@ -71,12 +71,26 @@ bool ArgsToEnd(const std::string& t, std::string& args) {
   return true;
 }
 
-// "f,n,a": the formula as written, and the numbers after it with the
-// variables put in.
-void SplitFormula(const std::string& args, std::string& f, std::string& numbers) {
+// The arguments of dif, int and nul, "f,n,a": the formula as written, then
+// the numbers after it with the variables put in.
+struct FormulaArgs {
+  bool ok = false;  // the parentheses are there
+  std::string f;
+  std::string numbers;
+  int count = 0;
+  double v[kArgEntries] = {};
+};
+
+FormulaArgs ReadFormulaArgs(const std::string& t) {
+  FormulaArgs a;
+  std::string args;
+  if (!ArgsToEnd(t, args)) return a;
+  a.ok = true;
   const std::size_t comma = args.find(',');
-  f = formula::TrimText(args.substr(0, comma));
-  numbers = comma == std::string::npos ? std::string() : formula::SubstituteVars(args.substr(comma + 1));
+  a.f = formula::TrimText(args.substr(0, comma));
+  if (comma != std::string::npos) a.numbers = formula::SubstituteVars(args.substr(comma + 1));
+  a.count = Numbers(a.numbers, a.v);
+  return a;
 }
 
 bool RoundToInt(double v, int& out) {
@@ -117,43 +131,34 @@ std::string Qua(const std::string& t) {
 }
 
 std::string Dif(const std::string& t) {
-  std::string args, f, numbers;
-  if (!ArgsToEnd(t, args)) return kErrorText;
-  SplitFormula(args, f, numbers);
-  double v[kArgEntries];
+  const FormulaArgs a = ReadFormulaArgs(t);
   int n = 0;
-  if (Numbers(numbers, v) != 2 || !Order(v[1], n)) return kErrorText;
-  const double d = formula::CalcNthDerivative(f, n, v[2]);
+  if (!a.ok || a.count != 2 || !Order(a.v[1], n)) return kErrorText;
+  const double d = formula::CalcNthDerivative(a.f, n, a.v[2]);
   if (vars.CalcError) return kErrorText;
   return "z = " + S(d);
 }
 
 std::string Int(const std::string& t) {
-  std::string args, f, numbers;
-  if (!ArgsToEnd(t, args)) return kErrorText;
-  SplitFormula(args, f, numbers);
-  double v[kArgEntries];
-  const int count = Numbers(numbers, v);
-  if (count != 2 || !(v[2] > v[1])) {
-    platform::dialogs().Message(numbers + "..." + std::to_string(count));
+  const FormulaArgs a = ReadFormulaArgs(t);
+  if (!a.ok) return kErrorText;
+  if (a.count != 2 || !(a.v[2] > a.v[1])) {
+    platform::dialogs().Message(a.numbers + "..." + std::to_string(a.count));
     return kErrorText;
   }
-  const double area = formula::CalcSimpsonIntegral(f, v[1], v[2]);
+  const double area = formula::CalcSimpsonIntegral(a.f, a.v[1], a.v[2]);
   // A sign change between two nodes.
   if (vars.CalcError) return kErrorText;
   return "z = " + S(area);
 }
 
 std::string Nul(const std::string& t) {
-  std::string args, f, numbers;
-  if (!ArgsToEnd(t, args)) return kErrorText;
-  SplitFormula(args, f, numbers);
-  double v[kArgEntries];
+  const FormulaArgs a = ReadFormulaArgs(t);
   int n = 0;
-  if (Numbers(numbers, v) != 3 || !Order(v[1], n)) return kErrorText;
+  if (!a.ok || a.count != 3 || !Order(a.v[1], n)) return kErrorText;
   // Only an Escape pressed during the search stops it.
   platform::ResetKeys();
-  const double z = formula::CalcFindZero(f, n, v[2], v[3]);
+  const double z = formula::CalcFindZero(a.f, n, a.v[2], a.v[3]);
   if (vars.CalcError) return kErrorText;
   return "z = " + S(z);
 }

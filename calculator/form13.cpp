@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cmath>
+#include <span>
 
 #include "calculator/calc.h"
 #include "formula/shared.h"
@@ -27,29 +28,11 @@ namespace {
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 500;
 
-constexpr int kLineLeft = 16;
-constexpr int kLineWidth = 484;
 constexpr int kLineHeight = 15;
-
-QLabel* HelpLabel(QWidget* parent, const char* text, int top) {
-  auto* l = new QLabel(platform::FromCp1252(text), parent);
-  // "<Enter>" and the like are text, not markup.
-  l->setTextFormat(Qt::PlainText);
-  l->setGeometry(kLineLeft, top, kLineWidth, kLineHeight);
-  return l;
-}
-
-QFrame* Bevel(QWidget* parent, int top, int lines) {
-  auto* f = new QFrame(parent);
-  f->setFrameShape(QFrame::Box);
-  f->setFrameShadow(QFrame::Sunken);
-  f->setGeometry(8, top, 496, lines * kLineHeight + 12);
-  return f;
-}
 
 }  // namespace
 
-TForm13::TForm13(QWidget* parent) : QDialog(parent) {
+TForm13::TForm13(QWidget* parent) : platform::FormDialog(parent) {
   setObjectName(QStringLiteral("Form13"));
   setWindowTitle(QStringLiteral("IXO - Taschenrechner"));
   resize(kDesignWidth, kDesignHeight);
@@ -72,33 +55,56 @@ TForm13::TForm13(QWidget* parent) : QDialog(parent) {
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
 
-  // Keys, operations and functions, commands.
+  // Three framed groups of help lines: keys, operations and functions, commands.
+  struct Line {
+    QLabel** label;
+    const char* text;
+  };
+  const Line keys[] = {
+      {&Label1, "Formel eingeben und <Enter> oder <F1> dr\xFC" "cken."},
+      {&Label2, "Formel/Daten speichern mit <F3>,  Einf\xFCgen mit <F4>"},
+      {&Label3, "Mit <F7> die Anzahl der Dezimalstellen festlegen."},
+      {&Label16, "Mit <F8> Zahlen summieren. Mit <F9>,<Shift F9> und"},
+      {&Label17, "<Strg F9>  Anzahl,Summe,Quadratsumme anzeigen."},
+      {&Label10, "<F11> = Sqrt, <F12> = ^2  und  <F2> = <Schlie\xDF" "en>"},
+      {&Label18, "Externen Taschenrechner aufrufen mit <F10>"},
+  };
+  const Line operations[] = {
+      {&Label4, "Operationen:  + , - , * ,  / , ^ , ( , )    ...mit Dezimalpunkt..."},
+      {&Label5, "Funktionen:  pi, abs, acos, asin, atan, cos, deg, exp,"},
+      {&Label6, "fak, gau, log, ln, rad, round, sin, sqr, sqrt, tan, trunc."},
+      {&Label8, "Ver\xE4nderbare Variablenspeicher: "},
+      {&Label9, "Speicherung mit <Variable=Wert> und <Enter>"},
+  };
+  const Line commands[] = {
+      {&Label7, "Befehle:  pfz (a),  Primfaktorenzerlegung der Zahl a"},
+      {&Label11, "qua (a,b,c),  Quadratische Gleichung  ax\xB2+bx+c = 0"},
+      {&Label13, "dif (f(x),n,a),  n-te Ableitung von f(x) in a (n = 0,1,2)"},
+      {&Label14, "int (f(x),a,b),  bestimtes Integral von f(x) auf [a,b]"},
+      {&Label12, "nul (f(x),n,a,b), Nullst. der n-ten Abl. von f(x) auf [a,b]"},
+      {&Label15, "kom (n,k), Kombinationen von k aus n Elementen"},
+  };
   int top = 78;
-  Bevel1 = Bevel(this, top, 7);
-  Label1 = HelpLabel(this, "Formel eingeben und <Enter> oder <F1> dr\xFC" "cken.", top += 6);
-  Label2 = HelpLabel(this, "Formel/Daten speichern mit <F3>,  Einf\xFCgen mit <F4>", top += kLineHeight);
-  Label3 = HelpLabel(this, "Mit <F7> die Anzahl der Dezimalstellen festlegen.", top += kLineHeight);
-  Label16 = HelpLabel(this, "Mit <F8> Zahlen summieren. Mit <F9>,<Shift F9> und", top += kLineHeight);
-  Label17 = HelpLabel(this, "<Strg F9>  Anzahl,Summe,Quadratsumme anzeigen.", top += kLineHeight);
-  Label10 = HelpLabel(this, "<F11> = Sqrt, <F12> = ^2  und  <F2> = <Schlie\xDF" "en>", top += kLineHeight);
-  Label18 = HelpLabel(this, "Externen Taschenrechner aufrufen mit <F10>", top += kLineHeight);
-
-  top = 78 + 7 * kLineHeight + 16;
-  Bevel2 = Bevel(this, top, 5);
-  Label4 = HelpLabel(this, "Operationen:  + , - , * ,  / , ^ , ( , )    ...mit Dezimalpunkt...", top += 6);
-  Label5 = HelpLabel(this, "Funktionen:  pi, abs, acos, asin, atan, cos, deg, exp,", top += kLineHeight);
-  Label6 = HelpLabel(this, "fak, gau, log, ln, rad, round, sin, sqr, sqrt, tan, trunc.", top += kLineHeight);
-  Label8 = HelpLabel(this, "Ver\xE4nderbare Variablenspeicher: ", top += kLineHeight);
-  Label9 = HelpLabel(this, "Speicherung mit <Variable=Wert> und <Enter>", top += kLineHeight);
-
-  top = 78 + 12 * kLineHeight + 32;
-  Bevel3 = Bevel(this, top, 6);
-  Label7 = HelpLabel(this, "Befehle:  pfz (a),  Primfaktorenzerlegung der Zahl a", top += 6);
-  Label11 = HelpLabel(this, "qua (a,b,c),  Quadratische Gleichung  ax\xB2+bx+c = 0", top += kLineHeight);
-  Label13 = HelpLabel(this, "dif (f(x),n,a),  n-te Ableitung von f(x) in a (n = 0,1,2)", top += kLineHeight);
-  Label14 = HelpLabel(this, "int (f(x),a,b),  bestimtes Integral von f(x) auf [a,b]", top += kLineHeight);
-  Label12 = HelpLabel(this, "nul (f(x),n,a,b), Nullst. der n-ten Abl. von f(x) auf [a,b]", top += kLineHeight);
-  Label15 = HelpLabel(this, "kom (n,k), Kombinationen von k aus n Elementen", top += kLineHeight);
+  auto group = [&](std::span<const Line> lines) {
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::Box);
+    bevel->setFrameShadow(QFrame::Sunken);
+    const int height = static_cast<int>(lines.size()) * kLineHeight + 12;
+    bevel->setGeometry(8, top, 496, height);
+    int y = top + 6;
+    for (const Line& l : lines) {
+      *l.label = new QLabel(platform::FromCp1252(l.text), this);
+      // "<Enter>" and the like are text, not markup.
+      (*l.label)->setTextFormat(Qt::PlainText);
+      (*l.label)->setGeometry(16, y, 484, kLineHeight);
+      y += kLineHeight;
+    }
+    top += height + 4;
+    return bevel;
+  };
+  Bevel1 = group(keys);
+  Bevel2 = group(operations);
+  Bevel3 = group(commands);
 
   // The variable list lies over the three groups.
   RichEdit1 = new QTextEdit(this);
@@ -286,20 +292,6 @@ void TForm13::FormClose() {
   const CloseResult r = CloseLine(Text());
   if (r.emptyLine) Edit1->clear();
   formula::vars.CalcResult = r.value;
-}
-
-void TForm13::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  FormActivate();
-}
-
-void TForm13::done(int r) {
-  if (!closing_) {
-    closing_ = true;
-    FormClose();
-    closing_ = false;
-  }
-  QDialog::done(r);
 }
 
 void TForm13::keyPressEvent(QKeyEvent* e) {

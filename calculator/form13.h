@@ -3,8 +3,9 @@
 // the calculator's logic (calculator/calc.h). Shown modally from a "+" task
 // page and from the data-entry grid; closing leaves its value in
 // formula::vars.CalcResult.
-#include <QDialog>
 #include <string>
+
+#include "platform/widgets.h"
 
 class QFrame;
 class QLabel;
@@ -14,13 +15,13 @@ class QTextEdit;
 
 namespace calculator {
 
-class TForm13 : public QDialog {
+class TForm13 : public platform::FormDialog {
  public:
   explicit TForm13(QWidget* parent = nullptr);
 
   void FormCreate();
   // Every time the window is shown.
-  void FormActivate();
+  void FormActivate() override;
   // A key pressed in the input line. True when the key is the calculator's
   // (Enter, Escape and the function keys); the line itself then never sees it.
   bool Edit1KeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -30,7 +31,7 @@ class TForm13 : public QDialog {
   void Button2Click();
   void Button3Click();
   // However the window closes: CalcResult from the input line.
-  void FormClose();
+  void FormClose() override;
   // Refills the variable list and puts its caret on line `line` + 1 (the
   // first for values below 1); the input line gets the focus, all selected.
   void ShowCalcVariables(int line);
@@ -67,8 +68,6 @@ class TForm13 : public QDialog {
   QFrame* Bevel3 = nullptr;
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
   // Enter and Escape never close the window.
   void keyPressEvent(QKeyEvent* e) override;
   // Keys of the input line and clicks in the variable list.
@@ -76,7 +75,6 @@ class TForm13 : public QDialog {
 
  private:
   void FocusLine();
-  bool closing_ = false;
 };
 
 inline TForm13* Form13 = nullptr;

@@ -537,25 +537,9 @@ QtScriptForms& Forms() {
 
 void RegisterScriptForms() { platform::SetScriptForms(&Forms()); }
 
-// --- ScriptDialog ----------------------------------------------------------
-
-void ScriptDialog::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  FormActivate();
-}
-
-void ScriptDialog::done(int r) {
-  if (!closing_) {
-    closing_ = true;
-    FormClose();
-    closing_ = false;
-  }
-  QDialog::done(r);
-}
-
 // --- TForm27 ---------------------------------------------------------------
 
-TForm27::TForm27(QWidget* parent) : ScriptDialog(parent) {
+TForm27::TForm27(QWidget* parent) : platform::FormDialog(parent) {
   setObjectName(QStringLiteral("Form27"));
   setWindowTitle(QString::fromLatin1(kDataEntryTitle));
   resize(420, 130);
@@ -712,7 +696,7 @@ bool TForm27::eventFilter(QObject* watched, QEvent* e) {
 
 // --- TForm28 ---------------------------------------------------------------
 
-TForm28::TForm28(QWidget* parent) : ScriptDialog(parent) {
+TForm28::TForm28(QWidget* parent) : platform::FormDialog(parent) {
   setObjectName(QStringLiteral("Form28"));
   setWindowTitle(QString::fromLatin1(kSelectTitle));
   resize(420, 110);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets.h"
 #include "script/hostwindow.h"
 
 class QLabel;
@@ -17,24 +18,8 @@ class QWidget;
 
 namespace script {
 
-// A script dialog: FormActivate runs when it is shown, FormClose once
-// whenever it closes (by a button, by Escape or from outside).
-class ScriptDialog : public QDialog {
- public:
-  using QDialog::QDialog;
-  virtual void FormActivate() = 0;
-  virtual void FormClose() = 0;
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
-
- private:
-  bool closing_ = false;
-};
-
 // The data-entry grid: one row of editable cells and the button "<ok>".
-class TForm27 : public ScriptDialog {
+class TForm27 : public platform::FormDialog {
  public:
   explicit TForm27(QWidget* parent = nullptr);
 
@@ -77,7 +62,7 @@ class TForm27 : public ScriptDialog {
 };
 
 // The selection box: buttons "1".."N" and "0" in one row.
-class TForm28 : public ScriptDialog {
+class TForm28 : public platform::FormDialog {
  public:
   explicit TForm28(QWidget* parent = nullptr);
 

@@ -79,10 +79,15 @@ int StartShow(show::TForm1& f) {
   return listed;
 }
 
-TEST(EndToEnd, PlaysAPackedShow) {
+// A show's source folder, the start folder with its archive, and the temp folder.
+class EndToEnd : public ::testing::Test {
+ protected:
   testsupport::TempDir temp, start, source;
-  testsupport::ScopedTmpdir tmpdir(temp.path());
-  testsupport::ScopedCwd cwd(start.path());
+  testsupport::ScopedTmpdir tmpdir{temp.path()};
+  testsupport::ScopedCwd cwd{start.path()};
+};
+
+TEST_F(EndToEnd, PlaysAPackedShow) {
   source.Write("bild1.jpg", Jpeg(64, 48, 0xC00000));
   source.Write("bild2.jpg", Jpeg(64, 48, 0x00A000));
   source.Write("titel.txt", "#1\r\nWillkommen\r\nzur Show\r\n#\r\n");
@@ -150,10 +155,7 @@ void DoubleClick(QWidget* w) {
   QApplication::sendEvent(w, &e);
 }
 
-TEST(EndToEnd, CalculatorHandsItsValueToAPlusTaskField) {
-  testsupport::TempDir temp, start, source;
-  testsupport::ScopedTmpdir tmpdir(temp.path());
-  testsupport::ScopedCwd cwd(start.path());
+TEST_F(EndToEnd, CalculatorHandsItsValueToAPlusTaskField) {
   source.Write("bild1.jpg", Jpeg(64, 48, 0x808080));
   source.Write("bild2.jpg", Jpeg(64, 48, 0x808080));
   source.Write("asktext.rtf",
