@@ -20,8 +20,16 @@ void InitialiseModules() {
   platform::InstallKeyLatch(QApplication::instance());
   platform::InstallButtonEnter(QApplication::instance());
   env::SelectMixerProgram();
-  // The long numeric searches stop on Escape.
+  env::SelectCalculatorPrograms();
+  // The long numeric searches stop on Escape; the calculator's zero search
+  // shows the hourglass.
   formula::EscapeHook = [] { return platform::PollKey(platform::LatchKey::Escape); };
+  formula::BusyHook = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
 }
 
 void CreateWindows() {

@@ -2,6 +2,7 @@
 // The environment's state: one instance, env::paths, reset by assigning a
 // fresh value.
 #include <string>
+#include <vector>
 
 namespace env {
 
@@ -16,6 +17,9 @@ struct Paths {
   std::string TempFolder;
   // The volume mixer program; a setting (KORVANA_MIXER), "pavucontrol" by default.
   std::string MixerProgram;
+  // The desktop calculators the calculator's F10 tries in this order; a
+  // setting (KORVANA_CALCULATOR, names or paths separated by ":").
+  std::vector<std::string> CalculatorPrograms;
 };
 inline Paths paths;
 

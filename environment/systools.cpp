@@ -28,6 +28,19 @@ bool IsWindowsVersion5() { return false; }
 
 void SelectMixerProgram() { paths.MixerProgram = platform::Setting("KORVANA_MIXER", "pavucontrol"); }
 
+void SelectCalculatorPrograms() {
+  const std::string list = platform::Setting(
+      "KORVANA_CALCULATOR", "gnome-calculator:kcalc:galculator:mate-calc:xcalc:qalculate-gtk");
+  paths.CalculatorPrograms.clear();
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    std::size_t colon = list.find(':', from);
+    if (colon == std::string::npos) colon = list.size();
+    if (colon > from) paths.CalculatorPrograms.push_back(list.substr(from, colon - from));
+    from = colon + 1;
+  }
+}
+
 namespace {
 // A folder that only this user can reach, or empty.
 std::string PrivateFolder(const std::string& path) {

@@ -13,6 +13,9 @@ std::string GetWindowsVersionText();
 // Old-system behaviour never applies here.
 bool IsWindowsVersion5();
 void SelectMixerProgram();
+// The list of desktop calculators from KORVANA_CALCULATOR, or the usual
+// desktops' calculator programs.
+void SelectCalculatorPrograms();
 
 // The user's private temp folder, without a final separator: $TMPDIR when it
 // names a folder, else /tmp/korvana-<uid> (created 0700; refused when it is a

@@ -12,6 +12,20 @@
 
 namespace platform {
 
+void FormDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  FormActivate();
+}
+
+void FormDialog::done(int r) {
+  if (!closing_) {
+    closing_ = true;
+    FormClose();
+    closing_ = false;
+  }
+  QDialog::done(r);
+}
+
 QColor ToQColor(std::uint32_t rgb) {
   return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small controls the windows are made of: picture boxes, panels, click labels.
+#include <QDialog>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +35,22 @@ class ImageBox : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+// A modal form: FormActivate runs each time it is shown, FormClose once
+// whenever it closes (by a button, by Escape or from outside).
+class FormDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  virtual void FormActivate() = 0;
+  virtual void FormClose() = 0;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void done(int r) override;
+
+ private:
+  bool closing_ = false;
 };
 
 // A flat panel with an optional background colour.

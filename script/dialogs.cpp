@@ -538,25 +538,9 @@ QtScriptForms& Forms() {
 
 void RegisterScriptForms() { platform::SetScriptForms(&Forms()); }
 
-// --- ScriptDialog ----------------------------------------------------------
-
-void ScriptDialog::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  FormActivate();
-}
-
-void ScriptDialog::done(int r) {
-  if (!closing_) {
-    closing_ = true;
-    FormClose();
-    closing_ = false;
-  }
-  QDialog::done(r);
-}
-
 // --- TForm27 ---------------------------------------------------------------
 
-TForm27::TForm27(QWidget* parent) : ScriptDialog(parent) {
+TForm27::TForm27(QWidget* parent) : platform::FormDialog(parent) {
   setObjectName(QStringLiteral("Form27"));
   setWindowTitle(QString::fromLatin1(kDataEntryTitle));
   resize(420, 130);
@@ -669,9 +653,10 @@ void TForm27::StringGrid1KeyPress(char key) {
 void TForm27::StringGrid1DblClick() {
   if (store.CalcOnDblClick) {
     if (ShowCalculatorHook) ShowCalculatorHook();
-    else if (calculator::Form13) platform::ExecModal(*calculator::Form13);
+    else calculator::ShowCalculator();
   }
-  SetCell(currentCol_, formula::vars.CalcResult);
+  // A calculator closed on an error hands back nothing: the cell keeps its text.
+  if (!formula::vars.CalcResult.empty()) SetCell(currentCol_, formula::vars.CalcResult);
 }
 
 void TForm27::Button1Click() { done(QDialog::Accepted); }
@@ -712,7 +697,7 @@ bool TForm27::eventFilter(QObject* watched, QEvent* e) {
 
 // --- TForm28 ---------------------------------------------------------------
 
-TForm28::TForm28(QWidget* parent) : ScriptDialog(parent) {
+TForm28::TForm28(QWidget* parent) : platform::FormDialog(parent) {
   setObjectName(QStringLiteral("Form28"));
   setWindowTitle(QString::fromLatin1(kSelectTitle));
   resize(420, 110);

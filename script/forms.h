@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets.h"
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -14,24 +16,8 @@ class QWidget;
 
 namespace script {
 
-// A script dialog: FormActivate runs when it is shown, FormClose once
-// whenever it closes (by a button, by Escape or from outside).
-class ScriptDialog : public QDialog {
- public:
-  using QDialog::QDialog;
-  virtual void FormActivate() = 0;
-  virtual void FormClose() = 0;
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
-
- private:
-  bool closing_ = false;
-};
-
 // The data-entry grid: one row of editable cells and the button "<ok>".
-class TForm27 : public ScriptDialog {
+class TForm27 : public platform::FormDialog {
  public:
   explicit TForm27(QWidget* parent = nullptr);
 
@@ -43,7 +29,7 @@ class TForm27 : public ScriptDialog {
   // after the last the button) gets it.
   void StringGrid1KeyPress(char key);
   // Opens the calculator when the statement asked for it; the current cell
-  // then receives the calculator's last value in every case.
+  // then receives the calculator's last value, unless it handed back none.
   void StringGrid1DblClick();
   void Button1Click();
   // Collects the cells into DataEntryResult and resets them.
@@ -74,7 +60,7 @@ class TForm27 : public ScriptDialog {
 };
 
 // The selection box: buttons "1".."N" and "0" in one row.
-class TForm28 : public ScriptDialog {
+class TForm28 : public platform::FormDialog {
  public:
   explicit TForm28(QWidget* parent = nullptr);
 

@@ -31,7 +31,7 @@ void ShowCalculator() {
     ShowCalculatorHook();
     return;
   }
-  if (calculator::Form13) platform::ExecModal(*calculator::Form13);
+  calculator::ShowCalculator();
 }
 
 void SetFormulaVar(char letter, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 
 #include "app/startup.h"
 #include "calculator/form13.h"
+#include "formula/shared.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
@@ -19,12 +22,18 @@
 #include "script/graphic.h"
 #include "script/hostwindow.h"
 #include "show/archive.h"
+#include "show/clicktest.h"
 #include "show/form1.h"
 #include "show/form8.h"
+#include "show/gaps.h"
 #include "show/otherforms.h"
 #include "show/pageengine.h"
+#include "show/pagetext.h"
+#include "show/pictures.h"
+#include "show/scriptmode.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "show/tasks.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -55,20 +64,58 @@ bool Near(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 && std::abs(qBlue(a) - qBlue(b)) < 24;
 }
 
-// The program started in a folder with a packed show of a title page and two pictures.
+// Packs source's files by its show.list into start/show.rsd.
+bool Pack(const testsupport::TempDir& start, const testsupport::TempDir& source) {
+  const std::string pack = std::string(PACK_SHOW_EXE) + " '" + start.Join("show.rsd") + "' '" + source.path() +
+                           "' '" + source.Join("show.list") + "'";
+  return std::system(pack.c_str()) == 0;
+}
+
+// "Start SHOW", and the archive window, which is modal, left with "Weiter
+// zur SHOW" once it shows its list; the number of files it listed.
+int StartShow(show::TForm1& f) {
+  int listed = -1;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (show::Form8->isVisible() && !show::Form8->Unpacking()) {
+      listed = show::Form8->ListBox1->count();
+      Click(show::Form8->Button2);
+      closer.stop();
+    }
+  });
+  closer.start(20);
+  f.Button1->click();
+  closer.stop();
+  return listed;
+}
+
+// A show's source folder, the start folder with its archive, and the temp
+// folder; Launch packs the show and starts the program's windows.
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A test after another in the same process starts from a fresh program.
+    show::ResetWindowState();
+    show::ResetShowState();
+    show::ResetArchiveState();
+    show::ResetPictureState();
+    show::ResetPageTextState();
+    show::ResetGapState();
+    show::ResetTaskState();
+    show::ResetClickState();
+    show::ResetScriptModeState();
+    platform::SetEndProgramHook([&](int code) { endCode = code; });
+    show::OpenPageDocument = [](const std::string&) { return 33; };
+  }
+  // A title page and two pictures.
+  void WriteHarbourShow() {
     source.Write("bild1.jpg", Jpeg(64, 48, 0xC00000));
     source.Write("bild2.jpg", Jpeg(64, 48, 0x00A000));
     source.Write("titel.txt", "#1\r\nWillkommen\r\nzur Show\r\n#\r\n");
     source.Write("show.list", "titel1.jpg;0,24\r\nbild1.jpg;Der Hafen\r\nbild2.jpg;Die Berge\r\ntitel.txt;#\r\n");
-    const std::string pack = std::string(PACK_SHOW_EXE) + " '" + start.Join("show.rsd") + "' '" + source.path() +
-                             "' '" + source.Join("show.list") + "'";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
-    platform::SetEndProgramHook([&](int code) { endCode = code; });
-    show::OpenPageDocument = [](const std::string&) { return 33; };
-
+  }
+  void Launch() {
+    ASSERT_TRUE(Pack(start, source));
     app::InitialiseModules();
     app::CreateWindows();
     show::Form1->show();
@@ -109,22 +156,10 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, PlaysAPackedShow) {
+  WriteHarbourShow();
+  ASSERT_NO_FATAL_FAILURE(Launch());
   show::TForm1& f = *show::Form1;
-
-  // The archive window is modal: leave it with "Weiter zur SHOW" once it shows its list.
-  int listed = -1;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (show::Form8->isVisible() && !show::Form8->Unpacking()) {
-      listed = show::Form8->ListBox1->count();
-      Click(show::Form8->Button2);
-      closer.stop();
-    }
-  });
-  closer.start(20);
-  f.Button1->click();
-  closer.stop();
-  EXPECT_EQ(listed, 4);
+  EXPECT_EQ(StartShow(f), 4);
   EXPECT_FALSE(show::Form8->isVisible());
 
   ASSERT_TRUE(show::ShowActive) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
@@ -155,6 +190,8 @@ TEST_F(EndToEnd, PlaysAPackedShow) {
 // Enter on the focused "Start SHOW" unpacks the show in the archive window,
 // which opens in front; the keypad Enter on "Weiter zur SHOW" shows the first page.
 TEST_F(EndToEnd, EnterStartsTheShowAndLeavesTheArchiveWindow) {
+  WriteHarbourShow();
+  ASSERT_NO_FATAL_FAILURE(Launch());
   show::TForm1& f = *show::Form1;
   ASSERT_EQ(QApplication::focusWidget(), f.Button1);
   bool inFront = false;
@@ -183,6 +220,67 @@ TEST_F(EndToEnd, EnterStartsTheShowAndLeavesTheArchiveWindow) {
   ASSERT_TRUE(show::ShowActive) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
   EXPECT_EQ(f.Label11->text(), "1/3");
   EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// Keys as the keyboard sends them to a line: the text, then Enter.
+void TypeLine(QWidget* line, const std::string& text) {
+  for (char c : text) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(c)));
+    QApplication::sendEvent(line, &key);
+  }
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(line, &enter);
+}
+
+void DoubleClick(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QMouseEvent e(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST_F(EndToEnd, CalculatorHandsItsValueToAPlusTaskField) {
+  source.Write("bild1.jpg", Jpeg(64, 48, 0x808080));
+  source.Write("bild2.jpg", Jpeg(64, 48, 0x808080));
+  source.Write("asktext.rtf",
+               "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+               "\\pard\\f0\\fs28 #1\\par\r\n"
+               "+2 Ein Heft kostet [a,4,4,0] Euro.\\par\r\n"
+               "Drei Hefte kosten [x,3*a] Euro.\\par\r\n"
+               "#2\\par\r\nEnde\\par\r\n}\r\n");
+  source.Write("show.list", "bild1.jpg;Frage 1,,extra\r\nbild2.jpg;Ende\r\nasktext.rtf;#\r\n");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  show::TForm1& f = *show::Form1;
+  ASSERT_EQ(StartShow(f), 3);
+  ASSERT_TRUE(show::PlusTaskPage) << platform::ToCp1252(f.RichEdit2->toPlainText());
+  QLineEdit* field = f.Edits[0];
+  ASSERT_TRUE(field->isVisible());
+  field->setText("1");
+
+  // In the calculator a = 5 changes the task, and 3*a is its answer.
+  calculator::TForm13& calc = *calculator::Form13;
+  std::vector<std::string> lines;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (!calc.isVisible()) return;
+    driver.stop();
+    lines.push_back(calc.Text());
+    TypeLine(calc.Edit1, "a = 5");
+    lines.push_back(calc.Text());
+    TypeLine(calc.Edit1, "3*a");
+    lines.push_back(calc.Text());
+    Click(calc.Button2);
+  });
+  driver.start(20);
+  DoubleClick(field);
+  driver.stop();
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "5", "15"}));
+  EXPECT_FALSE(calc.isVisible());
+  EXPECT_EQ(formula::vars.CalcResult, "15");
+  EXPECT_EQ(field->text(), "15");
+
+  Click(f.Button2);  // "Bewerten"
+  EXPECT_EQ(dialogs.Messages().back(), "Richtige Antworten: 1 von 1");
 }
 
 }  // namespace

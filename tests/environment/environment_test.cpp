@@ -158,6 +158,19 @@ TEST(SystemVersion, NeverTheOldSystem) {
   EXPECT_FALSE(env::paths.MixerProgram.empty());
 }
 
+TEST(SystemVersion, DesktopCalculatorsAreASetting) {
+  const char* old = std::getenv("KORVANA_CALCULATOR");
+  const std::string saved = old ? old : "";
+  ::setenv("KORVANA_CALCULATOR", "/opt/rechner/bin/calc::kcalc:", 1);
+  env::SelectCalculatorPrograms();
+  EXPECT_EQ(env::paths.CalculatorPrograms, (std::vector<std::string>{"/opt/rechner/bin/calc", "kcalc"}));
+  ::unsetenv("KORVANA_CALCULATOR");
+  env::SelectCalculatorPrograms();
+  EXPECT_GT(env::paths.CalculatorPrograms.size(), 1u);
+  if (old) ::setenv("KORVANA_CALCULATOR", saved.c_str(), 1);
+  env::paths = {};
+}
+
 TEST(KillProcessByName, EndsOnlyProcessesStartedHere) {
   EXPECT_FALSE(env::KillProcessByName("sleep")) << "nothing started yet";
   long long pid = platform::StartProgram("/bin/sleep", {"30"});

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <optional>
 
+#include "calculator/form13.h"
 #include "formula/numvars.h"
 #include "formula/shared.h"
 #include "platform/dialogs.h"
@@ -352,6 +358,59 @@ TEST_F(Dialogs, DataEntryGridEnterAndCollect) {
   f.Button1Click();
   EXPECT_EQ(script::store.DataEntryResult, "1.5,2.5,42");
   EXPECT_EQ(f.Cell(0), " ");
+}
+
+// The real grid and the real calculator, as an invar with "?" shows them.
+TEST_F(Dialogs, GridDoubleClickHandsTheCalculatorsValueToTheCell) {
+  // The program's own grid; every other window still answers from a queue.
+  struct RealGrid : platform::ScriptedDialogs {
+    std::vector<std::string> DataEntry(const platform::DataEntryRequest& r) override {
+      return platform::Dialogs::DataEntry(r);
+    }
+  } dialogs;
+  scoped.emplace(dialogs);
+  script::Form27 = new script::TForm27;
+  script::RegisterScriptForms();
+  calculator::TForm13 calc;
+  calculator::Form13 = &calc;
+  // Runs step once w is shown; the steps run inside the windows' own loops.
+  auto whenShown = [](QWidget* w, std::function<void()> step) {
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, w, step] {
+      if (!w->isVisible()) return;
+      t->stop();
+      t->deleteLater();
+      step();
+    });
+    t->start(10);
+  };
+  auto calculate = [&](const std::string& line) {
+    whenShown(&calc, [&calc, line] {
+      calc.SetText(line);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(calc.Edit1, &enter);
+      calc.Button2->click();
+    });
+    QWidget* cell = script::Form27->StringGrid1->cellWidget(0, 0);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), cell->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &dbl);
+    return script::Form27->Cell(0);
+  };
+  std::vector<std::string> cells;
+  whenShown(script::Form27, [&] {
+    cells.push_back(calculate("3*4"));
+    // Closed on an error text: nothing comes back and the cell keeps its value.
+    cells.push_back(calculate("1/0"));
+    script::Form27->Button1->click();
+  });
+  EXPECT_TRUE(Invar("Preis? : a"));
+  EXPECT_EQ(cells, (std::vector<std::string>{"12", "12"}));
+  EXPECT_EQ(Var('a'), 12);
+  EXPECT_TRUE(dialogs.shown.empty());
+  calculator::Form13 = nullptr;
+  platform::SetScriptForms(nullptr);
+  scoped.reset();
 }
 
 TEST_F(Dialogs, SelectionBoxButtonsAndResults) {

@@ -1,5 +1,6 @@
 #include "support/reset_modules.h"
 
+#include "calculator/calc.h"
 #include "environment/paths.h"
 #include "formula/shared.h"
 #include "platform/keys.h"
@@ -14,6 +15,7 @@ void ResetModules() {
   platform::SetRandomSeed(platform::kStartSeed);
   env::paths = {};
   script::ResetScriptState();
+  calculator::ResetCalculatorState();
   // Modules above script/ join here.
 }
 
