@@ -1,8 +1,8 @@
 #include "script/commands.h"
 
-#include "script/coordcmds.h"
+#include "script/commands/coordcmds.h"
 #include "script/dispatch.h"
-#include "script/numbercmds.h"
+#include "script/commands/numbercmds.h"
 
 namespace script {
 

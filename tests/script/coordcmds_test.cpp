@@ -1,6 +1,6 @@
 // The coordinate system and drawing settings, checked on the pixels of both
 // images and on the drawing state they leave.
-#include "script/coordcmds.h"
+#include "script/commands/coordcmds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Function plotting: the walk across poles and gaps, intervals, derivatives,
 // tangents and moved curves, checked on the pixels of both images.
-#include "script/plotcmds.h"
+#include "script/commands/plotcmds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "script/plotcmds.h"
+#include "script/commands/plotcmds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "formula/texthelpers.h"
 #include "platform/keys.h"
 #include "script/args.h"
+#include "script/commands/common.h"
 #include "script/dispatch.h"
 #include "script/graphic.h"
 #include "script/store.h"
@@ -15,7 +16,7 @@
 namespace script {
 namespace {
 
-double RoundEven(double v) { return std::nearbyint(v); }
+using namespace cmd;
 
 // A number argument: variable letters replaced, then read; 0 when it is no number.
 double NumberOf(const std::string& text) {

@@ -1,0 +1,46 @@
+#pragma once
+// What every command body shares: reading number arguments, the
+// argument-count check, the failure rule and rounding.
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "script/store.h"
+
+namespace script::cmd {
+
+// Number arguments: variable letters become their values, then the list goes
+// into ArgValue; the count (0 when a piece is not a number).
+int Numbers(const std::string& args);
+
+// One number with variables put in; false (v = 0) when it is none.
+bool OneNumber(const std::string& args, double& v);
+
+// ArgValue as a span, entry 0 the count.
+inline std::span<const double> Values() { return std::span<const double>(store.ArgValue); }
+
+// A failed count or range check: false when the command is to stop. Outside
+// a run the message shows; inside one a check that is not "always" lets the
+// command go on with the buffers as they are, an "always" check stops and
+// sets the flag.
+bool Check(bool ok, bool always = false);
+
+// After a numeric method: outside a run a failure shows the message and no
+// line is written; in a run the line is written and the flag stays set.
+bool MethodOk();
+
+// A failure the command detects itself (division by zero, an invalid
+// operation): no result line, the flag set.
+void Fault();
+
+// Nearest integer, a half to the even neighbour (the default rounding mode).
+inline double RoundEven(double v) { return std::nearbyint(v); }
+
+inline bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// The value as a 64-bit integer; throws std::range_error outside that range
+// (the line executor turns it into ScriptError).
+std::int64_t CheckedInt64(double r);
+
+}  // namespace script::cmd
