@@ -3,6 +3,7 @@
 // argument-count check, the failure rule and rounding.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -42,5 +43,29 @@ inline bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi;
 // The value as a 64-bit integer; throws std::range_error outside that range
 // (the line executor turns it into ScriptError).
 std::int64_t CheckedInt64(double r);
+
+// --- Split arguments and point arguments ---
+
+// Part i of the last SplitArgs, or an empty text past its count (an earlier
+// command's parts are never read as this one's).
+std::string Part(int i);
+
+// Parts from..to of the last split, each with its variables put in, joined
+// with "," and read into ArgValue; the count (0 when there is no part or a
+// piece is not a number).
+int NumbersOfParts(int from, int to);
+
+// Point arguments: split into ArgText, the listed parts (1-based, where a
+// number variable may stand) with their variables put in, then into
+// ArgValue, a part led by a letter giving its point's x and y. The count.
+int PointArgs(const std::string& args, std::initializer_list<int> variableParts = {});
+// The same with the space points (x, y and z).
+int SpacePointArgs(const std::string& args);
+
+// All finite: a computation that overflowed or divided by zero is a fault.
+bool Finite(std::initializer_list<double> values);
+
+// The graphic in use and the show window's caption panel visible.
+void ShowGraphic();
 
 }  // namespace script::cmd
