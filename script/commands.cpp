@@ -3,12 +3,14 @@
 #include "script/commands/coordcmds.h"
 #include "script/dispatch.h"
 #include "script/commands/numbercmds.h"
+#include "script/commands/polycmds.h"
 
 namespace script {
 
 void RegisterBuiltinCommands() {
   RegisterNumberCommands();
   RegisterCoordinateCommands();
+  RegisterPolylineCommands();
   // A listed word without a body is accepted and does nothing.
 }
 

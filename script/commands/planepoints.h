@@ -1,0 +1,20 @@
+#pragma once
+// The plane transformations of single points, in degrees where an angle is
+// given. Pure arithmetic on the point type of the store.
+#include "script/store.h"
+
+namespace script {
+
+// Exactly the same coordinates.
+bool SamePoint(Point2D p, Point2D q);
+Point2D ShiftPoint(Point2D p, double a, double b);
+// About z, counter-clockwise for positive w.
+Point2D RotatePoint(Point2D p, Point2D z, double w);
+// In the line through a and b; a = b (or a vertical line) mirrors at x = a.x.
+Point2D ReflectPoint(Point2D p, Point2D a, Point2D b);
+// From z by the factor k.
+Point2D ScalePoint(Point2D p, Point2D z, double k);
+// At distance r from a towards b; throws std::domain_error when a = b.
+Point2D PointAtDistance(Point2D a, Point2D b, double r);
+
+}  // namespace script
