@@ -4,12 +4,14 @@
 #include "script/dispatch.h"
 #include "script/commands/numbercmds.h"
 #include "script/commands/polycmds.h"
+#include "script/commands/textcmds.h"
 
 namespace script {
 
 void RegisterBuiltinCommands() {
   RegisterNumberCommands();
   RegisterCoordinateCommands();
+  RegisterTextCommands();
   RegisterPolylineCommands();
   // A listed word without a body is accepted and does nothing.
 }
