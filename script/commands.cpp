@@ -3,6 +3,7 @@
 #include "script/commands/coordcmds.h"
 #include "script/dispatch.h"
 #include "script/commands/numbercmds.h"
+#include "script/commands/pointcmds.h"
 #include "script/commands/polycmds.h"
 #include "script/commands/textcmds.h"
 
@@ -13,6 +14,7 @@ void RegisterBuiltinCommands() {
   RegisterCoordinateCommands();
   RegisterTextCommands();
   RegisterPolylineCommands();
+  RegisterPointCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
