@@ -2,6 +2,7 @@
 
 #include "script/commands/coordcmds.h"
 #include "script/dispatch.h"
+#include "script/commands/linecmds.h"
 #include "script/commands/numbercmds.h"
 #include "script/commands/pointcmds.h"
 #include "script/commands/polycmds.h"
@@ -15,6 +16,7 @@ void RegisterBuiltinCommands() {
   RegisterTextCommands();
   RegisterPolylineCommands();
   RegisterPointCommands();
+  RegisterLineCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
