@@ -58,23 +58,21 @@ void Txg(const std::string& args) {
 void Txr(const std::string& args) { store.TextBoxed = formula::TrimText(args) != "0"; }
 
 // TXT and TEX: the point from the first two parts, the text from the third.
+// TEX fills in its values before the point is checked.
 void TextAtPoint(const std::string& args, bool values) {
   const int parts = SplitArgs(args);
-  if (!Check(NumbersOfParts(1, 2) == 2)) return;
-  const double x = store.ArgValue[1];
-  const double y = store.ArgValue[2];
+  const int count = NumbersOfParts(1, 2);
   // Without a third part there is nothing to write (not a text left behind
   // by an earlier command).
-  if (parts < 3 || Part(3).empty()) return;
-  std::string text = Part(3);
-  if (values) {
+  std::string text = parts >= 3 ? Part(3) : std::string();
+  if (values && !text.empty()) {
     SubstituteOutputText(text);
     if (text.find('(') == std::string::npos) text = formula::LowerText(text);
-    if (text.empty()) return;
-  } else {
-    text = QuotedText(text);
   }
-  const PixelPoint p = WorldToPixel(x, y);
+  if (!Check(count == 2)) return;
+  if (text.empty()) return;
+  if (!values) text = QuotedText(text);
+  const PixelPoint p = WorldToPixel(store.ArgValue[1], store.ArgValue[2]);
   DrawBoth([&](platform::Canvas& c) { WriteGraphicText(c, p.x, p.y, text); });
 }
 
