@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "script/args.h"
 #include "script/commands/common.h"
+#include "script/commands/planepoints.h"
 #include "script/commands/plotcmds.h"
 #include "script/dispatch.h"
 #include "script/graphic.h"
@@ -18,8 +19,6 @@ namespace script {
 namespace {
 
 using namespace cmd;
-
-constexpr double kDegPerRad = 180.0 / M_PI;
 
 const double* V() { return store.ArgValue; }
 
@@ -38,6 +37,21 @@ void TouchingPoint(ResultWriter& w, double x, double y) {
   Mark(x, y, "T");
   store.Points2D[PointIndex('T')] = {x, y};
   w.Point('T', x, y);
+}
+
+// The tangent's lines with the touching point between equation and slope.
+void Tangent(ResultWriter& w, double k, double d, double tx, double ty) {
+  w.Equation(k, d);
+  PlotLine(k, d);
+  TouchingPoint(w, tx, ty);
+  w.SlopeIntercept(k, d);
+}
+
+void VerticalTangent(ResultWriter& w, double tx, double ty) {
+  w.VerticalEquation(tx);
+  TouchingPoint(w, tx, ty);
+  VerticalSegment(tx);
+  w.VerticalSlopeIntercept();
 }
 
 void Ger(const std::string& args, int line) {
@@ -66,7 +80,7 @@ void Lot(const std::string& args, int line) {
   ResultWriter w(line);
   if (c2 == b2) {
     // The line BC is horizontal, the perpendicular vertical.
-    const double z = std::abs(a2 - b2);
+    const double z = Distance({a1, a2}, {a1, b2});
     Mark(a1, a2, "");
     VerticalSegment(a1);
     w.VerticalLine(a1);
@@ -83,7 +97,7 @@ void Lot(const std::string& args, int line) {
     sx = (d - dg) / (kg - k);
     sy = dg + kg * sx;
   }
-  const double z = std::sqrt((sx - a1) * (sx - a1) + (sy - a2) * (sy - a2));
+  const double z = Distance({a1, a2}, {sx, sy});
   if (!Finite({k, d, sx, sy, z})) return Fault();
   Mark(a1, a2, "");
   PlotLine(k, d);
@@ -133,21 +147,14 @@ void Tkp(const std::string& args, int line) {
   ResultWriter w(line);
   if (store.ScriptRunning && std::abs(k) >= 1e18) {
     // No value around a: the vertical form, with the flag left set.
-    const double y0 = formula::EvalAtX(f, a);
-    w.VerticalEquation(a);
-    TouchingPoint(w, a, y0);
-    w.VerticalSlopeIntercept();
-    VerticalSegment(a);
+    VerticalTangent(w, a, formula::EvalAtX(f, a));
     return;
   }
   if (!MethodOk()) return;
   const double y0 = formula::EvalAtX(f, a);
   const double d = y0 - k * a;
   if (!Finite({k, d})) return Fault();
-  w.Equation(k, d);
-  PlotLine(k, d);
-  TouchingPoint(w, a, y0);
-  w.SlopeIntercept(k, d);
+  Tangent(w, k, d, a, y0);
 }
 
 void Tng(const std::string& args, int line) {
@@ -165,20 +172,11 @@ void Tng(const std::string& args, int line) {
     return;
   }
   ResultWriter w(line);
-  if (a == t.x) {
-    w.VerticalEquation(t.x);
-    TouchingPoint(w, t.x, t.y);
-    VerticalSegment(t.x);
-    w.VerticalSlopeIntercept();
-    return;
-  }
+  if (a == t.x) return VerticalTangent(w, t.x, t.y);
   const double k = (b - t.y) / (a - t.x);
   const double dl = b - k * a;
   if (!Finite({k, dl})) return Fault();
-  w.Equation(k, dl);
-  PlotLine(k, dl);
-  TouchingPoint(w, t.x, t.y);
-  w.SlopeIntercept(k, dl);
+  Tangent(w, k, dl, t.x, t.y);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <stdexcept>
 
 namespace script {
-namespace {
-constexpr double kRadPerDeg = M_PI / 180.0;
+
+double Distance(Point2D p, Point2D q) {
+  const double dx = q.X - p.X;
+  const double dy = q.Y - p.Y;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 bool SamePoint(Point2D p, Point2D q) { return p.X == q.X && p.Y == q.Y; }
@@ -38,11 +41,9 @@ Point2D ScalePoint(Point2D p, Point2D z, double k) {
 }
 
 Point2D PointAtDistance(Point2D a, Point2D b, double r) {
-  const double dx = b.X - a.X;
-  const double dy = b.Y - a.Y;
-  const double len = std::sqrt(dx * dx + dy * dy);
+  const double len = Distance(a, b);
   if (len == 0) throw std::domain_error("point at distance: both points the same");
-  return {a.X + r * dx / len, a.Y + r * dy / len};
+  return {a.X + r * (b.X - a.X) / len, a.Y + r * (b.Y - a.Y) / len};
 }
 
 }  // namespace script

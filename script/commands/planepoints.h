@@ -1,9 +1,17 @@
 #pragma once
 // The plane transformations of single points, in degrees where an angle is
 // given. Pure arithmetic on the point type of the store.
+#include <cmath>
+
 #include "script/store.h"
 
 namespace script {
+
+inline constexpr double kDegPerRad = 180.0 / M_PI;
+inline constexpr double kRadPerDeg = M_PI / 180.0;
+
+// The length of the segment from p to q.
+double Distance(Point2D p, Point2D q);
 
 // Exactly the same coordinates.
 bool SamePoint(Point2D p, Point2D q);

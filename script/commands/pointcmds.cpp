@@ -18,14 +18,14 @@ namespace {
 
 using namespace cmd;
 
-constexpr double kDegPerRad = 180.0 / M_PI;
-
-const double* V() { return store.ArgValue; }
+// Values 2i-1 and 2i of the arguments as a point.
+Point2D ArgPoint(int i) { return {store.ArgValue[2 * i - 1], store.ArgValue[2 * i]}; }
 
 // "= name(x,y)" or "= name(x,y,z)" with the name as the argument gives it.
 void NamedPoint(ResultWriter& w, const std::string& name, int dims, int first) {
-  std::string body = "= " + name + "(" + NumberText(V()[first]) + "," + NumberText(V()[first + 1]);
-  if (dims == 3) body += "," + NumberText(V()[first + 2]);
+  const double* v = store.ArgValue;
+  std::string body = "= " + name + "(" + NumberText(v[first]) + "," + NumberText(v[first + 1]);
+  if (dims == 3) body += "," + NumberText(v[first + 2]);
   w.Add(body + ")");
 }
 
@@ -38,7 +38,7 @@ void Ums(const std::string& args, int line) {
   if (!Check(ValuesOf(args, dims) == 2 * dims)) return;
   const std::string name = formula::TrimText(Part(1));
   const std::string old = formula::TrimText(Part(2));
-  const double* v = V();
+  const double* v = store.ArgValue;
   if (dims == 3) StorePoint3D(name, old, v[4], v[5], v[6]);
   else StorePoint2D(name, old, v[3], v[4]);
   ResultWriter w(line);
@@ -58,9 +58,9 @@ void Kxy(const std::string& args, int line) {
   if (dims == 3) ArgsToValues3D();
   else ArgsToValues2D();
   ResultWriter w(line);
-  w.Value('x', V()[1]);
-  w.Value('y', V()[2]);
-  if (dims == 3) w.Value('z', V()[3]);
+  w.Value('x', store.ArgValue[1]);
+  w.Value('y', store.ArgValue[2]);
+  if (dims == 3) w.Value('z', store.ArgValue[3]);
 }
 
 void Pnt(const std::string& args, int line) {
@@ -69,7 +69,7 @@ void Pnt(const std::string& args, int line) {
   ResultWriter w(line);
   NamedPoint(w, args, dims, 1);
   if (dims == 3) return;
-  const PixelPoint p = WorldToPixel(V()[1], V()[2]);
+  const PixelPoint p = WorldToPixel(store.ArgValue[1], store.ArgValue[2]);
   const std::string label = args.substr(0, 1);
   if (GraphicInUse()) DrawPointMark(p, label);
   if (CaptionPanelVisible()) DrawPointMark(p, label);
@@ -77,36 +77,32 @@ void Pnt(const std::string& args, int line) {
 
 void Swi(const std::string& args, int line) {
   if (!Check(Numbers(args) == 1)) return;
-  ResultWriter(line).Value('z', std::atan(V()[1]) * kDegPerRad);
+  ResultWriter(line).Value('z', std::atan(store.ArgValue[1]) * kDegPerRad);
 }
 
 void Stw(const std::string& args, int line) {
   if (!Check(PointArgs(args) == 4)) return;
-  const double dx = V()[3] - V()[1];
-  const double dy = V()[4] - V()[2];
-  const double r = std::sqrt(dx * dx + dy * dy);
-  const double z = r == 0 ? 0 : std::asin(dy / r) * kDegPerRad;
+  const double r = Distance(ArgPoint(1), ArgPoint(2));
+  const double z = r == 0 ? 0 : std::asin((ArgPoint(2).Y - ArgPoint(1).Y) / r) * kDegPerRad;
   if (!Finite({z})) return Fault();
   ResultWriter(line).Value('z', z);
 }
 
 void Stp(const std::string& args, int line) {
   if (!Check(PointArgs(args, {3}) == 5)) return;
-  const Point2D z = PointAtDistance({V()[1], V()[2]}, {V()[3], V()[4]}, V()[5]);
+  const Point2D z = PointAtDistance(ArgPoint(1), ArgPoint(2), store.ArgValue[5]);
   if (!Finite({z.X, z.Y})) return Fault();
   ResultWriter(line).Point('Z', z.X, z.Y);
 }
 
 void Lng(const std::string& args, int line) {
   if (!Check(PointArgs(args) == 4)) return;
-  const double dx = V()[3] - V()[1];
-  const double dy = V()[4] - V()[2];
-  const double z = std::sqrt(dx * dx + dy * dy);
+  const double z = Distance(ArgPoint(1), ArgPoint(2));
   if (!Finite({z})) return Fault();
   ResultWriter(line).Value('z', z);
 }
 
-// The angle at B of the triangle A, B, C (values 1..6) in degrees, and the
+// The angle at B of the triangle A, B, C (values 1..6) and the
 // lengths of its legs. Rounding can take the cosine of three points on a
 // line just past 1; it is held to [-1, 1], so they give 0 or 180.
 struct Vertex {
@@ -115,13 +111,12 @@ struct Vertex {
   double v = 0;
 };
 bool VertexOf(Vertex& out) {
-  const double ux = V()[1] - V()[3], uy = V()[2] - V()[4];
-  const double vx = V()[5] - V()[3], vy = V()[6] - V()[4];
-  out.u = std::sqrt(ux * ux + uy * uy);
-  out.v = std::sqrt(vx * vx + vy * vy);
-  const double c = (ux * vx + uy * vy) / (out.u * out.v);
-  if (!Finite({c})) return false;  // A or C on B
-  out.angle = std::acos(std::clamp(c, -1.0, 1.0));
+  const Point2D a = ArgPoint(1), b = ArgPoint(2), c = ArgPoint(3);
+  out.u = Distance(b, a);
+  out.v = Distance(b, c);
+  const double cosine = ((a.X - b.X) * (c.X - b.X) + (a.Y - b.Y) * (c.Y - b.Y)) / (out.u * out.v);
+  if (!Finite({cosine})) return false;  // A or C on B
+  out.angle = std::acos(std::clamp(cosine, -1.0, 1.0));
   return true;
 }
 

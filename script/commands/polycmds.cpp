@@ -36,16 +36,24 @@ Point2D MapPoint(Map map, Point2D p, int first, bool axisReversed = false) {
   return p;
 }
 
+// The map's arguments into ArgValue, from part first on (2 after the point
+// of SCH, DRE, SPI, STR; 1 for the polyline maps); the count and the count
+// needed. The shift of a polyline takes plain numbers.
+int MapArgs(Map map, const std::string& args, int first, int& need) {
+  need = first == 1 ? 0 : 2;
+  switch (map) {
+    case Map::Shift: need += 2; return first == 1 ? Numbers(args) : PointArgs(args, {2, 3});
+    case Map::Rotate: need += 3; return PointArgs(args, {first + 1});
+    case Map::Reflect: need += 4; return PointArgs(args);
+    case Map::Stretch: need += 3; return PointArgs(args, {first + 1});
+  }
+  return 0;
+}
+
 // SCH(P,a,b), DRE(P,Z,w), SPI(P,A,B), STR(P,Z,k): the point line of P.
 void OnePoint(Map map, const std::string& args, int line) {
-  int need = 5;
-  int n = 0;
-  switch (map) {
-    case Map::Shift: need = 4; n = PointArgs(args, {2, 3}); break;
-    case Map::Rotate: n = PointArgs(args, {3}); break;
-    case Map::Reflect: need = 6; n = PointArgs(args); break;
-    case Map::Stretch: n = PointArgs(args, {3}); break;
-  }
+  int need = 0;
+  const int n = MapArgs(map, args, 2, need);
   if (!Check(n == need)) return;
   const Point2D q = MapPoint(map, ArgPoint(1), 3);
   if (!Finite({q.X, q.Y})) return Fault();
@@ -80,14 +88,8 @@ void Lin(const std::string& args) {
 // NSC(a,b), NDR(Z,w), NSP(U,V), NST(Z,k) on the kept polyline.
 void Polyline(Map map, const std::string& args, int line) {
   if (!store.PolygonStored) return;
-  int need = 3;
-  int n = 0;
-  switch (map) {
-    case Map::Shift: need = 2; n = Numbers(args); break;
-    case Map::Rotate: n = PointArgs(args, {2}); break;
-    case Map::Reflect: need = 4; n = PointArgs(args); break;
-    case Map::Stretch: n = PointArgs(args, {2}); break;
-  }
+  int need = 0;
+  const int n = MapArgs(map, args, 1, need);
   if (!Check(n == need)) return;
 
   // Another command may have written the vector since LIN.

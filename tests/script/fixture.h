@@ -78,6 +78,8 @@ class DrawingFixture : public ScriptFixture {
     script::ExecuteLine(0, text);
   }
   platform::Rgb Host(int x, int y) { return script::HostCanvas().Pixel(x, y); }
+  void SetPoint(char name, double x, double y) { script::store.Points2D[script::PointIndex(name)] = {x, y}; }
+  script::Point2D Point(char name) const { return script::store.Points2D[script::PointIndex(name)]; }
   // Pixels of the colour in the columns x1..x2-1 and rows y1..y2-1 of the host image.
   int Count(platform::Rgb color, int x1, int y1, int x2, int y2) {
     int n = 0;

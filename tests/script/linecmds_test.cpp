@@ -28,8 +28,6 @@ class LineCommands : public DrawingFixture {
     Line("KOR(10,0.5)");
     Line("PEN(1,2)");
   }
-  void SetPoint(char name, double x, double y) { script::store.Points2D[script::PointIndex(name)] = {x, y}; }
-  script::Point2D Point(char name) { return script::store.Points2D[script::PointIndex(name)]; }
   // The cross of a point mark in the point colour.
   bool Marked(double x, double y) {
     const script::PixelPoint p = script::WorldToPixel(x, y);

@@ -14,7 +14,6 @@ constexpr Rgb kWhite = platform::kWhite;
 
 class PointCommands : public DrawingFixture {
  protected:
-  void SetPoint(char name, double x, double y) { script::store.Points2D[script::PointIndex(name)] = {x, y}; }
   int NotWhite() { return kSize * kSize - Count(kWhite, 0, 0, kSize, kSize); }
   QImage Picture() { return script::HostImage().picture.convertToFormat(QImage::Format_RGB888); }
 };

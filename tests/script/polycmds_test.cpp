@@ -67,8 +67,6 @@ class PolylineCommands : public DrawingFixture {
     SetPoint('C', 0, 5);
     SetPoint('O', 0, 0);
   }
-  void SetPoint(char name, double x, double y) { script::store.Points2D[script::PointIndex(name)] = {x, y}; }
-  Point2D Point(char name) { return script::store.Points2D[script::PointIndex(name)]; }
   // The line executed by hand; the lines it inserted.
   std::vector<std::string> Exec(const std::string& text) {
     Line(text);
