@@ -120,7 +120,7 @@ void Gwg(const std::string& args, int line) {
     out.VerticalSlopeIntercept();
     return;
   }
-  const double k = std::tan(beta / kDegPerRad);
+  const double k = std::tan(beta * kRadPerDeg);
   const double d = a2 - k * a1;
   if (!Finite({k, d})) return Fault();
   DrawSegmentOnBoth({-h, -h * k + d}, {h, h * k + d});

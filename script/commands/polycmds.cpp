@@ -1,5 +1,6 @@
 #include "script/commands/polycmds.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,8 @@ void Polyline(Map map, const std::string& args, int line) {
   const double* kept = formula::vars.ResultValue;
   double count = RoundEven(kept[0]);
   if (!(count >= 0)) count = 0;
-  if (count > kArgValueEntries - 1) count = kArgValueEntries - 1;
+  const double last = static_cast<double>(std::size(formula::vars.ResultValue) - 1);
+  if (count > last) count = last;
   const int points = static_cast<int>(count) / 2;
   auto keptPoint = [&](int i) { return Point2D{kept[2 * i - 1], kept[2 * i]}; };
   const bool closed = points > 0 && SamePoint(keptPoint(1), keptPoint(points));
