@@ -1,14 +1,22 @@
 #include "script/commands.h"
 
-#include "script/coordcmds.h"
+#include "script/commands/coordcmds.h"
 #include "script/dispatch.h"
-#include "script/numbercmds.h"
+#include "script/commands/linecmds.h"
+#include "script/commands/numbercmds.h"
+#include "script/commands/pointcmds.h"
+#include "script/commands/polycmds.h"
+#include "script/commands/textcmds.h"
 
 namespace script {
 
 void RegisterBuiltinCommands() {
   RegisterNumberCommands();
   RegisterCoordinateCommands();
+  RegisterTextCommands();
+  RegisterPolylineCommands();
+  RegisterPointCommands();
+  RegisterLineCommands();
   // A listed word without a body is accepted and does nothing.
 }
 

@@ -105,13 +105,27 @@ void ResultWriter::Point(char name, double x, double y, double z) {
 }
 
 void ResultWriter::StraightLine(double k, double d) {
-  Add("y = " + NumberText(k) + " * x + " + NumberText(d));
+  Equation(k, d);
+  SlopeIntercept(k, d);
+}
+
+void ResultWriter::VerticalLine(double x0) {
+  VerticalEquation(x0);
+  VerticalSlopeIntercept();
+}
+
+void ResultWriter::Equation(double k, double d, char x) {
+  Add("y = " + NumberText(k) + " * " + x + " + " + NumberText(d));
+}
+
+void ResultWriter::SlopeIntercept(double k, double d) {
   Value('k', k);
   Value('d', d);
 }
 
-void ResultWriter::VerticalLine(double x0) {
-  Add("x = " + NumberText(x0));
+void ResultWriter::VerticalEquation(double x0, char x) { ValueText(x, NumberText(x0)); }
+
+void ResultWriter::VerticalSlopeIntercept() {
   ValueText('k', VerticalLineLiteral);
   ValueText('d', VerticalLineLiteral);
 }

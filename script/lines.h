@@ -57,6 +57,12 @@ class ResultWriter {
   // "y = k * x + d", "k = ", "d = "; a vertical line: "x = x0" with the literal.
   void StraightLine(double k, double d);
   void VerticalLine(double x0);
+  // The pieces, for commands that write other lines between them; x is the
+  // letter the equation is written with.
+  void Equation(double k, double d, char x = 'x');
+  void SlopeIntercept(double k, double d);
+  void VerticalEquation(double x0, char x = 'x');
+  void VerticalSlopeIntercept();
   int Count() const { return count_; }
 
  private:

@@ -42,6 +42,8 @@ struct Store {
   Point3D Points3D[kPointEntries];
   // The last point defined by a line or an input statement was 3D.
   bool Point3DMode = false;
+  // LIN kept its polyline in ResultValue; the next polyline map uses it up.
+  bool PolygonStored = false;
 
   // --- Text variables (Funtex1 is formula::vars.Funtex1) ---
   std::string Funtex2;

@@ -61,10 +61,12 @@ void NextFuntexItems() {
   int k = store.FuntexCycle;
   store.FuntexCycle = k + 1;
   formula::vars.Funtex1 = parts[k + 1];
+  // The first list that is empty or of another length ends the step; a
+  // list of blanks is not empty.
   for (int v = 2; v <= 5; ++v) {
     std::string* t = Funtex(v);
     std::string own[kArgTextEntries];
-    if (Items(*t, own) != n) break;
+    if (t->empty() || formula::SplitArgs(*t, own) != n) break;
     *t = own[k + 1];
   }
 }

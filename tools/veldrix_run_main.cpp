@@ -1,5 +1,5 @@
 // veldrix-run FILE [--answers FILE] [--graphic OUT.png] [--escape-after N]
-//             [--dump] [--real-waits]
+//             [--dump] [--real-waits] [--by-hand]
 // Runs a Veldrix script headless and prints the script text after the run.
 #include <QApplication>
 #include <cstdlib>
@@ -23,7 +23,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 int Usage() {
   std::cerr << "usage: veldrix-run FILE [--answers FILE] [--graphic OUT.png] "
-               "[--escape-after N] [--dump] [--real-waits]\n";
+               "[--escape-after N] [--dump] [--real-waits] [--by-hand]\n";
   return 2;
 }
 
@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
       options.dump = true;
     } else if (a == "--real-waits") {
       options.realWaits = true;
+    } else if (a == "--by-hand") {
+      options.byHand = true;
     } else if (!a.empty() && a[0] == '-') {
       return Usage();
     } else if (file.empty()) {

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/system.h"
+#include "script/executor.h"
 #include "script/graphic.h"
 #include "script/lines.h"
 #include "script/linestore.h"
@@ -128,7 +129,16 @@ VeldrixResult RunVeldrix(const std::string& scriptText, const VeldrixOptions& op
   script::LineEditor& buffer = script::ScriptBuffer();
   buffer.SetText(script::JoinLines(lines));
   buffer.SetCaretLine(0);
-  script::RunScript(1);
+  if (options.byHand) {
+    // The lines handed over are trimmed, so an indented line is a result.
+    for (int i = 0; i < buffer.LineCount(); ++i) {
+      const std::string line = buffer.Line(i);
+      if (line.rfind(script::ResultIndent, 0) == 0) continue;
+      script::ExecuteLine(i, line);
+    }
+  } else {
+    script::RunScript(1);
+  }
 
   VeldrixResult result;
   for (int i = 0; i < buffer.LineCount(); ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a Veldrix script without a window, as the show's script mode runs it
 // (lines trimmed, empty lines dropped, run from the first line with the
-// graphic), answering its dialogs from a list.
+// graphic) or line by line by hand, answering its dialogs from a list.
 #include <string>
 #include <vector>
 
@@ -20,6 +20,9 @@ struct VeldrixOptions {
   // Appends the variables, points, text variables, flags and the dialogs
   // shown after the text.
   bool dump = false;
+  // Executes the lines one by one outside a run, as the script mode's F1
+  // does, top to bottom; the result lines a command inserts are not executed.
+  bool byHand = false;
   // Writes the host graphic as PNG when not empty.
   std::string graphicOut;
 };

@@ -1,6 +1,6 @@
 // The coordinate system and drawing settings, checked on the pixels of both
 // images and on the drawing state they leave.
-#include "script/coordcmds.h"
+#include "script/commands/coordcmds.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +38,6 @@ class CoordCommands : public DrawingFixture {
   Rgb HostAt(double x, double y) {
     const script::PixelPoint p = script::WorldToPixel(x, y);
     return Host(p.x, p.y);
-  }
-  int CountInRect(Rgb color, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y < y2; ++y)
-      for (int x = x1; x < x2; ++x) n += Host(x, y) == color;
-    return n;
   }
   // A red dot in the middle of the host picture, to see what a command keeps.
   void Mark() {
@@ -116,9 +110,9 @@ TEST_F(CoordCommands, KorDrawsFrameAxesOrGrid) {
   Line("KOR(10,2)");
   EXPECT_EQ(Host(0, 0), kBlack);
   EXPECT_EQ(Host(1, 50), kBlack);  // the wide frame
-  EXPECT_GT(CountInRect(kBlue, 20, 5, 21, 95), 30);  // x = -8
-  EXPECT_LT(CountInRect(kBlue, 20, 5, 21, 95), 80);  // dotted
-  EXPECT_LT(CountInRect(kBlue, 30, 5, 31, 95), 10);  // x = -7: only the crossing rows
+  EXPECT_GT(Count(kBlue, 20, 5, 21, 95), 30);  // x = -8
+  EXPECT_LT(Count(kBlue, 20, 5, 21, 95), 80);  // dotted
+  EXPECT_LT(Count(kBlue, 30, 5, 31, 95), 10);  // x = -7: only the crossing rows
   ExpectShowSame();
 
   // A mode between 0 and 2 other than 1 clears and resets only.
@@ -142,7 +136,7 @@ TEST_F(CoordCommands, KorResetsPenAndPointColour) {
 }
 
 TEST_F(CoordCommands, PageBackHintOnlyWithPageMarks) {
-  auto hintPixels = [&] { return CountInRect(kBlue, kSize - 90, kSize - 25, kSize - 2, kSize - 2); };
+  auto hintPixels = [&] { return Count(kBlue, kSize - 90, kSize - 25, kSize - 2, kSize - 2); };
   Run({"kor(10,0)", "end."});
   EXPECT_EQ(hintPixels(), 0);
   Run({"kor(10,0)", "end.", "pag(0)"});

@@ -78,6 +78,20 @@ class DrawingFixture : public ScriptFixture {
     script::ExecuteLine(0, text);
   }
   platform::Rgb Host(int x, int y) { return script::HostCanvas().Pixel(x, y); }
+  void SetPoint(char name, double x, double y) { script::store.Points2D[script::PointIndex(name)] = {x, y}; }
+  script::Point2D Point(char name) const { return script::store.Points2D[script::PointIndex(name)]; }
+  // Pixels of the colour in the columns x1..x2-1 and rows y1..y2-1 of the host image.
+  int Count(platform::Rgb color, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) n += Host(x, y) == color;
+    return n;
+  }
+  // A pixel of the colour within r pixels of the world point.
+  bool Near(platform::Rgb color, double x, double y, int r = 1) {
+    const script::PixelPoint p = script::WorldToPixel(x, y);
+    return Count(color, p.x - r, p.y - r, p.x + r + 1, p.y + r + 1) > 0;
+  }
   // The show window's side picture holds the same drawing.
   void ExpectShowSame() {
     const QImage& host = script::HostImage().picture;

@@ -38,6 +38,7 @@ void ApplyOptions(const std::string& text, tools::VeldrixOptions& o) {
   std::string word;
   while (in >> word) {
     if (word == "--dump") o.dump = true;
+    else if (word == "--by-hand") o.byHand = true;
     else if (word == "--escape-after") in >> o.escapeAfter;
     else ADD_FAILURE() << "unknown option " << word;
   }

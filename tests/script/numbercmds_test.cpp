@@ -10,7 +10,7 @@
 #include "formula/numvars.h"
 #include "formula/texthelpers.h"
 #include "script/executor.h"
-#include "script/roundcmds.h"
+#include "script/commands/roundcmds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Function plotting: the walk across poles and gaps, intervals, derivatives,
 // tangents and moved curves, checked on the pixels of both images.
-#include "script/plotcmds.h"
+#include "script/commands/plotcmds.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +34,8 @@ class PlotCommands : public DrawingFixture {
     for (const std::string& l : lines) Line(l);
   }
   // Red pixels in the columns x1..x2-1 and rows y1..y2-1.
-  int Red(int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y < y2; ++y)
-      for (int x = x1; x < x2; ++x) n += Host(x, y) == kRed;
-    return n;
-  }
-  bool RedNear(double x, double y, int r = 1) {
-    const script::PixelPoint p = script::WorldToPixel(x, y);
-    return Red(p.x - r, p.y - r, p.x + r + 1, p.y + r + 1) > 0;
-  }
+  int Red(int x1, int y1, int x2, int y2) { return Count(kRed, x1, y1, x2, y2); }
+  bool RedNear(double x, double y, int r = 1) { return Near(kRed, x, y, r); }
   QImage Picture() { return script::HostImage().picture.convertToFormat(QImage::Format_RGB888); }
 };
 

@@ -1,5 +1,6 @@
 // Fuzz target for the interpreter: every line of the input goes through
-// ExecuteLine inside a run (nothing may crash, throw or show a message), then
+// ExecuteLine inside a run (nothing may crash, throw or show a message but
+// that of a failed search), then
 // the whole text runs through RunScript (Escape after 300 lines), which must
 // always end with its end state restored.
 #include <QApplication>
@@ -92,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   script::store.ScriptRunning = true;
   for (int i = 0; i < g_buffer->LineCount() && i < 200; ++i)
     script::ExecuteLine(i, formula::TrimText(g_buffer->Line(i)));
+  // A running script shows no messages but the one the searches name for a
+  // stopped or failed search.
   for (const auto& s : g_dialogs->shown)
-    if (s.kind == "message") __builtin_trap();  // a running script shows no messages
+    if (s.kind == "message" && s.text != "Prozess abgebrochen !") __builtin_trap();
   script::store.ScriptRunning = false;
 
   ResetState();

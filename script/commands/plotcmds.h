@@ -26,6 +26,8 @@ WorldPoint RotateShift(WorldPoint p, double u, double v, double w);
 void PlotTangents(const std::string& formula, double n);
 // On the host image with its current pen.
 void DrawSegment(WorldPoint p1, WorldPoint p2);
+// On both images with their current pens.
+void DrawSegmentOnBoth(WorldPoint p1, WorldPoint p2);
 void DrawLineThrough(WorldPoint p1, WorldPoint p2);
 
 // A formula argument "funtex1" or "funtex2" (any case) stands for the text

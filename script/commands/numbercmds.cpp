@@ -1,4 +1,4 @@
-#include "script/numbercmds.h"
+#include "script/commands/numbercmds.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,27 +13,18 @@
 #include "formula/texthelpers.h"
 #include "platform/dialogs.h"
 #include "script/args.h"
+#include "script/commands/common.h"
 #include "script/dispatch.h"
 #include "script/lines.h"
-#include "script/roundcmds.h"
+#include "script/commands/roundcmds.h"
 #include "script/store.h"
 
 namespace script {
 namespace {
 
+using namespace cmd;
+
 using formula::SubstituteVars;
-
-std::span<const double> Values() { return std::span<const double>(store.ArgValue); }
-
-// Number arguments: variables put in, then the list into ArgValue; the count.
-int Numbers(const std::string& args) { return ParseNumberList(SubstituteVars(args)); }
-
-// One number with variables put in; false (v = 0) when it is none.
-bool OneNumber(const std::string& args, double& v) {
-  if (formula::ReadNumber(SubstituteVars(args), v)) return true;
-  v = 0;
-  return false;
-}
 
 // A formula and two numbers: the formula as written (FUNTEX1 / FUNTEX2 for
 // the text variables), the numbers into ArgValue.
@@ -52,27 +43,6 @@ std::string FormulaAndNumbers(const std::string& args) {
   ParseNumberList(SubstituteVars(p2) + "," + SubstituteVars(p3));
   return f;
 }
-
-// A failed check: false when the command is to stop. Outside a run the
-// message shows; in a run only an "always" check stops (and sets the flag).
-bool Check(bool ok, bool always = false) {
-  if (ok) return true;
-  if (store.ScriptRunning && !always) return true;
-  ReportEvalError();
-  return false;
-}
-
-// After a numeric method: outside a run a failure shows the message and no
-// line is written; in a run the line is written and the flag stays set.
-bool MethodOk() {
-  if (!formula::vars.ScriptError || store.ScriptRunning) return true;
-  ReportEvalError();
-  return false;
-}
-
-// A division by zero or an invalid operation: no result line and the flag
-// set, as for a failure inside any command; no message, also by hand.
-void Fault() { formula::vars.ScriptError = true; }
 
 std::string IntText(std::int64_t v) { return std::to_string(v); }
 

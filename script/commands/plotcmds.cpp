@@ -1,4 +1,4 @@
-#include "script/plotcmds.h"
+#include "script/commands/plotcmds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "formula/texthelpers.h"
 #include "platform/keys.h"
 #include "script/args.h"
+#include "script/commands/common.h"
 #include "script/dispatch.h"
 #include "script/graphic.h"
 #include "script/store.h"
@@ -15,7 +16,7 @@
 namespace script {
 namespace {
 
-double RoundEven(double v) { return std::nearbyint(v); }
+using namespace cmd;
 
 // A number argument: variable letters replaced, then read; 0 when it is no number.
 double NumberOf(const std::string& text) {
@@ -181,6 +182,19 @@ bool ClipToBox(WorldPoint& a, WorldPoint& b) {
   return true;
 }
 
+// The pixels of a segment's part near the square; false when none is.
+bool SegmentPixels(WorldPoint p1, WorldPoint p2, PixelPoint& a, PixelPoint& b) {
+  if (!ClipToBox(p1, p2)) return false;
+  a = WorldToPixel(p1.x, p1.y);
+  b = WorldToPixel(p2.x, p2.y);
+  return true;
+}
+
+void LineOn(platform::Canvas& c, PixelPoint a, PixelPoint b) {
+  c.MoveTo(a.x, a.y);
+  c.LineTo(b.x, b.y);
+}
+
 void FunCommand(const std::string& args, bool derivative) {
   const int n = SplitArgs(args);
   const std::string f = FormulaArg(store.ArgText[1]);
@@ -266,12 +280,13 @@ WorldPoint RotateShift(WorldPoint p, double u, double v, double w) {
 }
 
 void DrawSegment(WorldPoint p1, WorldPoint p2) {
-  if (!ClipToBox(p1, p2)) return;
-  const PixelPoint a = WorldToPixel(p1.x, p1.y);
-  const PixelPoint b = WorldToPixel(p2.x, p2.y);
-  platform::Canvas& c = HostCanvas();
-  c.MoveTo(a.x, a.y);
-  c.LineTo(b.x, b.y);
+  PixelPoint a, b;
+  if (SegmentPixels(p1, p2, a, b)) LineOn(HostCanvas(), a, b);
+}
+
+void DrawSegmentOnBoth(WorldPoint p1, WorldPoint p2) {
+  PixelPoint a, b;
+  if (SegmentPixels(p1, p2, a, b)) DrawBoth([&](platform::Canvas& c) { LineOn(c, a, b); });
 }
 
 void DrawLineThrough(WorldPoint p1, WorldPoint p2) {

@@ -1,4 +1,4 @@
-#include "script/coordcmds.h"
+#include "script/commands/coordcmds.h"
 
 #include <QImage>
 #include <cmath>
@@ -10,23 +10,17 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "script/args.h"
+#include "script/commands/common.h"
 #include "script/datafolders.h"
 #include "script/dispatch.h"
 #include "script/graphic.h"
-#include "script/plotcmds.h"
+#include "script/commands/plotcmds.h"
 #include "script/store.h"
 
 namespace script {
 namespace {
 
-// Letters become the values of their variables, then the list is read into
-// ArgValue; the count (0 when a piece is not a number) is returned.
-int NumberArgs(const std::string& args) { return ParseNumberList(formula::SubstituteVars(args)); }
-
-// Nearest integer, a half to the even neighbour (the default rounding mode).
-double RoundEven(double v) { return std::nearbyint(v); }
-
-bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
+using namespace cmd;
 
 // The hint of scripts with page marks, bottom right in blue and normal style
 // on the host image; the font colour then goes back to the point colour.
@@ -44,7 +38,7 @@ void DrawPageBackHint() {
 // frame, axes or grid. False (after the error report) when the arguments are
 // not a half-width and a mode 0..2.
 bool SetUpCoordinates(const std::string& args, bool clear) {
-  if (NumberArgs(args) != 2 || !InRange(store.ArgValue[2], 0, 2)) {
+  if (Numbers(args) != 2 || !InRange(store.ArgValue[2], 0, 2)) {
     ReportEvalError();
     return false;
   }
@@ -191,7 +185,7 @@ void LpcCommand(const std::string& args) {
 }
 
 void PenCommand(const std::string& args) {
-  if (NumberArgs(args) != 2 && !store.ScriptRunning) {
+  if (Numbers(args) != 2 && !store.ScriptRunning) {
     ReportEvalError();
     return;
   }
@@ -213,7 +207,7 @@ void PenCommand(const std::string& args) {
 }
 
 void PfaCommand(const std::string& args) {
-  if (NumberArgs(args) != 1 || !InRange(store.ArgValue[1], -1, 8)) {
+  if (Numbers(args) != 1 || !InRange(store.ArgValue[1], -1, 8)) {
     ReportEvalError();
     return;
   }
@@ -225,7 +219,7 @@ void PfaCommand(const std::string& args) {
 }
 
 void FilCommand(const std::string& args) {
-  const int n = NumberArgs(args);
+  const int n = Numbers(args);
   // Fewer than four values would take a colour code no one gave.
   if ((n > 6 && !store.ScriptRunning) || n < 4) {
     ReportEvalError();

@@ -1,4 +1,4 @@
-#include "script/roundcmds.h"
+#include "script/commands/roundcmds.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -11,32 +11,15 @@
 #include "script/args.h"
 #include "script/dispatch.h"
 #include "script/lines.h"
+#include "script/commands/common.h"
 #include "script/store.h"
 
 namespace script {
 namespace {
 
+using namespace cmd;
+
 std::function<void()> g_reseed;
-
-constexpr double kInt64Bound = 9223372036854775808.0;  // 2^63
-
-std::int64_t CheckedInt64(double r) {
-  if (!(r >= -kInt64Bound && r < kInt64Bound)) throw std::range_error("integer out of range");
-  return static_cast<std::int64_t>(r);
-}
-
-// Number arguments: variables put in, then the list into ArgValue.
-int Numbers(const std::string& args) { return ParseNumberList(formula::SubstituteVars(args)); }
-
-// A failed count or range check: false when the command is to stop. Outside a
-// run the message shows; inside one a check that is not "always" lets the
-// command go on with the buffers as they are.
-bool Check(bool ok, bool always) {
-  if (ok) return true;
-  if (store.ScriptRunning && !always) return true;
-  ReportEvalError();
-  return false;
-}
 
 void Reseed() {
   if (g_reseed)
