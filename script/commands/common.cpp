@@ -1,10 +1,12 @@
 #include "script/commands/common.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "formula/texthelpers.h"
 #include "platform/dialogs.h"
 #include "script/args.h"
+#include "script/graphic.h"
 
 namespace script::cmd {
 
@@ -14,6 +16,34 @@ bool OneNumber(const std::string& args, double& v) {
   if (formula::ReadNumber(formula::SubstituteVars(args), v)) return true;
   v = 0;
   return false;
+}
+
+namespace {
+void PutVars(std::initializer_list<int> withVars, int parts) {
+  for (int i : withVars)
+    if (i >= 1 && i <= parts) store.ArgText[i] = formula::SubstituteVars(store.ArgText[i]);
+}
+}  // namespace
+
+int PointArgs(const std::string& args, std::initializer_list<int> withVars) {
+  PutVars(withVars, SplitArgs(args));
+  return ArgsToValues2D();
+}
+
+int PointArgs3D(const std::string& args, std::initializer_list<int> withVars) {
+  PutVars(withVars, SplitArgs(args));
+  return ArgsToValues3D();
+}
+
+bool Finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+void ShowGraphic() {
+  SetGraphicInUse();
+  ShowCaptionPanel();
 }
 
 bool Check(bool ok, bool always) {

@@ -3,6 +3,7 @@
 // argument-count check, the failure rule and rounding.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -16,6 +17,13 @@ int Numbers(const std::string& args);
 
 // One number with variables put in; false (v = 0) when it is none.
 bool OneNumber(const std::string& args, double& v);
+
+// Point arguments: split into ArgText, the parts numbered in withVars
+// (from 1) get their variable letters replaced, then ArgValue takes a
+// point's coordinates for a part led by a letter and the number of any
+// other part. The count of values.
+int PointArgs(const std::string& args, std::initializer_list<int> withVars = {});
+int PointArgs3D(const std::string& args, std::initializer_list<int> withVars = {});
 
 // ArgValue as a span, entry 0 the count.
 inline std::span<const double> Values() { return std::span<const double>(store.ArgValue); }
@@ -33,6 +41,13 @@ bool MethodOk();
 // A failure the command detects itself (division by zero, an invalid
 // operation): no result line, the flag set.
 void Fault();
+
+// All values are numbers (no infinity, no NaN): C++ arithmetic gives those
+// where the original faulted, and none may reach a result line.
+bool Finite(std::initializer_list<double> values);
+
+// The graphic-in-use flag on and the show window's caption panel visible.
+void ShowGraphic();
 
 // Nearest integer, a half to the even neighbour (the default rounding mode).
 inline double RoundEven(double v) { return std::nearbyint(v); }
