@@ -1,14 +1,16 @@
 #include "script/commands.h"
 
 #include "script/commands/coordcmds.h"
-#include "script/dispatch.h"
+#include "script/commands/linearcmds.h"
 #include "script/commands/numbercmds.h"
+#include "script/dispatch.h"
 
 namespace script {
 
 void RegisterBuiltinCommands() {
   RegisterNumberCommands();
   RegisterCoordinateCommands();
+  RegisterLinearCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
