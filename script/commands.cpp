@@ -1,6 +1,7 @@
 #include "script/commands.h"
 
 #include "script/commands/coordcmds.h"
+#include "script/commands/intersectcmds.h"
 #include "script/commands/linearcmds.h"
 #include "script/commands/numbercmds.h"
 #include "script/dispatch.h"
@@ -11,6 +12,7 @@ void RegisterBuiltinCommands() {
   RegisterNumberCommands();
   RegisterCoordinateCommands();
   RegisterLinearCommands();
+  RegisterIntersectionCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
