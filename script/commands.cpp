@@ -1,5 +1,6 @@
 #include "script/commands.h"
 
+#include "script/commands/conicscmds.h"
 #include "script/commands/coordcmds.h"
 #include "script/commands/intersectcmds.h"
 #include "script/commands/linearcmds.h"
@@ -13,6 +14,7 @@ void RegisterBuiltinCommands() {
   RegisterCoordinateCommands();
   RegisterLinearCommands();
   RegisterIntersectionCommands();
+  RegisterConicCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
