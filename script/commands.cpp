@@ -1,5 +1,6 @@
 #include "script/commands.h"
 
+#include "script/commands/circlecmds.h"
 #include "script/commands/conicscmds.h"
 #include "script/commands/coordcmds.h"
 #include "script/commands/intersectcmds.h"
@@ -15,6 +16,7 @@ void RegisterBuiltinCommands() {
   RegisterLinearCommands();
   RegisterIntersectionCommands();
   RegisterConicCommands();
+  RegisterFigureCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
