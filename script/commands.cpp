@@ -6,6 +6,7 @@
 #include "script/commands/intersectcmds.h"
 #include "script/commands/linearcmds.h"
 #include "script/commands/numbercmds.h"
+#include "script/commands/spacecmds.h"
 #include "script/dispatch.h"
 
 namespace script {
@@ -17,6 +18,7 @@ void RegisterBuiltinCommands() {
   RegisterIntersectionCommands();
   RegisterConicCommands();
   RegisterFigureCommands();
+  RegisterSpaceCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
