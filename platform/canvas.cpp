@@ -184,10 +184,14 @@ std::uint8_t* Canvas::ScanLine(int y) {
   return image_->scanLine(y);
 }
 
-void Canvas::PlotPen(int x, int y) {
+void Canvas::PlotPen(int x, int y) { PlotMode(x, y, pen.color); }
+
+void Canvas::PlotBrush(int x, int y) { PlotMode(x, y, brush.color); }
+
+void Canvas::PlotMode(int x, int y, Rgb color) {
   if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
   Rgb old = image_->pixel(x, y) & 0xFFFFFF;
-  Rgb c = pen.color & 0xFFFFFF;
+  Rgb c = color & 0xFFFFFF;
   switch (pen.mode) {
     case PenMode::Copy: break;
     case PenMode::Xor: c = old ^ c; break;
@@ -457,18 +461,6 @@ double Sweep(double from, double theta) {
 }
 
 }  // namespace
-
-void Canvas::PlotBrush(int x, int y) {
-  if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
-  Rgb old = image_->pixel(x, y) & 0xFFFFFF;
-  Rgb c = brush.color & 0xFFFFFF;
-  switch (pen.mode) {
-    case PenMode::Copy: break;
-    case PenMode::Xor: c = old ^ c; break;
-    case PenMode::Not: c = ~old & 0xFFFFFF; break;
-  }
-  image_->setPixel(x, y, 0xFF000000u | c);
-}
 
 void Canvas::OvalFigure(Figure kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   if (!image_ || image_->isNull()) return;

@@ -143,6 +143,8 @@ class Canvas {
   void Paint(F&& draw, bool usePen, bool useBrush);
   void PlotPen(int x, int y);
   void PlotBrush(int x, int y);
+  // The colour combined with the picture by the pen mode.
+  void PlotMode(int x, int y, Rgb color);
   // Line walkers that hand each pixel to plot: thin without the end pixel,
   // wide with round caps.
   template <class Plot>

@@ -20,8 +20,9 @@ namespace {
 using platform::kBlack;
 using platform::kWhite;
 using platform::Rgb;
-constexpr Rgb kBlue = 0x0000FF;
-constexpr Rgb kRed = 0xFF0000;
+// The pens of PEN(d,2) and PEN(d,4); the space axes are blue too.
+const Rgb kRed = script::CodeColor(2);
+const Rgb kBlue = script::CodeColor(4);
 constexpr const char* kEvalError = " Auswertungsfehler ! ";
 // h = 10 on 200 pixels: the world point (x, y) is the pixel
 // (round(10 * x) + 100, 100 - round(10 * y)), ten pixels to the unit.
@@ -45,10 +46,7 @@ class FigureCommands : public DrawingFixture {
   // Executes the setup lines, then the command; its result lines.
   std::vector<std::string> Command(const std::vector<std::string>& setup, const std::string& line) {
     for (const std::string& s : setup) Line(s);
-    Line(line);
-    std::vector<std::string> lines = Lines();
-    lines.erase(lines.begin());
-    return lines;
+    return Exec(line);
   }
   int Count(Rgb color, int x1, int y1, int x2, int y2) {
     int n = 0;

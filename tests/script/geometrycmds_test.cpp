@@ -13,8 +13,6 @@
 
 namespace {
 
-using script::ExecuteLine;
-
 constexpr const char* kEvalError = " Auswertungsfehler ! ";
 constexpr const char* kNoSolution = "    =  System nicht eindeutig l\xF6sbar !";
 
@@ -28,14 +26,6 @@ struct Case {
 
 class GeometryCommandsTest : public ScriptFixture {
  protected:
-  // Executes text as F1 does; returns the lines below it.
-  std::vector<std::string> Exec(const std::string& text) {
-    SetLines({text});
-    ExecuteLine(0, text);
-    std::vector<std::string> lines = Lines();
-    lines.erase(lines.begin());
-    return lines;
-  }
   void RunCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       testsupport::ResetModules();
