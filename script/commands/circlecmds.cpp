@@ -93,6 +93,8 @@ void CircleSweep(const std::string& args, int line, bool sector) {
   if (!Check(r > 0)) return;
   const double px = mx + r * std::cos(v), py = my + r * std::sin(v);
   const double qx = mx + r * std::cos(w), qy = my + r * std::sin(w);
+  // In a run the buffer may hold what no check has seen.
+  if (!Finite({px, py, qx, qy})) return Fault();
   const Box b = WorldBox(mx, my, r, r);
   const PixelPoint s = WorldToPixel(px, py), e = WorldToPixel(qx, qy);
   Outline([&](platform::Canvas& c) {

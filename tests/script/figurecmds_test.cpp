@@ -254,6 +254,8 @@ TEST_F(FigureCommands, FailedChecksByHandDrawAndWriteNothing) {
       {{}, "RVE(101,1)", true},
       // B further from M sideways than A: no angle for the arc's end.
       {{"M(0,0)", "A(2,0)", "B(5,0)"}, "BOG(M,A,B)", false},
+      // An end point beyond the largest number: no infinity is written.
+      {{"M(1e308,0)"}, "KSE(M,1e308,0,90)", false},
   };
   for (const Case& c : cases) {
     Clear();
