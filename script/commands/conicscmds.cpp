@@ -5,7 +5,6 @@
 #include <string>
 
 #include "formula/shared.h"
-#include "script/args.h"
 #include "script/commands/common.h"
 #include "script/commands/linearcmds.h"
 #include "script/dispatch.h"

@@ -6,7 +6,6 @@
 #include "formula/numeric.h"
 #include "formula/shared.h"
 #include "platform/dialogs.h"
-#include "script/args.h"
 #include "script/commands/common.h"
 #include "script/dispatch.h"
 #include "script/lines.h"
@@ -23,9 +22,9 @@ constexpr double kDependentRows = 1e-12;
 
 constexpr const char* kNoSolution = " System nicht eindeutig l\xF6sbar !";
 
-// values[first..] into row by row, width columns each.
-void FillRows(int rows, int width, int first = 1) {
-  int k = first;
+// ArgValue[1..] into the matrix row by row, width columns each.
+void FillRows(int rows, int width) {
+  int k = 1;
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= width; ++j) formula::vars.EqMatrix[i][j] = store.ArgValue[k++];
 }
@@ -41,27 +40,28 @@ void NoSolution(ResultWriter& w) {
   if (store.ScriptRunning) platform::dialogs().Message(kNoSolution);
 }
 
+// The row vectors of DET and LGS: space points after a 3D point, else plane
+// points; n their dimension. The count of values.
+int RowVectors(const std::string& args, int& n) {
+  n = store.Point3DMode ? 3 : 2;
+  return n == 3 ? PointArgs3D(args) : PointArgs(args);
+}
+
 void Det(const std::string& args, int line) {
-  const bool space = store.Point3DMode;
-  SplitArgs(args);
-  const int count = space ? ArgsToValues3D() : ArgsToValues2D();
-  const int n = space ? 3 : 2;
-  if (!Check(count == n * n)) return;
+  int n = 0;
+  if (!Check(RowVectors(args, n) == n * n)) return;
   FillRows(n, n);
   ResultWriter(line).Value('z', formula::Determinant(n));
 }
 
 void Lgs(const std::string& args, int line) {
-  const bool space = store.Point3DMode;
-  SplitArgs(args);
-  const int count = space ? ArgsToValues3D() : ArgsToValues2D();
-  const int n = space ? 3 : 2;
-  if (!Check(count == n * n + n)) return;
+  int n = 0;
+  if (!Check(RowVectors(args, n) == n * n + n)) return;
   FillSystem(n);
   double* x = formula::vars.ResultValue;
   ResultWriter w(line);
   if (!SolveUnique(n, std::span<double>(formula::vars.ResultValue))) return NoSolution(w);
-  if (space) w.Point('Z', x[1], x[2], x[3]);
+  if (n == 3) w.Point('Z', x[1], x[2], x[3]);
   else w.Point('Z', x[1], x[2]);
 }
 

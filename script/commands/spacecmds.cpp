@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "script/args.h"
 #include "script/commands/common.h"
 #include "script/commands/plotcmds.h"
 #include "script/dispatch.h"
