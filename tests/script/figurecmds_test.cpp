@@ -160,18 +160,33 @@ TEST_F(FigureCommands, SizesTheTraceCannotStepThroughFailWithoutDrawing) {
   EXPECT_FALSE(formula::vars.ScriptError);
   EXPECT_TRUE(RunFails("ell(0.04,5)"));
   EXPECT_TRUE(RunFails("hyp(10,1)"));
+  // Parameters found through points are written even when the conic is too
+  // small to draw; the drawing then fails.
+  Clear();
+  EXPECT_EQ(Command({"P(0.04,0)", "Q(0,5)"}, "EL2(P,Q)"), (std::vector<std::string>{"    a = 0.04", "    b = 5.00"}));
+  EXPECT_EQ(Red(), 0);
+  EXPECT_TRUE(formula::vars.ScriptError);
 }
 
-TEST_F(FigureCommands, AnEllipseFarWiderThanTheSquareIsWalkedOnlyWhereItShows) {
+TEST_F(FigureCommands, ExtremeSizesTakeNoEndlessWalk) {
   // A hundred million pixel columns wide and flat: inside the square it is
   // the two rows y = 5 and y = -5.
-  const auto start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   Line("ELL(10000000,5)");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(Count(kRed, 0, 50, kSize, 51), kSize);
   EXPECT_EQ(Count(kRed, 0, 150, kSize, 151), kSize);
   EXPECT_EQ(Red(), 2 * kSize);
   ExpectShowSame();
+  // A hyperbola with a vertex this close to the origin would take steps of
+  // 1e-8 columns: a billion of them.
+  Clear();
+  start = std::chrono::steady_clock::now();
+  Line("HYP(0.000001,1)");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Its branches rise along the y axis at once.
+  for (double y : {0.0, 5.0, -5.0}) EXPECT_TRUE(RedNear(0, y)) << y;
+  EXPECT_FALSE(formula::vars.ScriptError);
 }
 
 TEST_F(FigureCommands, CirclesArcsAndFigures) {
