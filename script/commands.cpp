@@ -1,12 +1,17 @@
 #include "script/commands.h"
 
+#include "script/commands/circlecmds.h"
+#include "script/commands/conicscmds.h"
 #include "script/commands/coordcmds.h"
-#include "script/dispatch.h"
+#include "script/commands/intersectcmds.h"
+#include "script/commands/linearcmds.h"
 #include "script/commands/linecmds.h"
 #include "script/commands/numbercmds.h"
 #include "script/commands/pointcmds.h"
 #include "script/commands/polycmds.h"
+#include "script/commands/spacecmds.h"
 #include "script/commands/textcmds.h"
+#include "script/dispatch.h"
 
 namespace script {
 
@@ -17,6 +22,11 @@ void RegisterBuiltinCommands() {
   RegisterPolylineCommands();
   RegisterPointCommands();
   RegisterLineCommands();
+  RegisterLinearCommands();
+  RegisterIntersectionCommands();
+  RegisterConicCommands();
+  RegisterFigureCommands();
+  RegisterSpaceCommands();
   // A listed word without a body is accepted and does nothing.
 }
 

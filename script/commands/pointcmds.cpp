@@ -30,7 +30,7 @@ void NamedPoint(ResultWriter& w, const std::string& name, int dims, int first) {
 }
 
 int ValuesOf(const std::string& args, int dims) {
-  return dims == 3 ? SpacePointArgs(args) : PointArgs(args);
+  return dims == 3 ? PointArgs3D(args) : PointArgs(args);
 }
 
 void Ums(const std::string& args, int line) {
