@@ -206,6 +206,21 @@ constexpr FnName kFnNames[kFnCount] = {
     {"LN", 2},   {"ROUND", 5}, {"SIN", 3}, {"SQRT", 4}, {"SQR", 3},   {"TRUNC", 5},
 };
 
+// The names by first letter, each group in the order above.
+struct FnGroup {
+  uint8_t count = 0;
+  uint8_t fn[4] = {};
+};
+constexpr std::array<FnGroup, 26> MakeFnByLetter() {
+  std::array<FnGroup, 26> g{};
+  for (int f = 0; f < kFnCount; ++f) {
+    FnGroup& e = g[size_t(kFnNames[f].name[0] - 'A')];
+    e.fn[e.count++] = uint8_t(f);
+  }
+  return g;
+}
+constexpr std::array<FnGroup, 26> kFnByLetter = MakeFnByLetter();
+
 struct Token {
   Tok kind = kEol;
   uint8_t index = 0;  // function or variable index
@@ -223,6 +238,33 @@ locale_t CLocale() {
 // Converts a decimal literal; false when it does not convert or lies beyond
 // the double range. A literal below the smallest double reads as 0.
 bool ConvertNumber(const char* s, int len, double& out) {
+  // Up to 15 digits and no exponent: the digits as an integer are exact, and
+  // one division by an exact power of ten rounds as the full conversion does.
+  static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (len <= 16) {
+    uint64_t m = 0;
+    int digits = 0, scale = -1;
+    bool plain = true;
+    for (int i = 0; i < len; ++i) {
+      char c = s[i];
+      if (IsDigit(c)) {
+        m = m * 10 + uint64_t(c - '0');
+        ++digits;
+        if (scale >= 0) ++scale;
+      } else if (c == '.' && scale < 0) {
+        scale = 0;
+      } else {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && digits > 0 && digits <= 15) {
+      double v = double(m);
+      out = scale > 0 ? v / kTens[scale] : v;
+      return true;
+    }
+  }
   char buf[kMaxFormulaLength + 2];
   int n = 0;
   if (s[0] == '.') buf[n++] = '0';
@@ -243,17 +285,33 @@ bool ConvertNumber(const char* s, int len, double& out) {
   return true;
 }
 
+// The current token lies in the lexer's own fields: parsers read them in
+// place instead of copying a token around.
 struct Lexer {
   const char* p;
   const char* end;
   bool varUsed = false;
+  Tok kind = kEol;
+  uint8_t index = 0;  // function or variable index
+  double value = 0;
+  bool badNumber = false;
 
-  Token Next() {
+  Lexer(const char* begin, const char* stop) : p(begin), end(stop) {}
+
+  Token Current() const {
     Token t;
+    t.kind = kind;
+    t.index = index;
+    t.value = value;
+    t.badNumber = badNumber;
+    return t;
+  }
+
+  void Next() {
     while (p < end && *p == ' ') ++p;
     if (p >= end) {
-      t.kind = kEol;
-      return t;
+      kind = kEol;
+      return;
     }
     char c = *p;
     if (IsDigit(c) || c == '.') {
@@ -265,8 +323,8 @@ struct Lexer {
         ++q;
       }
       if (q - s == 1 && *s == '.') {
-        t.kind = kBad;
-        return t;
+        kind = kBad;
+        return;
       }
       if (q < end && *q == 'E') {
         ++q;
@@ -274,43 +332,50 @@ struct Lexer {
         for (int k = 0; k < 3 && q < end && IsDigit(*q); ++k) ++q;
       }
       p = q;
-      t.kind = kNum;
-      if (!ConvertNumber(s, int(q - s), t.value)) {
-        t.value = 0;
-        t.badNumber = true;
-      }
-      return t;
+      kind = kNum;
+      badNumber = !ConvertNumber(s, int(q - s), value);
+      if (badNumber) value = 0;
+      return;
     }
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-      size_t left = size_t(end - p);
-      for (int f = 0; f < kFnCount; ++f) {
-        const FnName& fn = kFnNames[f];
-        if (fn.name[0] == c && left >= fn.len && std::memcmp(p + 1, fn.name + 1, fn.len - 1u) == 0) {
+    if (c >= 'A' && c <= 'Z') {
+      const FnGroup& g = kFnByLetter[c - 'A'];
+      for (int k = 0; k < g.count; ++k) {
+        const FnName& fn = kFnNames[g.fn[k]];
+        if (end - p >= fn.len && SameRest(fn)) {
           p += fn.len;
-          t.kind = kFunc;
-          t.index = uint8_t(f);
-          return t;
+          kind = kFunc;
+          index = g.fn[k];
+          return;
         }
       }
-      t.kind = kVar;
-      t.index = uint8_t(VarIndex(c));
+    }
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      kind = kVar;
+      index = uint8_t(VarIndex(c));
       varUsed = true;
       ++p;
-      return t;
+      return;
     }
     ++p;
     switch (c) {
-      case '+': t.kind = kPlus; break;
-      case '-': t.kind = kMinus; break;
-      case '*': t.kind = kTimes; break;
-      case '/': t.kind = kDivide; break;
-      case '^': t.kind = kPower; break;
-      case ':': t.kind = kColon; break;
-      case '(': t.kind = kLParen; break;
-      case ')': t.kind = kRParen; break;
-      default: t.kind = kBad; break;
+      case '+': kind = kPlus; break;
+      case '-': kind = kMinus; break;
+      case '*': kind = kTimes; break;
+      case '/': kind = kDivide; break;
+      case '^': kind = kPower; break;
+      case ':': kind = kColon; break;
+      case '(': kind = kLParen; break;
+      case ')': kind = kRParen; break;
+      default: kind = kBad; break;
     }
-    return t;
+  }
+
+ private:
+  // The name's letters after the first one follow at p.
+  bool SameRest(const FnName& fn) const {
+    for (int i = 1; i < fn.len; ++i)
+      if (p[i] != fn.name[i]) return false;
+    return true;
   }
 };
 
@@ -472,18 +537,25 @@ struct CNode {
   uint8_t v1, v2;  // variable operands
 };
 
-struct Program {
+// The reductions of the table-driven parser, for the plain evaluation.
+struct Postfix {
   bool syntaxError = false;
   bool stackOverflow = false;
   bool varUsed = false;
-  bool mathError = false;  // known before running: a number that does not convert, a failing constant part
+  bool mathError = false;  // a number that does not convert
   uint16_t size = 0;
-  Instr code[kMaxCode];  // postfix program of the reductions
+  Instr code[kMaxCode];
+};
+
+// What the cache keeps of a text: the tree and how a run of it ends.
+struct Program {
+  bool syntaxError = false;
+  bool stackOverflow = false;
   uint8_t okCode = kValid;
   CNode tree[kMaxCode];  // tree[0] is the root; a failing node after a syntax or constant math error
 };
 
-void Compile(std::string_view text, Program& prog) {
+void Compile(std::string_view text, Postfix& prog) {
   char input[kMaxFormulaLength];
   int len = PrepareInput(text, input);
   prog.syntaxError = prog.stackOverflow = prog.varUsed = prog.mathError = false;
@@ -493,7 +565,8 @@ void Compile(std::string_view text, Program& prog) {
   uint8_t stack[kParserStackSize];
   int top = 0;
   stack[top++] = 0;
-  Token look = lex.Next();
+  lex.Next();
+  Token look = lex.Current();
 
   auto emit = [&](uint8_t op, uint8_t arg, double num) {
     if (prog.size < kMaxCode) prog.code[prog.size++] = Instr{op, arg, num};
@@ -517,7 +590,8 @@ void Compile(std::string_view text, Program& prog) {
       }
       held[top] = look;
       stack[top++] = uint8_t(a - 1);
-      look = lex.Next();
+      lex.Next();
+      look = lex.Current();
       continue;
     }
     int rule = -a;
@@ -711,7 +785,7 @@ inline double ReadVar(uint8_t index, bool& err) { return Finite(vars.NumVars[ind
 
 // The postfix program as the parser reduced it, one step per reduction. A
 // math error does not stop the run; the value carried on does not matter.
-double RunReductions(const Program& prog, int& code) {
+double RunReductions(const Postfix& prog, int& code) {
   if (prog.syntaxError) {
     if (prog.stackOverflow) ReportStackOverflow();
     code = kSyntaxError;
@@ -892,45 +966,43 @@ inline double RunTree(const Program& prog, int& code) {
   return std::fabs(v) < kSnap ? 0.0 : v;
 }
 
-// Builds the tree from the postfix program of the reductions: constant parts
-// are computed once (a failing one makes the whole formula a math error, as it
-// would be at every run) and operands that are constants or variables are
-// folded into their operator. Values and statuses stay bit for bit those of
-// the postfix program: the same operations run on the same operands, and the
-// error flag does not depend on the order in which parts fail.
-class Optimizer {
+// Builds the tree as the parser reduces: constant parts are computed once (a
+// failing one makes the whole formula a math error, as it would be at every
+// run) and operands that are constants or variables are folded into their
+// operator. Values and statuses stay bit for bit those of the postfix program
+// of the table-driven parser: the same operations run on the same operands,
+// and the error flag does not depend on the order in which parts fail.
+class TreeBuilder {
  public:
-  explicit Optimizer(Program& prog) : prog_(prog) {}
+  explicit TreeBuilder(Program& prog) : prog_(prog) {}
 
-  void Run() {
-    prog_.okCode = prog_.varUsed ? kValidWithVars : kValid;
+  int Num(double v, bool badNumber) {
+    if (badNumber) mathError_ = true;
+    return Put(kNumNode, kAdd, 0, v, 0, 0);
+  }
+  int Var(uint8_t index) { return Put(kVarNode, kAdd, index, 0, 0, 0); }
+  int Neg(int operand) {
+    if (nodes_[operand].kind == kNumNode) return Num(-nodes_[operand].num, false);
+    return Put(kNegNode, kAdd, 0, 0, operand, 0);
+  }
+  int Func(uint8_t fn, int operand) {
+    if (nodes_[operand].kind == kNumNode) return Folded(Function(fn, nodes_[operand].num, mathError_));
+    return Put(kFuncNode, kAdd, fn, 0, operand, 0);
+  }
+  int Binary(Bin b, int left, int right) {
+    if (nodes_[left].kind == kNumNode && nodes_[right].kind == kNumNode)
+      return Folded(Apply(b, nodes_[left].num, nodes_[right].num, mathError_));
+    return Put(kBinNode, b, 0, 0, left, right);
+  }
+
+  // The program of the whole text: the tree of root, or a failing root.
+  void Finish(int root, bool syntaxError, bool stackOverflow, bool varUsed) {
+    prog_.syntaxError = syntaxError;
+    prog_.stackOverflow = stackOverflow;
+    prog_.okCode = varUsed ? kValidWithVars : kValid;
     prog_.tree[0] = CNode{&FailFn, nullptr, nullptr, 0, 0, 0, 0};
-    if (prog_.syntaxError || prog_.mathError) return;
-    int stack[kMaxCode];
-    int sp = 0;
-    for (int i = 0; i < prog_.size; ++i) {
-      const Instr& in = prog_.code[i];
-      Node n{};
-      if (in.op == kOpNum) {
-        n.kind = kNumNode;
-        n.num = in.num;
-      } else if (in.op == kOpVar) {
-        n.kind = kVarNode;
-        n.arg = in.arg;
-      } else if (in.op == kOpNeg || in.op == kOpFunc) {
-        n.kind = in.op == kOpNeg ? kNegNode : kFuncNode;
-        n.arg = in.arg;
-        n.left = stack[--sp];
-      } else {
-        n.kind = kBinNode;
-        n.bin = Bin(in.op - 4);
-        n.right = stack[--sp];
-        n.left = stack[--sp];
-      }
-      stack[sp++] = Add(n);
-    }
-    if (prog_.mathError || sp != 1) return;
-    Build(stack[0]);  // the root comes first: tree[0]
+    if (syntaxError || mathError_) return;
+    Build(root);  // the root comes first: tree[0]
   }
 
  private:
@@ -943,26 +1015,21 @@ class Optimizer {
     int left, right;
   };
 
-  int Add(Node n) {
-    bool err = false;
-    if (n.kind == kNegNode && nodes_[n.left].kind == kNumNode) {
-      n = Constant(-nodes_[n.left].num);
-    } else if (n.kind == kFuncNode && nodes_[n.left].kind == kNumNode) {
-      n = Constant(Function(n.arg, nodes_[n.left].num, err));
-    } else if (n.kind == kBinNode && nodes_[n.left].kind == kNumNode && nodes_[n.right].kind == kNumNode) {
-      n = Constant(Apply(n.bin, nodes_[n.left].num, nodes_[n.right].num, err));
-    }
-    if (err) prog_.mathError = true;
-    nodes_[count_] = n;
+  // Field by field: a node built elsewhere and copied in would cost a
+  // stalled load per node.
+  int Put(Kind kind, Bin bin, uint8_t arg, double num, int left, int right) {
+    Node& n = nodes_[count_];
+    n.kind = kind;
+    n.bin = bin;
+    n.arg = arg;
+    n.num = num;
+    n.left = left;
+    n.right = right;
     return count_++;
   }
 
-  static Node Constant(double v) {
-    Node n{};
-    n.kind = kNumNode;
-    n.num = v;
-    return n;
-  }
+  // A constant part computed now; its failure stays with the formula.
+  int Folded(double v) { return Put(kNumNode, kAdd, 0, v, 0, 0); }
 
   CNode* New(CFn fn) {
     CNode* c = &prog_.tree[used_++];
@@ -1070,11 +1137,138 @@ class Optimizer {
   Node nodes_[kMaxCode];
   int count_ = 0;
   int used_ = 0;
+  bool mathError_ = false;
+};
+
+// The same grammar as the tables, by recursive descent in one pass. Each
+// function is told how many entries the table-driven parser would have on
+// its stack below the symbol it reads, so a text overflows that stack here
+// exactly where it would there; a token it cannot take is the same syntax
+// error, found at the same token.
+class Parser {
+ public:
+  Parser(const char* input, int len, TreeBuilder& builder) : lex_(input, input + len), out_(builder) {
+    lex_.Next();
+  }
+
+  void Run() {
+    int root = E(1);  // the start entry lies below the whole formula
+    if (!failed_ && lex_.kind != kEol) failed_ = true;
+    out_.Finish(root, failed_, overflow_, lex_.varUsed);
+  }
+
+ private:
+  // Takes the lookahead as the tables shift it onto `height` entries.
+  bool Shift(int height) {
+    if (height >= kParserStackSize) {
+      failed_ = overflow_ = true;
+      return false;
+    }
+    lex_.Next();
+    return true;
+  }
+
+  int Fail() {
+    failed_ = true;
+    return -1;
+  }
+
+  // E -> E "+" T | E "-" T | T
+  int E(int below) {
+    int left = T(below);
+    while (!failed_ && (lex_.kind == kPlus || lex_.kind == kMinus)) {
+      Bin op = lex_.kind == kPlus ? kAdd : kSub;
+      if (!Shift(below + 1)) return -1;
+      int right = T(below + 2);
+      if (failed_) return -1;
+      left = out_.Binary(op, left, right);
+    }
+    return left;
+  }
+
+  // T -> T "*" S | T "/" S | S
+  int T(int below) {
+    int left = S(below);
+    while (!failed_ && (lex_.kind == kTimes || lex_.kind == kDivide)) {
+      Bin op = lex_.kind == kTimes ? kMul : kDiv;
+      if (!Shift(below + 1)) return -1;
+      int right = S(below + 2);
+      if (failed_) return -1;
+      left = out_.Binary(op, left, right);
+    }
+    return left;
+  }
+
+  // S -> F "^" S | F
+  int S(int below) {
+    int base = F(below);
+    if (failed_ || lex_.kind != kPower) return base;
+    if (!Shift(below + 1)) return -1;
+    int exponent = S(below + 2);
+    if (failed_) return -1;
+    return out_.Binary(kPow, base, exponent);
+  }
+
+  // F -> "-" G | G
+  int F(int below) {
+    if (lex_.kind != kMinus) return G(below);
+    if (!Shift(below)) return -1;
+    int operand = G(below + 1);
+    if (failed_) return -1;
+    return out_.Neg(operand);
+  }
+
+  // G -> var ":" var | H;  H -> var | "(" E ")" | num | func "(" E ")"
+  int G(int below) {
+    const uint8_t index = lex_.index;
+    switch (lex_.kind) {
+      case kNum: {
+        const double value = lex_.value;
+        const bool bad = lex_.badNumber;
+        if (!Shift(below)) return -1;
+        return out_.Num(value, bad);
+      }
+      case kVar:
+        if (!Shift(below)) return -1;
+        if (lex_.kind != kColon) return out_.Var(index);
+        // "A:B" has no meaning here: refused once it is read.
+        if (!Shift(below + 1)) return -1;
+        if (lex_.kind != kVar) return Fail();
+        if (!Shift(below + 2)) return -1;
+        return Fail();
+      case kLParen: {
+        if (!Shift(below)) return -1;
+        int inner = E(below + 1);
+        if (failed_) return -1;
+        if (lex_.kind != kRParen) return Fail();
+        if (!Shift(below + 2)) return -1;
+        return inner;
+      }
+      case kFunc: {
+        if (!Shift(below)) return -1;
+        if (lex_.kind != kLParen) return Fail();
+        if (!Shift(below + 1)) return -1;
+        int arg = E(below + 2);
+        if (failed_) return -1;
+        if (lex_.kind != kRParen) return Fail();
+        if (!Shift(below + 3)) return -1;
+        return out_.Func(index, arg);
+      }
+      default: return Fail();
+    }
+  }
+
+  Lexer lex_;
+  TreeBuilder& out_;
+  bool failed_ = false;
+  bool overflow_ = false;
 };
 
 void CompileOptimized(std::string_view text, Program& prog) {
-  Compile(text, prog);
-  Optimizer(prog).Run();
+  char input[kMaxFormulaLength];
+  int len = PrepareInput(text, input);
+  TreeBuilder builder(prog);
+  Parser(input, len, builder).Run();
 }
 
 // ---------------------------------------------------------------------------
@@ -1099,6 +1293,7 @@ struct Cache {
 
 Cache g_cache;
 Program g_scratch;
+Postfix g_postfix;
 
 inline uint64_t Load8(const char* p) {
   uint64_t v;
@@ -1189,8 +1384,8 @@ double EvalFormulaUncached(std::string_view text, int& code) {
 }
 
 double EvalFormulaReference(std::string_view text, int& code) {
-  Compile(text, g_scratch);
-  return RunReductions(g_scratch, code);
+  Compile(text, g_postfix);
+  return RunReductions(g_postfix, code);
 }
 
 }  // namespace detail

@@ -49,9 +49,10 @@ namespace detail {
 // EvalFormula without the cache of parsed texts: what the cache is tested
 // against.
 double EvalFormulaUncached(std::string_view text, int& code);
-// The reductions evaluated one by one as the parser makes them, without the
-// cache and without folding constants and operands: the yardstick the fast
-// path is tested against.
+// The table-driven parser's reductions evaluated one by one as it makes
+// them, without the cache and without folding constants and operands: the
+// yardstick the fast path (a recursive-descent parser of the same grammar)
+// is tested against.
 double EvalFormulaReference(std::string_view text, int& code);
 }  // namespace detail
 

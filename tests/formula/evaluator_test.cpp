@@ -388,6 +388,55 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
   }
 }
 
+// Texts that fill the parser stack in different ways, at every depth around
+// its limit: the fast path must fail at exactly the same depth as the
+// table-driven parser, with the same message, and agree on every text below.
+TEST_F(EvaluatorTest, FastPathOverflowsWhereTheTablesDo) {
+  struct Shape {
+    const char* open;   // repeated n times before the core
+    const char* core;
+    const char* close;  // repeated n times after it
+  };
+  const Shape shapes[] = {
+      {"(", "5", ")"},            // one entry per parenthesis
+      {"sin(", "30", ")"},        // a function holds two
+      {"2^", "1", ""},            // pending powers, right-associative
+      {"2^-", "1", ""},           // a sign after each power
+      {"1+2*(", "3", ")"},        // a sum and a product pending at each level
+      {"x-(", "y", ")"},          // variables
+      {"(", "a:b", ")"},          // the refused colon form, read to its end
+      {"2*-(", "1", ")"},
+  };
+  vars.NumVars[VarIndex('X')] = 2;
+  vars.NumVars[VarIndex('Y')] = 0.5;
+  auto expectSame = [](const std::string& text) {
+    int refCode = -1, code = -1;
+    ::testing::internal::CaptureStdout();
+    double ref = detail::EvalFormulaReference(text, refCode);
+    const std::string refOut = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::CaptureStdout();
+    double v = detail::EvalFormulaUncached(text, code);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, refCode) << text;
+    EXPECT_EQ(Bits(v), Bits(ref)) << text;
+    EXPECT_EQ(out, refOut) << text;
+    return code == refCode && out == refOut;
+  };
+  for (const Shape& sh : shapes) {
+    std::string text;
+    for (int n = 1; n <= 30; ++n) {
+      text.clear();
+      for (int k = 0; k < n; ++k) text += sh.open;
+      text += sh.core;
+      for (int k = 0; k < n; ++k) text += sh.close;
+      if (!expectSame(text)) break;
+    }
+    // Every cut of the deepest text: the stack may fill on any token.
+    for (size_t len = 1; len < text.size(); ++len)
+      if (!expectSame(text.substr(0, len))) break;
+  }
+}
+
 TEST_F(EvaluatorTest, CachedTextReadsTheCurrentVariables) {
   int code = 0;
   vars.NumVars[VarIndex('A')] = 1;
