@@ -86,20 +86,6 @@ std::uint64_t FindWords(const char* field, size_t len) {
 
 char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-// Case-insensitive "pag(0)" in one line.
-bool HasPageMark(const std::string& line) {
-  const size_t n = line.size();
-  if (n < 6) return false;
-  const char* d = line.data();
-  for (size_t i = 0; i + 6 <= n; ++i) {
-    if ((d[i] | 0x20) != 'p') continue;
-    if ((d[i + 1] | 0x20) == 'a' && (d[i + 2] | 0x20) == 'g' && d[i + 3] == '(' &&
-        d[i + 4] == '0' && d[i + 5] == ')')
-      return true;
-  }
-  return false;
-}
-
 // The statement argument: after the first "(" without the last character.
 std::string StatementArg(const std::string& t) {
   size_t open = t.find('(');
@@ -148,7 +134,8 @@ class Run {
     while (store.ScriptRunning && i_ < buffer_.LineCount()) {
       if (g_lineHook) g_lineHook(done++);
       if (platform::PollKey(platform::LatchKey::Escape)) return;
-      store.PageMarksPresent = TextHasPageMark();
+      // The store keeps the count of page-mark lines as the text changes.
+      store.PageMarksPresent = buffer_.PageMarkLines() > 0;
       waitLine_ = false;
       if (IsEndLine(current_)) {
         GotoTextPos(buffer_, 1, i_ + 1);
@@ -458,17 +445,7 @@ void CollectPageMarks() {
     if (HasPageMark(buffer.Line(i))) store.PageLines[static_cast<size_t>(store.PageLineCount++)] = i;
 }
 
-bool TextHasPageMark() {
-  LineEditor& buffer = ScriptBuffer();
-  if (auto* plain = dynamic_cast<PlainLineStore*>(&buffer)) {
-    for (const std::string& l : plain->Lines())
-      if (HasPageMark(l)) return true;
-    return false;
-  }
-  for (int i = 0; i < buffer.LineCount(); ++i)
-    if (HasPageMark(buffer.Line(i))) return true;
-  return false;
-}
+bool TextHasPageMark() { return ScriptBuffer().PageMarkLines() > 0; }
 
 void WaitMilliseconds(int ms) {
   const std::uint64_t start = platform::TickCount();
