@@ -26,12 +26,17 @@ NormalizedLine NormalizeScriptLine(std::string&& line) {
   n.current = std::move(line);
   size_t c = n.current.find("//");
   if (c != std::string::npos) n.current.resize(c);
-  n.kept.reserve(n.current.size());
-  for (char ch : n.current)
-    if (ch != ' ') n.kept.push_back(ch);
-  n.u = n.kept;
-  for (char& ch : n.u)
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+  // Both forms in one pass.
+  n.kept.resize(n.current.size());
+  n.u.resize(n.current.size());
+  size_t k = 0;
+  for (char ch : n.current) {
+    if (ch == ' ') continue;
+    n.kept[k] = ch;
+    n.u[k++] = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
+  }
+  n.kept.resize(k);
+  n.u.resize(k);
   if (n.u.size() >= 3 && n.u[0] == '=' && IsLetter(n.u[1]) && n.u[2] == '(') n.u.erase(0, 1);
   if (!n.u.empty() && n.u[0] == '.') n.u.erase(0, 1);
   return n;
@@ -67,9 +72,9 @@ ScriptLine ClassifyLine(std::string_view line) {
 }
 
 bool IsEndLine(std::string_view line) {
-  std::string t = formula::TrimText(line);
-  if (t.size() != 4) return false;
-  return formula::LowerText(t) == "end.";
+  std::string_view t = formula::TrimView(line);
+  return t.size() == 4 && (t[0] | 0x20) == 'e' && (t[1] | 0x20) == 'n' && (t[2] | 0x20) == 'd' &&
+         t[3] == '.';
 }
 
 std::string NumberText(double value) {

@@ -59,6 +59,14 @@ std::string PlainLineStore::Line(int index) const {
   return lines_[static_cast<size_t>(index)];
 }
 
+void PlainLineStore::ReadLine(int index, std::string& out) const {
+  if (index < 0 || index >= LineCount()) {
+    out.clear();
+    return;
+  }
+  out.assign(lines_[static_cast<size_t>(index)]);
+}
+
 void PlainLineStore::SetLine(int index, const std::string& text) {
   if (index < 0 || index >= LineCount()) return;
   std::string& line = lines_[static_cast<size_t>(index)];

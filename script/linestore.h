@@ -21,6 +21,9 @@ class LineEditor {
   virtual int LineCount() const = 0;
   // A line outside 0..LineCount()-1 reads as an empty text.
   virtual std::string Line(int index) const = 0;
+  // The same into out, whose storage a store may reuse: loops that read
+  // line after line then allocate nothing.
+  virtual void ReadLine(int index, std::string& out) const { out = Line(index); }
   // Out-of-range indices are ignored.
   virtual void SetLine(int index, const std::string& text) = 0;
   // Inserts before index; index == LineCount() appends. Out of range: ignored.
@@ -62,6 +65,7 @@ class PlainLineStore : public LineEditor {
 
   int LineCount() const override { return static_cast<int>(lines_.size()); }
   std::string Line(int index) const override;
+  void ReadLine(int index, std::string& out) const override;
   void SetLine(int index, const std::string& text) override;
   void InsertLine(int index, const std::string& text) override;
   void DeleteLine(int index) override;

@@ -94,8 +94,8 @@ std::string StatementArg(const std::string& t) {
   return t.substr(open + 1, t.size() - open - 2);
 }
 
-bool ReadDecimal(const std::string& text, double& v) {
-  return formula::ReadNumber(formula::TrimText(formula::SubstituteVars(text)), v);
+bool ReadDecimal(std::string_view text, double& v) {
+  return formula::ReadNumber(formula::TrimView(formula::SubstituteVars(text)), v);
 }
 
 // Clamp of a jump target: far before the text reads like the line before
@@ -158,7 +158,7 @@ class Run {
         store.ScriptRunning = true;
       }
       ++i_;
-      current_ = TrimmedLine(i_);
+      ReadTrimmed(i_, current_);  // reuses the storage of the line before
       GotoTextPos(buffer_, 1, i_ + 1);
     }
   }
@@ -302,14 +302,20 @@ class Run {
     return true;
   }
 
-  std::string TrimmedLine(int i) const {
-    std::string t = buffer_.Line(i);
+  // Line i without surrounding blanks and control characters, into t.
+  void ReadTrimmed(int i, std::string& t) const {
+    buffer_.ReadLine(i, t);
     size_t e = t.size();
     while (e > 0 && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
     t.resize(e);
     size_t b = 0;
     while (b < t.size() && static_cast<unsigned char>(t[b]) <= ' ') ++b;
     if (b) t.erase(0, b);
+  }
+
+  std::string TrimmedLine(int i) const {
+    std::string t;
+    ReadTrimmed(i, t);
     return t;
   }
 
@@ -359,8 +365,9 @@ int FindLabelLine(int from, const std::string& name) {
   const int n = buffer.LineCount();
   if (from < 0) from = 0;
   int pos = 0;
+  std::string text;
   for (int line = 0; line < n; ++line) {
-    std::string text = buffer.Line(line);
+    buffer.ReadLine(line, text);
     const int len = static_cast<int>(text.size());
     if (pos + len + 2 > from) {
       int col = from > pos ? from - pos : 0;
@@ -382,9 +389,10 @@ int IfJumpTarget(int kind, int labelSearchStart, int line, const std::string& te
   if (c1 == std::string::npos) return 0;
   size_t c2 = text.find(',', c1 + 1);
   if (c2 == std::string::npos) return 0;
-  std::string var = formula::TrimText(text.substr(0, c1));
-  std::string wtext = formula::TrimText(text.substr(c1 + 1, c2 - c1 - 1));
-  std::string target = formula::TrimText(text.substr(c2 + 1));
+  const std::string_view all(text);
+  std::string_view var = formula::TrimView(all.substr(0, c1));
+  std::string_view wtext = formula::TrimView(all.substr(c1 + 1, c2 - c1 - 1));
+  std::string target = formula::TrimText(all.substr(c2 + 1));
   double a = 0, w = 0;
   if (!ReadDecimal(var, a) || !ReadDecimal(wtext, w)) return 0;
   int t = 0;
