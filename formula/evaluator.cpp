@@ -110,8 +110,10 @@ struct StageBuf {
 };
 
 // Blanks removed, ASCII upper case, "PI" (and a stray placeholder, as the
-// marked replacement does) turned into PiText.
-void StageUpperPi(std::string_view in, StageBuf& out) {
+// marked replacement does) turned into PiText. Out takes a character or a
+// text (Put) and answers false once it is full.
+template <class Out>
+void StageUpperPi(std::string_view in, Out& out) {
   bool pendingP = false;
   for (char ch : in) {
     if (ch == ' ') continue;
@@ -170,6 +172,70 @@ int PrepareInput(std::string_view text, char* dst) {
   }
   for (int i = 0; i < len && n < kMaxFormulaLength; ++i) put(src[i]);
   return n;
+}
+
+// The same in one pass, stopping when the parser input is full: what the
+// evaluator does with every new text. The stages above stay as the
+// yardstick the tests and the fuzzer compare this with.
+class InputWriter {
+ public:
+  explicit InputWriter(char* dst) : dst_(dst) {}
+
+  void Run(std::string_view in) {
+    StageUpperPi(in, *this);
+    if (pendingParen_ && n_ < kMaxFormulaLength) Final('(');
+  }
+
+  int Length() const { return n_; }
+
+  // The first stage's output: "(-" and "(+" rewritten; false once the
+  // input is full.
+  bool Put(char ch) {
+    if (pendingParen_) {
+      pendingParen_ = false;
+      if (ch == '-' || ch == '+') return Final(ch == '-' ? "((0-1)*" : "((0+1)*", 7);
+      if (!Final('(')) return false;
+    }
+    if (ch == '(') {
+      pendingParen_ = true;
+      return true;
+    }
+    return Final(ch);
+  }
+  bool Put(const char* s, int len) {
+    for (int i = 0; i < len; ++i)
+      if (!Put(s[i])) return false;
+    return true;
+  }
+
+ private:
+
+  // A leading "-" as "(-1)*", a leading "+" dropped; the first 159 kept.
+  bool Final(char ch) {
+    if (atStart_) {
+      atStart_ = false;
+      if (ch == '-') return Final("(-1)*", 5);
+      if (ch == '+') return true;
+    }
+    if (n_ < kMaxFormulaLength) dst_[n_++] = ch;
+    return n_ < kMaxFormulaLength;
+  }
+  bool Final(const char* s, int len) {
+    for (int i = 0; i < len; ++i)
+      if (!Final(s[i])) return false;
+    return true;
+  }
+
+  char* dst_;
+  int n_ = 0;
+  bool atStart_ = true;
+  bool pendingParen_ = false;
+};
+
+int PrepareInputFused(std::string_view text, char* dst) {
+  InputWriter w(dst);
+  w.Run(text);
+  return w.Length();
 }
 
 }  // namespace
@@ -974,6 +1040,7 @@ inline double RunTree(const Program& prog, int& code) {
 // and the error flag does not depend on the order in which parts fail.
 class TreeBuilder {
  public:
+  using Value = int;  // index of a node
   explicit TreeBuilder(Program& prog) : prog_(prog) {}
 
   int Num(double v, bool badNumber) {
@@ -996,13 +1063,14 @@ class TreeBuilder {
   }
 
   // The program of the whole text: the tree of root, or a failing root.
-  void Finish(int root, bool syntaxError, bool stackOverflow, bool varUsed) {
+  bool Finish(int root, bool syntaxError, bool stackOverflow, bool varUsed) {
     prog_.syntaxError = syntaxError;
     prog_.stackOverflow = stackOverflow;
     prog_.okCode = varUsed ? kValidWithVars : kValid;
     prog_.tree[0] = CNode{&FailFn, nullptr, nullptr, 0, 0, 0, 0};
-    if (syntaxError || mathError_) return;
+    if (syntaxError || mathError_) return false;
     Build(root);  // the root comes first: tree[0]
+    return true;
   }
 
  private:
@@ -1145,16 +1213,19 @@ class TreeBuilder {
 // its stack below the symbol it reads, so a text overflows that stack here
 // exactly where it would there; a token it cannot take is the same syntax
 // error, found at the same token.
+// Out makes the values of the reductions: tree nodes (TreeBuilder) or the
+// numbers themselves (Evaluator), each of type Out::Value.
+template <class Out>
 class Parser {
  public:
-  Parser(const char* input, int len, TreeBuilder& builder) : lex_(input, input + len), out_(builder) {
-    lex_.Next();
-  }
+  using V = typename Out::Value;
 
-  void Run() {
-    int root = E(1);  // the start entry lies below the whole formula
+  Parser(const char* input, int len, Out& out) : lex_(input, input + len), out_(out) { lex_.Next(); }
+
+  auto Run() {
+    V root = E(1);  // the start entry lies below the whole formula
     if (!failed_ && lex_.kind != kEol) failed_ = true;
-    out_.Finish(root, failed_, overflow_, lex_.varUsed);
+    return out_.Finish(root, failed_, overflow_, lex_.varUsed);
   }
 
  private:
@@ -1168,90 +1239,84 @@ class Parser {
     return true;
   }
 
-  int Fail() {
+  V Fail() {
     failed_ = true;
-    return -1;
+    return V{};
+  }
+
+  // X -> X a Y | X b Y | Y, grouping to the left: the left side is reduced
+  // before the next operator is shifted, so the stack does not grow.
+  template <V (Parser::*Y)(int), Tok A, Bin OpA, Tok B, Bin OpB>
+  V LeftChain(int below) {
+    V left = (this->*Y)(below);
+    while (!failed_ && (lex_.kind == A || lex_.kind == B)) {
+      Bin op = lex_.kind == A ? OpA : OpB;
+      if (!Shift(below + 1)) return V{};
+      V right = (this->*Y)(below + 2);
+      if (failed_) return V{};
+      left = out_.Binary(op, left, right);
+    }
+    return left;
   }
 
   // E -> E "+" T | E "-" T | T
-  int E(int below) {
-    int left = T(below);
-    while (!failed_ && (lex_.kind == kPlus || lex_.kind == kMinus)) {
-      Bin op = lex_.kind == kPlus ? kAdd : kSub;
-      if (!Shift(below + 1)) return -1;
-      int right = T(below + 2);
-      if (failed_) return -1;
-      left = out_.Binary(op, left, right);
-    }
-    return left;
-  }
-
+  V E(int below) { return LeftChain<&Parser::T, kPlus, kAdd, kMinus, kSub>(below); }
   // T -> T "*" S | T "/" S | S
-  int T(int below) {
-    int left = S(below);
-    while (!failed_ && (lex_.kind == kTimes || lex_.kind == kDivide)) {
-      Bin op = lex_.kind == kTimes ? kMul : kDiv;
-      if (!Shift(below + 1)) return -1;
-      int right = S(below + 2);
-      if (failed_) return -1;
-      left = out_.Binary(op, left, right);
-    }
-    return left;
-  }
+  V T(int below) { return LeftChain<&Parser::S, kTimes, kMul, kDivide, kDiv>(below); }
 
   // S -> F "^" S | F
-  int S(int below) {
-    int base = F(below);
+  V S(int below) {
+    V base = F(below);
     if (failed_ || lex_.kind != kPower) return base;
-    if (!Shift(below + 1)) return -1;
-    int exponent = S(below + 2);
-    if (failed_) return -1;
+    if (!Shift(below + 1)) return V{};
+    V exponent = S(below + 2);
+    if (failed_) return V{};
     return out_.Binary(kPow, base, exponent);
   }
 
   // F -> "-" G | G
-  int F(int below) {
+  V F(int below) {
     if (lex_.kind != kMinus) return G(below);
-    if (!Shift(below)) return -1;
-    int operand = G(below + 1);
-    if (failed_) return -1;
+    if (!Shift(below)) return V{};
+    V operand = G(below + 1);
+    if (failed_) return V{};
     return out_.Neg(operand);
   }
 
   // G -> var ":" var | H;  H -> var | "(" E ")" | num | func "(" E ")"
-  int G(int below) {
+  V G(int below) {
     const uint8_t index = lex_.index;
     switch (lex_.kind) {
       case kNum: {
         const double value = lex_.value;
         const bool bad = lex_.badNumber;
-        if (!Shift(below)) return -1;
+        if (!Shift(below)) return V{};
         return out_.Num(value, bad);
       }
       case kVar:
-        if (!Shift(below)) return -1;
+        if (!Shift(below)) return V{};
         if (lex_.kind != kColon) return out_.Var(index);
         // "A:B" has no meaning here: refused once it is read.
-        if (!Shift(below + 1)) return -1;
+        if (!Shift(below + 1)) return V{};
         if (lex_.kind != kVar) return Fail();
-        if (!Shift(below + 2)) return -1;
+        if (!Shift(below + 2)) return V{};
         return Fail();
       case kLParen: {
-        if (!Shift(below)) return -1;
-        int inner = E(below + 1);
-        if (failed_) return -1;
+        if (!Shift(below)) return V{};
+        V inner = E(below + 1);
+        if (failed_) return V{};
         if (lex_.kind != kRParen) return Fail();
-        if (!Shift(below + 2)) return -1;
+        if (!Shift(below + 2)) return V{};
         return inner;
       }
       case kFunc: {
-        if (!Shift(below)) return -1;
+        if (!Shift(below)) return V{};
         if (lex_.kind != kLParen) return Fail();
-        if (!Shift(below + 1)) return -1;
-        int arg = E(below + 2);
-        if (failed_) return -1;
+        if (!Shift(below + 1)) return V{};
+        V arg = E(below + 2);
+        if (failed_) return V{};
         if (lex_.kind != kRParen) return Fail();
-        if (!Shift(below + 3)) return -1;
+        if (!Shift(below + 3)) return V{};
         return out_.Func(index, arg);
       }
       default: return Fail();
@@ -1259,16 +1324,59 @@ class Parser {
   }
 
   Lexer lex_;
-  TreeBuilder& out_;
+  Out& out_;
   bool failed_ = false;
   bool overflow_ = false;
 };
 
+// The reductions computed as the parser makes them, for a text evaluated
+// once: the operations of the postfix program in its order, so the same
+// values and statuses.
+class Evaluator {
+ public:
+  using Value = double;
+
+  double Num(double v, bool badNumber) {
+    if (badNumber) err_ = true;
+    return v;
+  }
+  double Var(uint8_t index) { return ReadVar(index, err_); }
+  double Neg(double x) { return -x; }
+  double Func(uint8_t fn, double x) { return Function(fn, x, err_); }
+  double Binary(Bin b, double l, double r) { return Apply(b, l, r, err_); }
+
+  struct Result {
+    double value;
+    int code;
+  };
+  Result Finish(double v, bool syntaxError, bool stackOverflow, bool varUsed) {
+    if (syntaxError) {
+      if (stackOverflow) ReportStackOverflow();
+      return {0, kSyntaxError};
+    }
+    const int c = varUsed ? kValidWithVars : kValid;
+    if (err_) return {0, c + 4};
+    return {std::fabs(v) < kSnap ? 0.0 : v, c};
+  }
+
+ private:
+  bool err_ = false;
+};
+
 void CompileOptimized(std::string_view text, Program& prog) {
   char input[kMaxFormulaLength];
-  int len = PrepareInput(text, input);
+  int len = PrepareInputFused(text, input);
   TreeBuilder builder(prog);
-  Parser(input, len, builder).Run();
+  Parser<TreeBuilder>(input, len, builder).Run();
+}
+
+double EvalOnce(std::string_view text, int& code) {
+  char input[kMaxFormulaLength];
+  int len = PrepareInputFused(text, input);
+  Evaluator eval;
+  const Evaluator::Result r = Parser<Evaluator>(input, len, eval).Run();
+  code = r.code;
+  return r.value;
 }
 
 // ---------------------------------------------------------------------------
@@ -1280,6 +1388,7 @@ constexpr size_t kMaxCachedText = 512;
 
 struct Slot {
   bool used = false;
+  bool compiled = false;  // a text seen once is only evaluated
   uint32_t keyLen = 0;
   uint64_t hash = 0;
   char key[kMaxCachedText];  // kept in the slot: one memory access less per lookup
@@ -1350,20 +1459,30 @@ uint64_t HashText(std::string_view s) {
   return Mix(h);
 }
 
+// A text seen before runs its tree, built the second time it comes; a new
+// text is evaluated while it is parsed (most texts of a script come once:
+// values are substituted into them).
+[[gnu::noinline]] double RunSlot(Slot& s, std::string_view text, int& code) {
+  if (!s.compiled) {
+    CompileOptimized(text, s.prog);
+    s.compiled = true;
+  }
+  return RunTree(s.prog, code);
+}
+
 [[gnu::noinline]] double EvalCached(std::string_view text, int& code) {
   Cache& cache = g_cache;
   if (!cache.slots) cache.slots = std::make_unique<Slot[]>(kSlots);
   uint64_t h = HashText(text);
   Slot& s = cache.slots[h & (kSlots - 1)];
-  if (!(s.used && s.hash == h && SameText(s, text))) {
-    CompileOptimized(text, s.prog);
-    std::memcpy(s.key, text.data(), text.size());
-    s.keyLen = uint32_t(text.size());
-    s.hash = h;
-    s.used = true;
-  }
   cache.mru = &s;
-  return RunTree(s.prog, code);
+  if (s.used && s.hash == h && SameText(s, text)) return RunSlot(s, text, code);
+  std::memcpy(s.key, text.data(), text.size());
+  s.keyLen = uint32_t(text.size());
+  s.hash = h;
+  s.used = true;
+  s.compiled = false;
+  return EvalOnce(text, code);
 }
 
 }  // namespace
@@ -1371,9 +1490,13 @@ uint64_t HashText(std::string_view s) {
 double EvalFormula(std::string_view text, int& code) {
   // The last text again.
   Slot* m = g_cache.mru;
-  if (m && SameText(*m, text)) return RunTree(m->prog, code);
+  if (m && SameText(*m, text)) {
+    if (m->compiled) [[likely]]
+      return RunTree(m->prog, code);
+    return RunSlot(*m, text, code);
+  }
   if (text.size() <= kMaxCachedText) return EvalCached(text, code);
-  return detail::EvalFormulaUncached(text, code);
+  return EvalOnce(text, code);
 }
 
 namespace detail {
@@ -1381,6 +1504,14 @@ namespace detail {
 double EvalFormulaUncached(std::string_view text, int& code) {
   CompileOptimized(text, g_scratch);
   return RunTree(g_scratch, code);
+}
+
+double EvalFormulaOnce(std::string_view text, int& code) { return EvalOnce(text, code); }
+
+std::string ParserInputTextOnePass(std::string_view text) {
+  char buf[kMaxFormulaLength];
+  int n = PrepareInputFused(text, buf);
+  return std::string(buf, n);
 }
 
 double EvalFormulaReference(std::string_view text, int& code) {
@@ -1395,6 +1526,7 @@ void ClearFormulaCache() {
   if (g_cache.slots)
     for (int i = 0; i < kSlots; ++i) {
       g_cache.slots[i].used = false;
+      g_cache.slots[i].compiled = false;
       g_cache.slots[i].keyLen = 0;
     }
 }

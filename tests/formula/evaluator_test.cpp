@@ -364,12 +364,16 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
       double v = detail::EvalFormulaReference(t, code);
       plain.emplace_back(Bits(v), code);
     }
-    // Without the cache.
+    // Without the cache: through the tree, and evaluated while parsed.
     for (size_t i = 0; i < formulas.size(); ++i) {
       int code = -1;
       double v = detail::EvalFormulaUncached(formulas[i], code);
       ASSERT_EQ(Bits(v), plain[i].first) << "\"" << formulas[i] << "\" without cache";
       ASSERT_EQ(code, plain[i].second) << "\"" << formulas[i] << "\" without cache";
+      v = detail::EvalFormulaOnce(formulas[i], code);
+      ASSERT_EQ(Bits(v), plain[i].first) << "\"" << formulas[i] << "\" once";
+      ASSERT_EQ(code, plain[i].second) << "\"" << formulas[i] << "\" once";
+      ASSERT_EQ(detail::ParserInputTextOnePass(formulas[i]), ParserInputText(formulas[i])) << formulas[i];
     }
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::CaptureStdout();
@@ -409,18 +413,29 @@ TEST_F(EvaluatorTest, FastPathOverflowsWhereTheTablesDo) {
   };
   vars.NumVars[VarIndex('X')] = 2;
   vars.NumVars[VarIndex('Y')] = 0.5;
-  auto expectSame = [](const std::string& text) {
-    int refCode = -1, code = -1;
+  struct Outcome {
+    int code = -1;
+    uint64_t bits = 0;
+    std::string out;  // what went to standard output
+  };
+  auto outcome = [](double (*eval)(std::string_view, int&), const std::string& text) {
+    Outcome o;
     ::testing::internal::CaptureStdout();
-    double ref = detail::EvalFormulaReference(text, refCode);
-    const std::string refOut = ::testing::internal::GetCapturedStdout();
-    ::testing::internal::CaptureStdout();
-    double v = detail::EvalFormulaUncached(text, code);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(code, refCode) << text;
-    EXPECT_EQ(Bits(v), Bits(ref)) << text;
-    EXPECT_EQ(out, refOut) << text;
-    return code == refCode && out == refOut;
+    o.bits = Bits(eval(text, o.code));
+    o.out = ::testing::internal::GetCapturedStdout();
+    return o;
+  };
+  auto expectSame = [&](const std::string& text) {
+    const Outcome ref = outcome(&detail::EvalFormulaReference, text);
+    bool same = true;
+    for (auto eval : {&detail::EvalFormulaUncached, &detail::EvalFormulaOnce}) {
+      const Outcome o = outcome(eval, text);
+      EXPECT_EQ(o.code, ref.code) << text;
+      EXPECT_EQ(o.bits, ref.bits) << text;
+      EXPECT_EQ(o.out, ref.out) << text;
+      same = same && o.code == ref.code && o.out == ref.out;
+    }
+    return same;
   };
   for (const Shape& sh : shapes) {
     std::string text;

@@ -1,7 +1,8 @@
 // Fuzz target for the formula evaluator: any text must give a status of 0, 1,
 // 2, 5 or 6 and a finite value, the cache and the folded tree must agree bit
 // for bit with the plain reductions of the table-driven parser and report a
-// stack overflow exactly when they do, and the value must format.
+// stack overflow exactly when they do, so must a new text evaluated while it
+// is parsed, and the value must format.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -71,10 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int ref = -1;
   double v4 = formula::detail::EvalFormulaReference(text, ref);
   const long w4 = Written();
+  int once = -1;
+  double v5 = formula::detail::EvalFormulaOnce(text, once);
+  const long w5 = Written();
   if (ref != plain || std::memcmp(&v3, &v4, sizeof v3) != 0) Fail("fast path differs from the reductions", text);
+  if (once != ref || std::memcmp(&v5, &v4, sizeof v5) != 0) Fail("evaluation while parsing differs", text);
   const long reported = w4 - w3;
-  if (w1 - w0 != reported || w2 - w1 != reported || w3 - w2 != reported)
+  if (w1 - w0 != reported || w2 - w1 != reported || w3 - w2 != reported || w5 - w4 != reported)
     Fail("stack overflow reported differently", text);
+  if (formula::detail::ParserInputTextOnePass(text) != formula::ParserInputText(text))
+    Fail("parser input differs", text);
 
   if (plain != 0 && plain != 1 && plain != 2 && plain != 5 && plain != 6) Fail("bad status", text);
   if (!std::isfinite(v3)) Fail("value not finite", text);
