@@ -24,16 +24,23 @@ NormalizedLine NormalizeScriptLine(std::string_view line) {
 NormalizedLine NormalizeScriptLine(std::string&& line) {
   NormalizedLine n;
   n.current = std::move(line);
-  size_t c = n.current.find("//");
-  if (c != std::string::npos) n.current.resize(c);
-  // Both forms in one pass.
-  n.kept.resize(n.current.size());
-  n.u.resize(n.current.size());
+  // The comment goes; both forms are built in the same pass.
+  const size_t len = n.current.size();
+  n.kept.resize(len);
+  n.u.resize(len);
+  const char* in = n.current.data();
+  char* kept = n.kept.data();
+  char* u = n.u.data();
   size_t k = 0;
-  for (char ch : n.current) {
+  for (size_t i = 0; i < len; ++i) {
+    const char ch = in[i];
+    if (ch == '/' && i + 1 < len && in[i + 1] == '/') {
+      n.current.resize(i);
+      break;
+    }
     if (ch == ' ') continue;
-    n.kept[k] = ch;
-    n.u[k++] = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
+    kept[k] = ch;
+    u[k++] = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
   }
   n.kept.resize(k);
   n.u.resize(k);

@@ -66,6 +66,13 @@ const WordIndex& Index() {
   return idx;
 }
 
+// Words are a few letters: compared in place, without a library call.
+bool SameChars(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Bit w set when word w occurs in the lower-cased field.
 std::uint64_t FindWords(const char* field, size_t len) {
   const WordIndex& idx = Index();
@@ -77,8 +84,7 @@ std::uint64_t FindWords(const char* field, size_t len) {
     for (int k = 0; k < idx.count[f]; ++k) {
       int w = idx.byFirst[f][k];
       size_t wl = idx.length[w];
-      if (p + wl <= len && std::memcmp(field + p, kWords[w], wl) == 0)
-        found |= std::uint64_t{1} << w;
+      if (p + wl <= len && SameChars(field + p, kWords[w], wl)) found |= std::uint64_t{1} << w;
     }
   }
   return found;
@@ -365,7 +371,9 @@ int FindLabelLine(int from, const std::string& name) {
   const int n = buffer.LineCount();
   if (from < 0) from = 0;
   int pos = 0;
-  std::string text;
+  // Kept from search to search: a loop's jump then reads its lines without
+  // allocating.
+  static std::string text;
   for (int line = 0; line < n; ++line) {
     buffer.ReadLine(line, text);
     const int len = static_cast<int>(text.size());
