@@ -1,6 +1,7 @@
 #include "platform/widgets.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,10 @@ void FormDialog::done(int r) {
   }
   QDialog::done(r);
 }
+
+QPoint PointerPos() { return QCursor::pos(); }
+
+void MovePointer(int x, int y) { QCursor::setPos(x, y); }
 
 QColor ToQColor(std::uint32_t rgb) {
   return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);

@@ -100,6 +100,10 @@ class KeyPressWatch : public QObject {
 // as on the original platform; other controls keep their Enter.
 void InstallButtonEnter(QObject* application);
 
+// The mouse pointer, in screen coordinates.
+QPoint PointerPos();
+void MovePointer(int x, int y);
+
 // Background colour of a widget, 0x00RRGGBB.
 void SetBackground(QWidget* w, std::uint32_t rgb);
 QColor ToQColor(std::uint32_t rgb);
