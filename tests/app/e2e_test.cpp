@@ -26,6 +26,7 @@
 #include "show/form1.h"
 #include "show/form8.h"
 #include "show/gaps.h"
+#include "show/form30.h"
 #include "show/otherforms.h"
 #include "show/pageengine.h"
 #include "show/pagetext.h"
