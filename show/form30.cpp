@@ -150,6 +150,9 @@ void TForm30::CleanUp() {
   Timer1->SetEnabled(false);
   StopSound();
   if (recorder_) recorder_->Cancel();
+  // The next opening makes its own; nothing holds the sound device meanwhile.
+  recorder_.reset();
+  player_.reset();
   if (!recorder.RecordingFile.empty()) std::remove(recorder.RecordingFile.c_str());
   EndMixer();
 }
