@@ -21,6 +21,7 @@
 
 #include "platform/files.h"
 #include "platform/wav.h"
+#include "support/little_endian.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -63,14 +64,8 @@ std::string ToneFile(double seconds) {
   return platform::WaveFileBytes(platform::kVoiceFormat, samples);
 }
 
-std::uint32_t Le32(const std::string& s, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-  return v;
-}
-std::uint16_t Le16(const std::string& s, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
-}
+using testsupport::Le16;
+using testsupport::Le32;
 
 class LiveSound : public ::testing::Test {
  protected:

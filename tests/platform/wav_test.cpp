@@ -10,20 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "support/little_endian.h"
+
 namespace {
 
 using platform::SampleType;
 using platform::VoiceConverter;
 using platform::WaveFormat;
 
-std::uint32_t Le32(const std::string& s, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-  return v;
-}
-std::uint16_t Le16(const std::string& s, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
-}
+using testsupport::Le16;
+using testsupport::Le32;
 
 template <typename T>
 std::string Raw(const std::vector<T>& samples) {

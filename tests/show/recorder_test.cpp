@@ -24,32 +24,15 @@
 #include "platform/system.h"
 #include "platform/widgets.h"
 #include "show/form30.h"
-#include "support/reset_modules.h"
+#include "support/form_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-class RecorderWindow : public ::testing::Test {
+class RecorderWindow : public testsupport::FormTest<show::TForm30> {
  protected:
-  void SetUp() override {
-    testsupport::ResetModules();
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    platform::SetDialogs(&dialogs_);
-  }
-  void TearDown() override {
-    form_.reset();
-    platform::SetDialogs(nullptr);
-    platform::SetScreen(std::nullopt);
-    testsupport::ResetModules();
-  }
-  // Created as at program start, shown as the modal showing does: its activation runs.
-  void Open() {
-    if (!form_) form_ = std::make_unique<show::TForm30>();
-    form_->show();
-    QApplication::processEvents();
-  }
   std::string Folder() const { return tmpdir_.DataHome() + "/korvana/QELDATA"; }
   std::string File() const { return Folder() + "/sound.wav"; }
   bool FileThere() const { return std::filesystem::exists(File()); }
@@ -70,9 +53,7 @@ class RecorderWindow : public ::testing::Test {
 
   testsupport::TempDir temp_;
   testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  platform::ScriptedDialogs dialogs_;
   platform::ScriptedSound sound_;
-  std::unique_ptr<show::TForm30> form_;
 };
 
 TEST_F(RecorderWindow, WindowIsSizedByItsQuitButtonAndScaledToTheScreen) {
