@@ -15,7 +15,9 @@ namespace platform {
 
 void FormDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  FormActivate();
+  // A window restored from the task bar is shown again by the window system
+  // (spontaneous); that is no new showing of the form.
+  if (!e->spontaneous()) FormActivate();
 }
 
 void FormDialog::done(int r) {

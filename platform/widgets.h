@@ -37,8 +37,9 @@ class ImageBox : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
 };
 
-// A modal form: FormActivate runs each time it is shown, FormClose once
-// whenever it closes (by a button, by Escape or from outside).
+// A modal form: FormActivate runs each time the program shows it (not when
+// it is restored after being minimised), FormClose once whenever it closes
+// (by a button, by Escape or from outside).
 class FormDialog : public QDialog {
  public:
   using QDialog::QDialog;

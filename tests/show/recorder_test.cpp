@@ -123,6 +123,22 @@ TEST_F(RecorderWindow, RecordCountSecondsThenPlayAndStop) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// Minimised and restored is no new opening: the recording goes on.
+TEST_F(RecorderWindow, ARecordingSurvivesTheWindowBeingMinimised) {
+  Open();
+  form_->Button1->click();
+  form_->Timer1->Fire();
+  form_->showMinimized();
+  QApplication::processEvents();
+  form_->showNormal();
+  QApplication::processEvents();
+  EXPECT_TRUE(form_->Timer1->Enabled());
+  EXPECT_EQ(Counter(), "1");
+  form_->Button2->click();
+  EXPECT_EQ(sound_.log, (Log{"stop", "record", "stop", "save " + File(), "play " + File()}));
+  EXPECT_TRUE(FileThere());
+}
+
 TEST_F(RecorderWindow, RecTwiceAsksForPlayAndKeepsTheRecording) {
   Open();
   form_->Button1->click();
