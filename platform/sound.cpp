@@ -204,12 +204,6 @@ std::unique_ptr<SoundRecorder> NewQtSoundRecorder(const std::string& input) {
 
 std::unique_ptr<SoundPlayer> NewQtSoundPlayer() { return std::make_unique<QtSoundPlayer>(); }
 
-std::vector<std::string> AudioInputs() {
-  std::vector<std::string> ids;
-  for (const QAudioDevice& d : QMediaDevices::audioInputs()) ids.push_back(d.id().toStdString());
-  return ids;
-}
-
 std::unique_ptr<SoundRecorder> NewSoundRecorder() {
   if (g_scripted) return std::make_unique<ScriptedRecorder>(g_scripted);
   return NewQtSoundRecorder();

@@ -43,8 +43,6 @@ class SoundPlayer {
 std::unique_ptr<SoundRecorder> NewQtSoundRecorder(const std::string& input = {});
 // Plays through the default audio output.
 std::unique_ptr<SoundPlayer> NewQtSoundPlayer();
-// Ids of the audio inputs there are.
-std::vector<std::string> AudioInputs();
 
 // The Qt ones unless a test installed others.
 std::unique_ptr<SoundRecorder> NewSoundRecorder();

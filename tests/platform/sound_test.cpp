@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMediaDevices>
 #include <QProcess>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -51,8 +52,9 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 void Pump(int ms) { PumpUntil([] { return false; }, ms); }
 
 bool Listed(const std::string& input) {
-  const std::vector<std::string> inputs = platform::AudioInputs();
-  return std::find(inputs.begin(), inputs.end(), input) != inputs.end();
+  for (const QAudioDevice& d : QMediaDevices::audioInputs())
+    if (d.id().toStdString() == input) return true;
+  return false;
 }
 
 // A tone of the voice format: 440 Hz, a quarter of full scale.
