@@ -37,7 +37,7 @@ class RecorderWindow : public testsupport::FormTest<show::TForm30> {
   std::string File() const { return Folder() + "/sound.wav"; }
   bool FileThere() const { return std::filesystem::exists(File()); }
   std::string Counter() const { return form_->Panel2->text().toStdString(); }
-  // Where the Part's placed boxes go: the middle of the window.
+  // Where the recorder's boxes go: the middle of the window.
   std::string Middle() const {
     const QRect f = form_->frameGeometry();
     return std::to_string(f.x() + f.width() / 2) + "," + std::to_string(f.y() + f.height() / 2);
@@ -170,8 +170,8 @@ TEST_F(RecorderWindow, PlayOnAFreshWindowAsksForRec) {
   EXPECT_FALSE(FileThere());
 }
 
-// No input, or one that would not open: a message where the Part puts its
-// messages, no counter, no file; Play/Stop then asks for Rec.
+// No input, or one that would not open: a message where the other boxes go,
+// no counter, no file; Play/Stop then asks for Rec.
 TEST_F(RecorderWindow, ARecordingThatCannotStartSaysSoAndLeavesNoFile) {
   struct Case {
     platform::RecordStart result;
@@ -263,8 +263,8 @@ TEST_F(RecorderWindow, TheRecordingIsDeletedOnOpeningAndOnEveryWayOut) {
   EXPECT_FALSE(show::recorder.RecorderPlaying);
 }
 
-// The Part ends the volume mixer's process; here only a mixer this program
-// started ends, the user's own stays.
+// Opening and closing end the volume mixer, but only one this program
+// started; the user's own stays.
 TEST_F(RecorderWindow, OnlyAMixerThisProgramStartedIsEnded) {
   env::paths.MixerProgram = "sleep";
   const long long ours = platform::StartProgram("sleep", {"30"});
