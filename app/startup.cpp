@@ -12,6 +12,7 @@
 #include "script/hostwindow.h"
 #include "show/form1.h"
 #include "show/form8.h"
+#include "show/form30.h"
 #include "show/otherforms.h"
 
 namespace app {

@@ -76,6 +76,16 @@ class QtDialogs : public Dialogs {
     ExecModal(box);
   }
 
+  void MessageAt(const std::string& text, int x, int y) override {
+    QMessageBox box(ModalOwner());
+    box.setWindowTitle(Title({}));
+    box.setText(MessageText(text));
+    box.setStandardButtons(QMessageBox::Ok);
+    // A moved box keeps its place instead of centring over its owner.
+    box.move(x, y);
+    ExecModal(box);
+  }
+
   bool Question(const std::string& text) override {
     QMessageBox box(ModalOwner());
     box.setWindowTitle(QStringLiteral("Frage"));
@@ -182,6 +192,8 @@ bool StartsWithKeyMark(const std::string& a) {
 
 void SetScriptForms(ScriptForms* forms) { g_scriptForms = forms; }
 
+void Dialogs::MessageAt(const std::string& text, int, int) { Message(text); }
+
 std::vector<std::string> Dialogs::DataEntry(const DataEntryRequest& request) {
   if (g_scriptForms) return g_scriptForms->DataEntry(request);
   return request.cells;
@@ -269,6 +281,10 @@ std::optional<std::string> ScriptedDialogs::Next() {
 
 void ScriptedDialogs::Message(const std::string& text, const std::string& caption, MessageIcon) {
   shown.push_back({"message", text, caption, {}});
+}
+
+void ScriptedDialogs::MessageAt(const std::string& text, int x, int y) {
+  shown.push_back({"message", text, {}, std::to_string(x) + "," + std::to_string(y)});
 }
 
 bool ScriptedDialogs::Question(const std::string& text) {

@@ -52,6 +52,8 @@ class Dialogs {
   // Plain message box; a CR in the text is a line break.
   virtual void Message(const std::string& text, const std::string& caption = {},
                        MessageIcon icon = MessageIcon::None) = 0;
+  // Plain message box with its top-left corner at the screen point (x, y).
+  virtual void MessageAt(const std::string& text, int x, int y);
   // Caption "Frage", buttons Yes and No; true for Yes.
   virtual bool Question(const std::string& text) = 0;
   // One-line input box; cancel returns the preset.
@@ -116,7 +118,8 @@ inline std::function<void(QWidget&)> ModalWindowHook;
 // What a ScriptedDialogs was asked, in order.
 struct ShownDialog {
   // "message", "question", "input", "open", "save", "printer", "popup",
-  // "dataentry" (preset: the cells joined by "|"), "select" (preset: the count), "notice"
+  // "dataentry" (preset: the cells joined by "|"), "select" (preset: the count), "notice";
+  // a message placed by MessageAt has its point as preset, "x,y"
   std::string kind;
   std::string text;  // message text, question text, input prompt, dialog title
   std::string caption;
@@ -140,6 +143,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<ShownDialog> shown;
 
   void Message(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  void MessageAt(const std::string& text, int x, int y) override;
   bool Question(const std::string& text) override;
   std::string InputBox(const std::string& caption, const std::string& prompt,
                        const std::string& preset) override;

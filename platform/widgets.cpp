@@ -1,6 +1,7 @@
 #include "platform/widgets.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +15,9 @@ namespace platform {
 
 void FormDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  FormActivate();
+  // A window restored from the task bar is shown again by the window system
+  // (spontaneous); that is no new showing of the form.
+  if (!e->spontaneous()) FormActivate();
 }
 
 void FormDialog::done(int r) {
@@ -25,6 +28,10 @@ void FormDialog::done(int r) {
   }
   QDialog::done(r);
 }
+
+QPoint PointerPos() { return QCursor::pos(); }
+
+void MovePointer(int x, int y) { QCursor::setPos(x, y); }
 
 QColor ToQColor(std::uint32_t rgb) {
   return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);

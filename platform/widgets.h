@@ -37,8 +37,9 @@ class ImageBox : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
 };
 
-// A modal form: FormActivate runs each time it is shown, FormClose once
-// whenever it closes (by a button, by Escape or from outside).
+// A modal form: FormActivate runs each time the program shows it (not when
+// it is restored after being minimised), FormClose once whenever it closes
+// (by a button, by Escape or from outside).
 class FormDialog : public QDialog {
  public:
   using QDialog::QDialog;
@@ -99,6 +100,10 @@ class KeyPressWatch : public QObject {
 // Enter and the keypad Enter click the focused push button, in every window,
 // as on the original platform; other controls keep their Enter.
 void InstallButtonEnter(QObject* application);
+
+// The mouse pointer, in screen coordinates.
+QPoint PointerPos();
+void MovePointer(int x, int y);
 
 // Background colour of a widget, 0x00RRGGBB.
 void SetBackground(QWidget* w, std::uint32_t rgb);

@@ -17,7 +17,7 @@
 #include "show/archive.h"
 #include "show/form1.h"
 #include "show/form8.h"
-#include "show/otherforms.h"
+#include "show/form30.h"
 #include "show/pageengine.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"

@@ -1,17 +1,9 @@
 #pragma once
-// Windows of the show player that are created at start and filled in by
-// their own modules: the voice recorder and the hidden test-protocol window.
+// The hidden test-protocol window, created at start and filled in by its
+// own module.
 #include <QWidget>
 
 namespace show {
-
-class TForm30 : public QWidget {
- public:
-  explicit TForm30(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("Form30"));
-    setWindowTitle(QStringLiteral("Recorder"));
-  }
-};
 
 class TForm3 : public QWidget {
  public:
@@ -20,7 +12,6 @@ class TForm3 : public QWidget {
   }
 };
 
-inline TForm30* Form30 = nullptr;
 inline TForm3* Form3 = nullptr;
 
 }  // namespace show

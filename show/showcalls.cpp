@@ -9,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "script/store.h"
 #include "show/form1.h"
-#include "show/otherforms.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
@@ -21,10 +20,6 @@ void StopMedia() {}
 bool MediaPlaying() { return false; }
 
 // Page texts and info blocks: show/pagetext.cpp.
-
-void ShowRecorder() {
-  if (Form30) platform::ExecModalWindow(Form30);
-}
 
 // Until the key table is built: Escape ends a picture show and returns to
 // the start screen.

@@ -17,9 +17,6 @@ bool MediaPlaying();
 void ShowPagePicture();
 void ShowPanelPicture();
 
-// [V]: the voice recorder, shown modally.
-void ShowRecorder();
-
 // End of a show: results (shows with tests), reset, the unpacked show
 // folder emptied and removed, and the program ends at once.
 // closePageText is false when paging back ends the show.

@@ -17,6 +17,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 #include "script/forms.h"
 #include "script/graphic.h"
@@ -26,6 +27,7 @@
 #include "show/form1.h"
 #include "show/form8.h"
 #include "show/gaps.h"
+#include "show/form30.h"
 #include "show/otherforms.h"
 #include "show/pageengine.h"
 #include "show/pagetext.h"
@@ -281,6 +283,45 @@ TEST_F(EndToEnd, CalculatorHandsItsValueToAPlusTaskField) {
 
   Click(f.Button2);  // "Bewerten"
   EXPECT_EQ(dialogs.Messages().back(), "Richtige Antworten: 1 von 1");
+}
+
+// [V] during a show: the recorder opens in front, records, plays and
+// closes with Quit; the show goes on where it was.
+TEST_F(EndToEnd, VOpensTheRecorderFromARunningShow) {
+  WriteHarbourShow();
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  show::TForm1& f = *show::Form1;
+  ASSERT_EQ(StartShow(f), 4);
+  Click(f.Label4);  // [>] to the harbour picture
+  platform::ScriptedSound sound;
+  show::TForm30& rec = *show::Form30;
+  std::vector<std::string> counter;
+  bool played = false;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (!rec.isVisible()) return;
+    driver.stop();
+    EXPECT_EQ(QApplication::activeModalWidget(), &rec);
+    Click(rec.Button1);  // Rec
+    rec.Timer1->Fire();
+    counter.push_back(rec.Panel2->text().toStdString());
+    Click(rec.Button2);  // Play/Stop
+    counter.push_back(rec.Panel2->text().toStdString());
+    played = sound.playing && std::filesystem::exists(show::recorder.RecordingFile);
+    Click(rec.Button3);  // Quit
+  });
+  driver.start(20);
+  Click(f.Label7);  // [V]
+  driver.stop();
+  EXPECT_EQ(counter, (std::vector<std::string>{"1", "0"}));
+  EXPECT_TRUE(played);
+  EXPECT_FALSE(rec.isVisible());
+  EXPECT_FALSE(sound.playing);
+  EXPECT_FALSE(std::filesystem::exists(show::recorder.RecordingFile));
+  EXPECT_EQ(show::recorder.RecordingFile, tmpdir.DataHome() + "/korvana/QELDATA/sound.wav");
+  EXPECT_TRUE(show::ShowActive);
+  EXPECT_EQ(f.Label11->text(), "2/3");
+  EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 }  // namespace

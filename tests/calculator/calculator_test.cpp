@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/system.h"
+#include "support/form_fixture.h"
 #include "support/reset_modules.h"
 #include "support/temp_dir.h"
 
@@ -37,25 +38,11 @@ using Lines = std::vector<std::string>;
 
 double Var(char c) { return vars.NumVars[VarIndex(c)]; }
 
-class CalculatorWindow : public ::testing::Test {
+class CalculatorWindow : public testsupport::FormTest<calculator::TForm13> {
  protected:
   void SetUp() override {
-    testsupport::ResetModules();
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
-    platform::SetDialogs(&dialogs_);
+    FormTest::SetUp();
     Open();
-  }
-  void TearDown() override {
-    form_.reset();
-    platform::SetDialogs(nullptr);
-    platform::SetScreen(std::nullopt);
-    testsupport::ResetModules();
-  }
-  // Shows the window as the modal showing does: its activation runs.
-  void Open() {
-    if (!form_) form_ = std::make_unique<calculator::TForm13>();
-    form_->show();
-    QApplication::processEvents();
   }
   // A key as the keyboard sends it to the input line; the line's text after it.
   std::string Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -75,8 +62,6 @@ class CalculatorWindow : public ::testing::Test {
     form_->SetText(line);
     return Press(Qt::Key_Return);
   }
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<calculator::TForm13> form_;
 };
 
 TEST_F(CalculatorWindow, EnterComputesFormulasAssignmentsAndCommands) {

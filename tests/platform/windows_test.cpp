@@ -104,6 +104,24 @@ TEST_F(MainWindow, AMessageBoxOpensInFrontOfTheMainWindowWithTheFocus) {
   EXPECT_TRUE(OnTop(main_));
 }
 
+TEST_F(MainWindow, APlacedMessageBoxHasItsTopLeftCornerAtItsPoint) {
+  bool checked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll.stop();
+    EXPECT_EQ(box->frameGeometry().topLeft(), QPoint(150, 120));
+    EXPECT_EQ(box->text(), "Zuerst REC dr\u00fccken !");
+    EXPECT_EQ(box->parentWidget(), &main_);
+    checked = true;
+    box->accept();
+  });
+  poll.start(10);
+  platform::dialogs().MessageAt("Zuerst REC dr\xFC" "cken !", 150, 120);
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(MainWindow, AWindowWithoutParentIsShownModallyInFrontUntilItIsClosed) {
   QWidget recorder(nullptr, Qt::Window);
   bool seen = false;

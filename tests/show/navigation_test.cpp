@@ -15,7 +15,7 @@
 #include "show/archive.h"
 #include "show/form1.h"
 #include "show/form8.h"
-#include "show/otherforms.h"
+#include "show/form30.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"
 #include "show/showlist.h"

@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "script/store.h"
+#include "show/form30.h"
 
 namespace testsupport {
 
@@ -17,6 +18,7 @@ void ResetModules() {
   script::ResetScriptState();
   calculator::ResetCalculatorState();
   // Modules above script/ join here.
+  show::recorder = {};
 }
 
 }  // namespace testsupport

@@ -5,7 +5,8 @@
 
 namespace testsupport {
 
-// formula, platform (key latch, random generator), environment, script.
+// formula, platform (key latch, random generator), environment, script,
+// calculator, the show's recorder.
 // A module that gets state of its own adds its reset at the end of
 // ResetModules. formula's own tests, built without Qt, call
 // formula::ResetFormulaState, which this calls first.
