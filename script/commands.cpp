@@ -1,6 +1,7 @@
 #include "script/commands.h"
 
 #include "script/commands/coordcmds.h"
+#include "script/commands/datalistcmds.h"
 #include "script/dispatch.h"
 #include "script/commands/linecmds.h"
 #include "script/commands/numbercmds.h"
@@ -17,6 +18,7 @@ void RegisterBuiltinCommands() {
   RegisterPolylineCommands();
   RegisterPointCommands();
   RegisterLineCommands();
+  RegisterDataListCommands();
   // A listed word without a body is accepted and does nothing.
 }
 

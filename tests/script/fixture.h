@@ -43,6 +43,14 @@ class ScriptFixture : public ::testing::Test {
     buffer.SetCaretLine(0);
   }
   std::vector<std::string> Lines() const { return buffer.Lines(); }
+  // Executes text as F1 does (no run); the lines it wrote below it.
+  std::vector<std::string> Exec(const std::string& text) {
+    SetLines({text});
+    script::ExecuteLine(0, text);
+    std::vector<std::string> lines = Lines();
+    lines.erase(lines.begin());
+    return lines;
+  }
   std::string Line(int i) const { return buffer.Line(i); }
   double Var(char c) const { return formula::vars.NumVars[formula::VarIndex(c)]; }
   void SetVar(char c, double v) { formula::vars.NumVars[formula::VarIndex(c)] = v; }
