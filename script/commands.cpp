@@ -1,5 +1,6 @@
 #include "script/commands.h"
 
+#include "script/commands/complexcmds.h"
 #include "script/commands/coordcmds.h"
 #include "script/commands/datalistcmds.h"
 #include "script/dispatch.h"
@@ -19,6 +20,7 @@ void RegisterBuiltinCommands() {
   RegisterPointCommands();
   RegisterLineCommands();
   RegisterDataListCommands();
+  RegisterComplexCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
