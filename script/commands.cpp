@@ -9,6 +9,7 @@
 #include "script/commands/pointcmds.h"
 #include "script/commands/polycmds.h"
 #include "script/commands/textcmds.h"
+#include "script/commands/vectorcmds.h"
 
 namespace script {
 
@@ -21,6 +22,7 @@ void RegisterBuiltinCommands() {
   RegisterLineCommands();
   RegisterDataListCommands();
   RegisterComplexCommands();
+  RegisterVectorCommands();
   // A listed word without a body is accepted and does nothing.
 }
 

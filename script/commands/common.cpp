@@ -77,7 +77,13 @@ int PointArgs(const std::string& args, std::initializer_list<int> variableParts)
   return PointArgsIn(args, variableParts, false);
 }
 
-int SpacePointArgs(const std::string& args) { return PointArgsIn(args, {}, true); }
+int SpacePointArgs(const std::string& args, std::initializer_list<int> variableParts) {
+  return PointArgsIn(args, variableParts, true);
+}
+
+int ModePointArgs(const std::string& args, std::initializer_list<int> variableParts) {
+  return PointArgsIn(args, variableParts, store.Point3DMode);
+}
 
 bool Finite(std::initializer_list<double> values) {
   for (double v : values)

@@ -61,7 +61,9 @@ int NumbersOfParts(int from, int to);
 // ArgValue, a part led by a letter giving its point's x and y. The count.
 int PointArgs(const std::string& args, std::initializer_list<int> variableParts = {});
 // The same with the space points (x, y and z).
-int SpacePointArgs(const std::string& args);
+int SpacePointArgs(const std::string& args, std::initializer_list<int> variableParts = {});
+// Space points while Point3DMode is set, plane points otherwise.
+int ModePointArgs(const std::string& args, std::initializer_list<int> variableParts = {});
 
 // All finite: a computation that overflowed or divided by zero is a fault.
 bool Finite(std::initializer_list<double> values);
