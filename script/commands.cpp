@@ -6,6 +6,7 @@
 #include "script/dispatch.h"
 #include "script/commands/linecmds.h"
 #include "script/commands/numbercmds.h"
+#include "script/commands/planecmds.h"
 #include "script/commands/pointcmds.h"
 #include "script/commands/polycmds.h"
 #include "script/commands/textcmds.h"
@@ -23,6 +24,7 @@ void RegisterBuiltinCommands() {
   RegisterDataListCommands();
   RegisterComplexCommands();
   RegisterVectorCommands();
+  RegisterPlaneCommands();
   // A listed word without a body is accepted and does nothing.
 }
 

@@ -21,13 +21,7 @@ namespace {
 
 using namespace cmd;
 
-const double* V() { return store.ArgValue; }
-
-// Vector i (from 1) of the argument values, of dims components.
-Vector3 Arg(int i, int dims) {
-  const double* v = V() + dims * (i - 1);
-  return {v[1], v[2], dims == 3 ? v[3] : 0};
-}
+Vector3 Arg(int i, int dims) { return ArgVector(i, dims); }
 
 // 2 or 3 by the count of values, 0 for any other count.
 int DimsOf(int count, int plane, int space) { return count == plane ? 2 : count == space ? 3 : 0; }
@@ -207,6 +201,11 @@ void Vol(const std::string& args, int line) {
 }
 
 }  // namespace
+
+Vector3 ArgVector(int i, int dims) {
+  const double* v = store.ArgValue + dims * (i - 1);
+  return {v[1], v[2], dims == 3 ? v[3] : 0};
+}
 
 Vector3 Cross(Vector3 a, Vector3 b) {
   return {a.y * b.z - a.z * b.y, -(a.x * b.z - a.z * b.x), a.x * b.y - a.y * b.x};

@@ -13,6 +13,10 @@ struct Vector3 {
   double z = 0;
 };
 
+// Vector i (from 1) of the argument values in ArgValue, of dims components
+// (z = 0 in the plane).
+Vector3 ArgVector(int i, int dims);
+
 Vector3 Cross(Vector3 a, Vector3 b);
 double Dot(Vector3 a, Vector3 b);
 double Length(Vector3 a);

@@ -123,4 +123,23 @@ TEST_F(TermCommandsTest, DeepTermsFailInsteadOfExhaustingTheStack) {
             std::vector<std::string>{"    = Z(3.00,4.00)"});
 }
 
+TEST_F(TermCommandsTest, EquationsGoToTheTextVariablesOnlyInARun) {
+  Run({"setfun2(x)", "A(2,0,0)", "B(0,2,0)", "C(0,0,2)", "veg(A,B,C)", "end."});
+  EXPECT_EQ(formula::vars.Funtex1, "1.00 * x + 1.00 * y + 1.00 * z  =  2.00");
+  EXPECT_EQ(script::store.Funtex2, "x");
+  Run({"A(1,2,3)", "B(2,3,5)", "vgg(A,B)", "end."});
+  EXPECT_EQ(formula::vars.Funtex1, "-1.00 * x + 1.00 * y + 0.00 * z  =  1.00");
+  EXPECT_EQ(script::store.Funtex2, "-1.00 * x + -1.00 * y + 1.00 * z  =  0.00");
+  // By hand they stay; without the space mode VGG and VEG do nothing.
+  formula::vars.Funtex1 = "x^2";
+  script::store.Point3DMode = true;
+  EXPECT_EQ(Exec("VEG(A,B,C)").size(), 3u);
+  EXPECT_EQ(Exec("VNG(A,B)").size(), 3u);
+  EXPECT_EQ(formula::vars.Funtex1, "x^2");
+  script::store.Point3DMode = false;
+  EXPECT_TRUE(Exec("VGG(A,B)").empty());
+  EXPECT_TRUE(Exec("VEG(A,B,C)").empty());
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 }  // namespace
