@@ -1,6 +1,7 @@
 #include "script/commands.h"
 
 #include "script/commands/complexcmds.h"
+#include "script/commands/constructcmds.h"
 #include "script/commands/coordcmds.h"
 #include "script/commands/datalistcmds.h"
 #include "script/dispatch.h"
@@ -25,6 +26,7 @@ void RegisterBuiltinCommands() {
   RegisterComplexCommands();
   RegisterVectorCommands();
   RegisterPlaneCommands();
+  RegisterConstructionCommands();
   // A listed word without a body is accepted and does nothing.
 }
 
