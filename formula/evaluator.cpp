@@ -110,8 +110,10 @@ struct StageBuf {
 };
 
 // Blanks removed, ASCII upper case, "PI" (and a stray placeholder, as the
-// marked replacement does) turned into PiText.
-void StageUpperPi(std::string_view in, StageBuf& out) {
+// marked replacement does) turned into PiText. Out takes a character or a
+// text (Put) and answers false once it is full.
+template <class Out>
+void StageUpperPi(std::string_view in, Out& out) {
   bool pendingP = false;
   for (char ch : in) {
     if (ch == ' ') continue;
@@ -172,6 +174,70 @@ int PrepareInput(std::string_view text, char* dst) {
   return n;
 }
 
+// The same in one pass, stopping when the parser input is full: what the
+// evaluator does with every new text. The stages above stay as the
+// yardstick the tests and the fuzzer compare this with.
+class InputWriter {
+ public:
+  explicit InputWriter(char* dst) : dst_(dst) {}
+
+  void Run(std::string_view in) {
+    StageUpperPi(in, *this);
+    if (pendingParen_ && n_ < kMaxFormulaLength) Final('(');
+  }
+
+  int Length() const { return n_; }
+
+  // The first stage's output: "(-" and "(+" rewritten; false once the
+  // input is full.
+  bool Put(char ch) {
+    if (pendingParen_) {
+      pendingParen_ = false;
+      if (ch == '-' || ch == '+') return Final(ch == '-' ? "((0-1)*" : "((0+1)*", 7);
+      if (!Final('(')) return false;
+    }
+    if (ch == '(') {
+      pendingParen_ = true;
+      return true;
+    }
+    return Final(ch);
+  }
+  bool Put(const char* s, int len) {
+    for (int i = 0; i < len; ++i)
+      if (!Put(s[i])) return false;
+    return true;
+  }
+
+ private:
+
+  // A leading "-" as "(-1)*", a leading "+" dropped; the first 159 kept.
+  bool Final(char ch) {
+    if (atStart_) {
+      atStart_ = false;
+      if (ch == '-') return Final("(-1)*", 5);
+      if (ch == '+') return true;
+    }
+    if (n_ < kMaxFormulaLength) dst_[n_++] = ch;
+    return n_ < kMaxFormulaLength;
+  }
+  bool Final(const char* s, int len) {
+    for (int i = 0; i < len; ++i)
+      if (!Final(s[i])) return false;
+    return true;
+  }
+
+  char* dst_;
+  int n_ = 0;
+  bool atStart_ = true;
+  bool pendingParen_ = false;
+};
+
+int PrepareInputFused(std::string_view text, char* dst) {
+  InputWriter w(dst);
+  w.Run(text);
+  return w.Length();
+}
+
 }  // namespace
 
 std::string ParserInputText(std::string_view text) {
@@ -206,6 +272,21 @@ constexpr FnName kFnNames[kFnCount] = {
     {"LN", 2},   {"ROUND", 5}, {"SIN", 3}, {"SQRT", 4}, {"SQR", 3},   {"TRUNC", 5},
 };
 
+// The names by first letter, each group in the order above.
+struct FnGroup {
+  uint8_t count = 0;
+  uint8_t fn[4] = {};
+};
+constexpr std::array<FnGroup, 26> MakeFnByLetter() {
+  std::array<FnGroup, 26> g{};
+  for (int f = 0; f < kFnCount; ++f) {
+    FnGroup& e = g[size_t(kFnNames[f].name[0] - 'A')];
+    e.fn[e.count++] = uint8_t(f);
+  }
+  return g;
+}
+constexpr std::array<FnGroup, 26> kFnByLetter = MakeFnByLetter();
+
 struct Token {
   Tok kind = kEol;
   uint8_t index = 0;  // function or variable index
@@ -223,6 +304,33 @@ locale_t CLocale() {
 // Converts a decimal literal; false when it does not convert or lies beyond
 // the double range. A literal below the smallest double reads as 0.
 bool ConvertNumber(const char* s, int len, double& out) {
+  // Up to 15 digits and no exponent: the digits as an integer are exact, and
+  // one division by an exact power of ten rounds as the full conversion does.
+  static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (len <= 16) {
+    uint64_t m = 0;
+    int digits = 0, scale = -1;
+    bool plain = true;
+    for (int i = 0; i < len; ++i) {
+      char c = s[i];
+      if (IsDigit(c)) {
+        m = m * 10 + uint64_t(c - '0');
+        ++digits;
+        if (scale >= 0) ++scale;
+      } else if (c == '.' && scale < 0) {
+        scale = 0;
+      } else {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && digits > 0 && digits <= 15) {
+      double v = double(m);
+      out = scale > 0 ? v / kTens[scale] : v;
+      return true;
+    }
+  }
   char buf[kMaxFormulaLength + 2];
   int n = 0;
   if (s[0] == '.') buf[n++] = '0';
@@ -243,17 +351,33 @@ bool ConvertNumber(const char* s, int len, double& out) {
   return true;
 }
 
+// The current token lies in the lexer's own fields: parsers read them in
+// place instead of copying a token around.
 struct Lexer {
   const char* p;
   const char* end;
   bool varUsed = false;
+  Tok kind = kEol;
+  uint8_t index = 0;  // function or variable index
+  double value = 0;
+  bool badNumber = false;
 
-  Token Next() {
+  Lexer(const char* begin, const char* stop) : p(begin), end(stop) {}
+
+  Token Current() const {
     Token t;
+    t.kind = kind;
+    t.index = index;
+    t.value = value;
+    t.badNumber = badNumber;
+    return t;
+  }
+
+  void Next() {
     while (p < end && *p == ' ') ++p;
     if (p >= end) {
-      t.kind = kEol;
-      return t;
+      kind = kEol;
+      return;
     }
     char c = *p;
     if (IsDigit(c) || c == '.') {
@@ -265,8 +389,8 @@ struct Lexer {
         ++q;
       }
       if (q - s == 1 && *s == '.') {
-        t.kind = kBad;
-        return t;
+        kind = kBad;
+        return;
       }
       if (q < end && *q == 'E') {
         ++q;
@@ -274,43 +398,50 @@ struct Lexer {
         for (int k = 0; k < 3 && q < end && IsDigit(*q); ++k) ++q;
       }
       p = q;
-      t.kind = kNum;
-      if (!ConvertNumber(s, int(q - s), t.value)) {
-        t.value = 0;
-        t.badNumber = true;
-      }
-      return t;
+      kind = kNum;
+      badNumber = !ConvertNumber(s, int(q - s), value);
+      if (badNumber) value = 0;
+      return;
     }
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-      size_t left = size_t(end - p);
-      for (int f = 0; f < kFnCount; ++f) {
-        const FnName& fn = kFnNames[f];
-        if (fn.name[0] == c && left >= fn.len && std::memcmp(p + 1, fn.name + 1, fn.len - 1u) == 0) {
+    if (c >= 'A' && c <= 'Z') {
+      const FnGroup& g = kFnByLetter[c - 'A'];
+      for (int k = 0; k < g.count; ++k) {
+        const FnName& fn = kFnNames[g.fn[k]];
+        if (end - p >= fn.len && SameRest(fn)) {
           p += fn.len;
-          t.kind = kFunc;
-          t.index = uint8_t(f);
-          return t;
+          kind = kFunc;
+          index = g.fn[k];
+          return;
         }
       }
-      t.kind = kVar;
-      t.index = uint8_t(VarIndex(c));
+    }
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      kind = kVar;
+      index = uint8_t(VarIndex(c));
       varUsed = true;
       ++p;
-      return t;
+      return;
     }
     ++p;
     switch (c) {
-      case '+': t.kind = kPlus; break;
-      case '-': t.kind = kMinus; break;
-      case '*': t.kind = kTimes; break;
-      case '/': t.kind = kDivide; break;
-      case '^': t.kind = kPower; break;
-      case ':': t.kind = kColon; break;
-      case '(': t.kind = kLParen; break;
-      case ')': t.kind = kRParen; break;
-      default: t.kind = kBad; break;
+      case '+': kind = kPlus; break;
+      case '-': kind = kMinus; break;
+      case '*': kind = kTimes; break;
+      case '/': kind = kDivide; break;
+      case '^': kind = kPower; break;
+      case ':': kind = kColon; break;
+      case '(': kind = kLParen; break;
+      case ')': kind = kRParen; break;
+      default: kind = kBad; break;
     }
-    return t;
+  }
+
+ private:
+  // The name's letters after the first one follow at p.
+  bool SameRest(const FnName& fn) const {
+    for (int i = 1; i < fn.len; ++i)
+      if (p[i] != fn.name[i]) return false;
+    return true;
   }
 };
 
@@ -472,18 +603,25 @@ struct CNode {
   uint8_t v1, v2;  // variable operands
 };
 
-struct Program {
+// The reductions of the table-driven parser, for the plain evaluation.
+struct Postfix {
   bool syntaxError = false;
   bool stackOverflow = false;
   bool varUsed = false;
-  bool mathError = false;  // known before running: a number that does not convert, a failing constant part
+  bool mathError = false;  // a number that does not convert
   uint16_t size = 0;
-  Instr code[kMaxCode];  // postfix program of the reductions
+  Instr code[kMaxCode];
+};
+
+// What the cache keeps of a text: the tree and how a run of it ends.
+struct Program {
+  bool syntaxError = false;
+  bool stackOverflow = false;
   uint8_t okCode = kValid;
   CNode tree[kMaxCode];  // tree[0] is the root; a failing node after a syntax or constant math error
 };
 
-void Compile(std::string_view text, Program& prog) {
+void Compile(std::string_view text, Postfix& prog) {
   char input[kMaxFormulaLength];
   int len = PrepareInput(text, input);
   prog.syntaxError = prog.stackOverflow = prog.varUsed = prog.mathError = false;
@@ -493,7 +631,8 @@ void Compile(std::string_view text, Program& prog) {
   uint8_t stack[kParserStackSize];
   int top = 0;
   stack[top++] = 0;
-  Token look = lex.Next();
+  lex.Next();
+  Token look = lex.Current();
 
   auto emit = [&](uint8_t op, uint8_t arg, double num) {
     if (prog.size < kMaxCode) prog.code[prog.size++] = Instr{op, arg, num};
@@ -517,7 +656,8 @@ void Compile(std::string_view text, Program& prog) {
       }
       held[top] = look;
       stack[top++] = uint8_t(a - 1);
-      look = lex.Next();
+      lex.Next();
+      look = lex.Current();
       continue;
     }
     int rule = -a;
@@ -711,7 +851,7 @@ inline double ReadVar(uint8_t index, bool& err) { return Finite(vars.NumVars[ind
 
 // The postfix program as the parser reduced it, one step per reduction. A
 // math error does not stop the run; the value carried on does not matter.
-double RunReductions(const Program& prog, int& code) {
+double RunReductions(const Postfix& prog, int& code) {
   if (prog.syntaxError) {
     if (prog.stackOverflow) ReportStackOverflow();
     code = kSyntaxError;
@@ -892,45 +1032,45 @@ inline double RunTree(const Program& prog, int& code) {
   return std::fabs(v) < kSnap ? 0.0 : v;
 }
 
-// Builds the tree from the postfix program of the reductions: constant parts
-// are computed once (a failing one makes the whole formula a math error, as it
-// would be at every run) and operands that are constants or variables are
-// folded into their operator. Values and statuses stay bit for bit those of
-// the postfix program: the same operations run on the same operands, and the
-// error flag does not depend on the order in which parts fail.
-class Optimizer {
+// Builds the tree as the parser reduces: constant parts are computed once (a
+// failing one makes the whole formula a math error, as it would be at every
+// run) and operands that are constants or variables are folded into their
+// operator. Values and statuses stay bit for bit those of the postfix program
+// of the table-driven parser: the same operations run on the same operands,
+// and the error flag does not depend on the order in which parts fail.
+class TreeBuilder {
  public:
-  explicit Optimizer(Program& prog) : prog_(prog) {}
+  using Value = int;  // index of a node
+  explicit TreeBuilder(Program& prog) : prog_(prog) {}
 
-  void Run() {
-    prog_.okCode = prog_.varUsed ? kValidWithVars : kValid;
+  int Num(double v, bool badNumber) {
+    if (badNumber) mathError_ = true;
+    return Put(kNumNode, kAdd, 0, v, 0, 0);
+  }
+  int Var(uint8_t index) { return Put(kVarNode, kAdd, index, 0, 0, 0); }
+  int Neg(int operand) {
+    if (nodes_[operand].kind == kNumNode) return Num(-nodes_[operand].num, false);
+    return Put(kNegNode, kAdd, 0, 0, operand, 0);
+  }
+  int Func(uint8_t fn, int operand) {
+    if (nodes_[operand].kind == kNumNode) return Folded(Function(fn, nodes_[operand].num, mathError_));
+    return Put(kFuncNode, kAdd, fn, 0, operand, 0);
+  }
+  int Binary(Bin b, int left, int right) {
+    if (nodes_[left].kind == kNumNode && nodes_[right].kind == kNumNode)
+      return Folded(Apply(b, nodes_[left].num, nodes_[right].num, mathError_));
+    return Put(kBinNode, b, 0, 0, left, right);
+  }
+
+  // The program of the whole text: the tree of root, or a failing root.
+  bool Finish(int root, bool syntaxError, bool stackOverflow, bool varUsed) {
+    prog_.syntaxError = syntaxError;
+    prog_.stackOverflow = stackOverflow;
+    prog_.okCode = varUsed ? kValidWithVars : kValid;
     prog_.tree[0] = CNode{&FailFn, nullptr, nullptr, 0, 0, 0, 0};
-    if (prog_.syntaxError || prog_.mathError) return;
-    int stack[kMaxCode];
-    int sp = 0;
-    for (int i = 0; i < prog_.size; ++i) {
-      const Instr& in = prog_.code[i];
-      Node n{};
-      if (in.op == kOpNum) {
-        n.kind = kNumNode;
-        n.num = in.num;
-      } else if (in.op == kOpVar) {
-        n.kind = kVarNode;
-        n.arg = in.arg;
-      } else if (in.op == kOpNeg || in.op == kOpFunc) {
-        n.kind = in.op == kOpNeg ? kNegNode : kFuncNode;
-        n.arg = in.arg;
-        n.left = stack[--sp];
-      } else {
-        n.kind = kBinNode;
-        n.bin = Bin(in.op - 4);
-        n.right = stack[--sp];
-        n.left = stack[--sp];
-      }
-      stack[sp++] = Add(n);
-    }
-    if (prog_.mathError || sp != 1) return;
-    Build(stack[0]);  // the root comes first: tree[0]
+    if (syntaxError || mathError_) return false;
+    Build(root);  // the root comes first: tree[0]
+    return true;
   }
 
  private:
@@ -943,26 +1083,21 @@ class Optimizer {
     int left, right;
   };
 
-  int Add(Node n) {
-    bool err = false;
-    if (n.kind == kNegNode && nodes_[n.left].kind == kNumNode) {
-      n = Constant(-nodes_[n.left].num);
-    } else if (n.kind == kFuncNode && nodes_[n.left].kind == kNumNode) {
-      n = Constant(Function(n.arg, nodes_[n.left].num, err));
-    } else if (n.kind == kBinNode && nodes_[n.left].kind == kNumNode && nodes_[n.right].kind == kNumNode) {
-      n = Constant(Apply(n.bin, nodes_[n.left].num, nodes_[n.right].num, err));
-    }
-    if (err) prog_.mathError = true;
-    nodes_[count_] = n;
+  // Field by field: a node built elsewhere and copied in would cost a
+  // stalled load per node.
+  int Put(Kind kind, Bin bin, uint8_t arg, double num, int left, int right) {
+    Node& n = nodes_[count_];
+    n.kind = kind;
+    n.bin = bin;
+    n.arg = arg;
+    n.num = num;
+    n.left = left;
+    n.right = right;
     return count_++;
   }
 
-  static Node Constant(double v) {
-    Node n{};
-    n.kind = kNumNode;
-    n.num = v;
-    return n;
-  }
+  // A constant part computed now; its failure stays with the formula.
+  int Folded(double v) { return Put(kNumNode, kAdd, 0, v, 0, 0); }
 
   CNode* New(CFn fn) {
     CNode* c = &prog_.tree[used_++];
@@ -1070,11 +1205,178 @@ class Optimizer {
   Node nodes_[kMaxCode];
   int count_ = 0;
   int used_ = 0;
+  bool mathError_ = false;
+};
+
+// The same grammar as the tables, by recursive descent in one pass. Each
+// function is told how many entries the table-driven parser would have on
+// its stack below the symbol it reads, so a text overflows that stack here
+// exactly where it would there; a token it cannot take is the same syntax
+// error, found at the same token.
+// Out makes the values of the reductions: tree nodes (TreeBuilder) or the
+// numbers themselves (Evaluator), each of type Out::Value.
+template <class Out>
+class Parser {
+ public:
+  using V = typename Out::Value;
+
+  Parser(const char* input, int len, Out& out) : lex_(input, input + len), out_(out) { lex_.Next(); }
+
+  auto Run() {
+    V root = E(1);  // the start entry lies below the whole formula
+    if (!failed_ && lex_.kind != kEol) failed_ = true;
+    return out_.Finish(root, failed_, overflow_, lex_.varUsed);
+  }
+
+ private:
+  // Takes the lookahead as the tables shift it onto `height` entries.
+  bool Shift(int height) {
+    if (height >= kParserStackSize) {
+      failed_ = overflow_ = true;
+      return false;
+    }
+    lex_.Next();
+    return true;
+  }
+
+  V Fail() {
+    failed_ = true;
+    return V{};
+  }
+
+  // X -> X a Y | X b Y | Y, grouping to the left: the left side is reduced
+  // before the next operator is shifted, so the stack does not grow.
+  template <V (Parser::*Y)(int), Tok A, Bin OpA, Tok B, Bin OpB>
+  V LeftChain(int below) {
+    V left = (this->*Y)(below);
+    while (!failed_ && (lex_.kind == A || lex_.kind == B)) {
+      Bin op = lex_.kind == A ? OpA : OpB;
+      if (!Shift(below + 1)) return V{};
+      V right = (this->*Y)(below + 2);
+      if (failed_) return V{};
+      left = out_.Binary(op, left, right);
+    }
+    return left;
+  }
+
+  // E -> E "+" T | E "-" T | T
+  V E(int below) { return LeftChain<&Parser::T, kPlus, kAdd, kMinus, kSub>(below); }
+  // T -> T "*" S | T "/" S | S
+  V T(int below) { return LeftChain<&Parser::S, kTimes, kMul, kDivide, kDiv>(below); }
+
+  // S -> F "^" S | F
+  V S(int below) {
+    V base = F(below);
+    if (failed_ || lex_.kind != kPower) return base;
+    if (!Shift(below + 1)) return V{};
+    V exponent = S(below + 2);
+    if (failed_) return V{};
+    return out_.Binary(kPow, base, exponent);
+  }
+
+  // F -> "-" G | G
+  V F(int below) {
+    if (lex_.kind != kMinus) return G(below);
+    if (!Shift(below)) return V{};
+    V operand = G(below + 1);
+    if (failed_) return V{};
+    return out_.Neg(operand);
+  }
+
+  // G -> var ":" var | H;  H -> var | "(" E ")" | num | func "(" E ")"
+  V G(int below) {
+    const uint8_t index = lex_.index;
+    switch (lex_.kind) {
+      case kNum: {
+        const double value = lex_.value;
+        const bool bad = lex_.badNumber;
+        if (!Shift(below)) return V{};
+        return out_.Num(value, bad);
+      }
+      case kVar:
+        if (!Shift(below)) return V{};
+        if (lex_.kind != kColon) return out_.Var(index);
+        // "A:B" has no meaning here: refused once it is read.
+        if (!Shift(below + 1)) return V{};
+        if (lex_.kind != kVar) return Fail();
+        if (!Shift(below + 2)) return V{};
+        return Fail();
+      case kLParen: {
+        if (!Shift(below)) return V{};
+        V inner = E(below + 1);
+        if (failed_) return V{};
+        if (lex_.kind != kRParen) return Fail();
+        if (!Shift(below + 2)) return V{};
+        return inner;
+      }
+      case kFunc: {
+        if (!Shift(below)) return V{};
+        if (lex_.kind != kLParen) return Fail();
+        if (!Shift(below + 1)) return V{};
+        V arg = E(below + 2);
+        if (failed_) return V{};
+        if (lex_.kind != kRParen) return Fail();
+        if (!Shift(below + 3)) return V{};
+        return out_.Func(index, arg);
+      }
+      default: return Fail();
+    }
+  }
+
+  Lexer lex_;
+  Out& out_;
+  bool failed_ = false;
+  bool overflow_ = false;
+};
+
+// The reductions computed as the parser makes them, for a text evaluated
+// once: the operations of the postfix program in its order, so the same
+// values and statuses.
+class Evaluator {
+ public:
+  using Value = double;
+
+  double Num(double v, bool badNumber) {
+    if (badNumber) err_ = true;
+    return v;
+  }
+  double Var(uint8_t index) { return ReadVar(index, err_); }
+  double Neg(double x) { return -x; }
+  double Func(uint8_t fn, double x) { return Function(fn, x, err_); }
+  double Binary(Bin b, double l, double r) { return Apply(b, l, r, err_); }
+
+  struct Result {
+    double value;
+    int code;
+  };
+  Result Finish(double v, bool syntaxError, bool stackOverflow, bool varUsed) {
+    if (syntaxError) {
+      if (stackOverflow) ReportStackOverflow();
+      return {0, kSyntaxError};
+    }
+    const int c = varUsed ? kValidWithVars : kValid;
+    if (err_) return {0, c + 4};
+    return {std::fabs(v) < kSnap ? 0.0 : v, c};
+  }
+
+ private:
+  bool err_ = false;
 };
 
 void CompileOptimized(std::string_view text, Program& prog) {
-  Compile(text, prog);
-  Optimizer(prog).Run();
+  char input[kMaxFormulaLength];
+  int len = PrepareInputFused(text, input);
+  TreeBuilder builder(prog);
+  Parser<TreeBuilder>(input, len, builder).Run();
+}
+
+double EvalOnce(std::string_view text, int& code) {
+  char input[kMaxFormulaLength];
+  int len = PrepareInputFused(text, input);
+  Evaluator eval;
+  const Evaluator::Result r = Parser<Evaluator>(input, len, eval).Run();
+  code = r.code;
+  return r.value;
 }
 
 // ---------------------------------------------------------------------------
@@ -1086,6 +1388,7 @@ constexpr size_t kMaxCachedText = 512;
 
 struct Slot {
   bool used = false;
+  bool compiled = false;  // a text seen once is only evaluated
   uint32_t keyLen = 0;
   uint64_t hash = 0;
   char key[kMaxCachedText];  // kept in the slot: one memory access less per lookup
@@ -1099,6 +1402,7 @@ struct Cache {
 
 Cache g_cache;
 Program g_scratch;
+Postfix g_postfix;
 
 inline uint64_t Load8(const char* p) {
   uint64_t v;
@@ -1155,20 +1459,30 @@ uint64_t HashText(std::string_view s) {
   return Mix(h);
 }
 
+// A text seen before runs its tree, built the second time it comes; a new
+// text is evaluated while it is parsed (most texts of a script come once:
+// values are substituted into them).
+[[gnu::noinline]] double RunSlot(Slot& s, std::string_view text, int& code) {
+  if (!s.compiled) {
+    CompileOptimized(text, s.prog);
+    s.compiled = true;
+  }
+  return RunTree(s.prog, code);
+}
+
 [[gnu::noinline]] double EvalCached(std::string_view text, int& code) {
   Cache& cache = g_cache;
   if (!cache.slots) cache.slots = std::make_unique<Slot[]>(kSlots);
   uint64_t h = HashText(text);
   Slot& s = cache.slots[h & (kSlots - 1)];
-  if (!(s.used && s.hash == h && SameText(s, text))) {
-    CompileOptimized(text, s.prog);
-    std::memcpy(s.key, text.data(), text.size());
-    s.keyLen = uint32_t(text.size());
-    s.hash = h;
-    s.used = true;
-  }
   cache.mru = &s;
-  return RunTree(s.prog, code);
+  if (s.used && s.hash == h && SameText(s, text)) return RunSlot(s, text, code);
+  std::memcpy(s.key, text.data(), text.size());
+  s.keyLen = uint32_t(text.size());
+  s.hash = h;
+  s.used = true;
+  s.compiled = false;
+  return EvalOnce(text, code);
 }
 
 }  // namespace
@@ -1176,9 +1490,13 @@ uint64_t HashText(std::string_view s) {
 double EvalFormula(std::string_view text, int& code) {
   // The last text again.
   Slot* m = g_cache.mru;
-  if (m && SameText(*m, text)) return RunTree(m->prog, code);
+  if (m && SameText(*m, text)) {
+    if (m->compiled) [[likely]]
+      return RunTree(m->prog, code);
+    return RunSlot(*m, text, code);
+  }
   if (text.size() <= kMaxCachedText) return EvalCached(text, code);
-  return detail::EvalFormulaUncached(text, code);
+  return EvalOnce(text, code);
 }
 
 namespace detail {
@@ -1188,9 +1506,17 @@ double EvalFormulaUncached(std::string_view text, int& code) {
   return RunTree(g_scratch, code);
 }
 
+double EvalFormulaOnce(std::string_view text, int& code) { return EvalOnce(text, code); }
+
+std::string ParserInputTextOnePass(std::string_view text) {
+  char buf[kMaxFormulaLength];
+  int n = PrepareInputFused(text, buf);
+  return std::string(buf, n);
+}
+
 double EvalFormulaReference(std::string_view text, int& code) {
-  Compile(text, g_scratch);
-  return RunReductions(g_scratch, code);
+  Compile(text, g_postfix);
+  return RunReductions(g_postfix, code);
 }
 
 }  // namespace detail
@@ -1200,6 +1526,7 @@ void ClearFormulaCache() {
   if (g_cache.slots)
     for (int i = 0; i < kSlots; ++i) {
       g_cache.slots[i].used = false;
+      g_cache.slots[i].compiled = false;
       g_cache.slots[i].keyLen = 0;
     }
 }

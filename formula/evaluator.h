@@ -46,12 +46,17 @@ std::string ParserInputText(std::string_view text);
 void ClearFormulaCache();
 
 namespace detail {
-// EvalFormula without the cache of parsed texts: what the cache is tested
-// against.
+// EvalFormula without the cache of parsed texts, through the tree a text
+// gets when it comes again: what the cache is tested against.
 double EvalFormulaUncached(std::string_view text, int& code);
-// The reductions evaluated one by one as the parser makes them, without the
-// cache and without folding constants and operands: the yardstick the fast
-// path is tested against.
+// A new text: evaluated while it is parsed, without a tree.
+double EvalFormulaOnce(std::string_view text, int& code);
+// ParserInputText as the evaluator writes it, in one pass.
+std::string ParserInputTextOnePass(std::string_view text);
+// The table-driven parser's reductions evaluated one by one as it makes
+// them, without the cache and without folding constants and operands: the
+// yardstick the fast path (a recursive-descent parser of the same grammar)
+// is tested against.
 double EvalFormulaReference(std::string_view text, int& code);
 }  // namespace detail
 

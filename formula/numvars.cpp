@@ -74,6 +74,24 @@ std::string FixedText(double value, int width, int decimals) {
 
   bool negative = value < 0;  // negative zero prints without a sign
   double a = std::fabs(value);
+  if (a < 1e17 && a == std::trunc(a)) {
+    // A whole number of at most 17 digits: its digits are exact and nothing
+    // rounds, so they are written straight away.
+    char digits[24];
+    auto r = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(a));
+    size_t n = size_t(r.ptr - digits);
+    size_t len = (negative ? 1 : 0) + n + (decimals > 0 ? size_t(decimals) + 1 : 0);
+    std::string out;
+    out.reserve(std::max(len, size_t(std::max(width, 0))));
+    if (width > 0 && len < size_t(width)) out.append(size_t(width) - len, ' ');
+    if (negative) out += '-';
+    out.append(digits, n);
+    if (decimals > 0) {
+      out += '.';
+      out.append(size_t(decimals), '0');
+    }
+    return out;
+  }
   std::string intPart, fracPart;
   ExactDigits(a, intPart, fracPart);
 

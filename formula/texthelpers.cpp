@@ -36,15 +36,14 @@ int ForEachPiece(std::string_view text, char sep, int max, Emit emit) {
   return n;
 }
 
-// Trim without allocating.
+}  // namespace
+
 std::string_view TrimView(std::string_view t) {
   size_t b = 0, e = t.size();
   while (b < e && IsSpaceLike(t[b])) ++b;
   while (e > b && IsSpaceLike(t[e - 1])) --e;
   return t.substr(b, e - b);
 }
-
-}  // namespace
 
 std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
 

@@ -20,6 +20,8 @@ class ArgumentError : public std::runtime_error {
 // Surrounding characters up to and including the blank removed (tabs and
 // control characters too).
 std::string TrimText(std::string_view text);
+// The same as a view into text, without a copy.
+std::string_view TrimView(std::string_view text);
 // ASCII only.
 std::string UpperText(std::string_view text);
 std::string LowerText(std::string_view text);

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -185,10 +184,14 @@ std::uint8_t* Canvas::ScanLine(int y) {
   return image_->scanLine(y);
 }
 
-void Canvas::PlotPen(int x, int y) {
+void Canvas::PlotPen(int x, int y) { PlotMode(x, y, pen.color); }
+
+void Canvas::PlotBrush(int x, int y) { PlotMode(x, y, brush.color); }
+
+void Canvas::PlotMode(int x, int y, Rgb color) {
   if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
   Rgb old = image_->pixel(x, y) & 0xFFFFFF;
-  Rgb c = pen.color & 0xFFFFFF;
+  Rgb c = color & 0xFFFFFF;
   switch (pen.mode) {
     case PenMode::Copy: break;
     case PenMode::Xor: c = old ^ c; break;
@@ -254,8 +257,8 @@ void Canvas::Paint(F&& draw, bool usePen, bool useBrush) {
   }
 }
 
-void Canvas::ThinLine(QPoint from, QPoint to) {
-  if (pen.style == PenStyle::Clear) return;
+template <class Plot>
+void Canvas::WalkThin(QPoint from, QPoint to, Plot&& plot) const {
   const auto& pat = StylePattern(pen.style);
   int x0 = from.x(), y0 = from.y(), x1 = to.x(), y1 = to.y();
   if (!ClipFar(x0, y0, x1, y1, Width(), Height(), 2)) return;
@@ -267,7 +270,7 @@ void Canvas::ThinLine(QPoint from, QPoint to) {
   int w = Width(), h = Height();
   while (!(x0 == x1 && y0 == y1)) {
     bool on = pat.empty() || seg % 2 == 0;
-    if (on && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) PlotPen(x0, y0);
+    if (on && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) plot(x0, y0);
     if (!pat.empty() && --left == 0) {
       seg = (seg + 1) % pat.size();
       left = pat[seg];
@@ -278,7 +281,8 @@ void Canvas::ThinLine(QPoint from, QPoint to) {
   }
 }
 
-void Canvas::WideLine(QPoint from, QPoint to) {
+template <class Plot>
+void Canvas::WalkWide(QPoint from, QPoint to, Plot&& plot) const {
   const int w = pen.width;
   int x0 = from.x(), y0 = from.y(), x1 = to.x(), y1 = to.y();
   if (!ClipFar(x0, y0, x1, y1, Width(), Height(), w + 2)) return;
@@ -291,19 +295,33 @@ void Canvas::WideLine(QPoint from, QPoint to) {
   int err = dx + dy;
   for (int x = x0, y = y0;;) {
     for (int k = lo; k <= hi; ++k) {
-      if (xMajor) PlotPen(x, y + k);
-      else PlotPen(x + k, y);
+      if (xMajor) plot(x, y + k);
+      else plot(x + k, y);
     }
     if (x == x1 && y == y1) break;
     int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += sx; }
     if (e2 <= dx) { err += dx; y += sy; }
   }
+  for (QPoint e : {QPoint(x0, y0), QPoint(x1, y1)}) WalkCap(e, plot);
+}
+
+template <class Plot>
+void Canvas::WalkCap(QPoint centre, Plot&& plot) const {
+  const int w = pen.width, lo = -(w - 1) / 2, hi = w / 2;
   const double c = (lo + hi) / 2.0, r2 = (w / 2.0) * (w / 2.0) + 0.25;
-  for (QPoint e : {QPoint(x0, y0), QPoint(x1, y1)})
-    for (int j = lo; j <= hi; ++j)
-      for (int i = lo; i <= hi; ++i)
-        if ((i - c) * (i - c) + (j - c) * (j - c) <= r2) PlotPen(e.x() + i, e.y() + j);
+  for (int j = lo; j <= hi; ++j)
+    for (int i = lo; i <= hi; ++i)
+      if ((i - c) * (i - c) + (j - c) * (j - c) <= r2) plot(centre.x() + i, centre.y() + j);
+}
+
+void Canvas::ThinLine(QPoint from, QPoint to) {
+  if (pen.style == PenStyle::Clear) return;
+  WalkThin(from, to, [this](int x, int y) { PlotPen(x, y); });
+}
+
+void Canvas::WideLine(QPoint from, QPoint to) {
+  WalkWide(from, to, [this](int x, int y) { PlotPen(x, y); });
 }
 
 void Canvas::LineTo(int x, int y) {
@@ -397,53 +415,208 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
       true, true);
 }
 
-void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
-  if (!image_) return;
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  Paint([&](QPainter& p) { p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1)); }, true, true);
-}
+namespace {
 
-void Canvas::ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  if (!image_) return;
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
-  double cx = box.center().x(), cy = box.center().y();
-  double a = box.width() / 2, b = box.height() / 2;
-  // The rays give angles on screen (y down); Qt wants the parametric angle of
-  // the ellipse, counter-clockwise with y up.
-  auto param = [&](int px, int py) {
-    double theta = std::atan2(-(py - cy), px - cx);
-    double t = std::atan2(a * std::sin(theta), b * std::cos(theta));
-    return t * 180.0 / M_PI;
-  };
-  double start = param(x3, y3), end = param(x4, y4);
-  double span = end - start;
-  while (span <= 0) span += 360.0;
-  if (span > 360.0) span -= 360.0;
-  QPainterPath path;
-  if (kind == 2) path.moveTo(box.center());
-  path.arcMoveTo(box, start);
-  if (kind == 2) {
-    QPointF first = path.currentPosition();
-    path = QPainterPath();
-    path.moveTo(box.center());
-    path.lineTo(first);
+// The ellipse of a box in picture coordinates, where pixel (x, y) covers
+// [x, x + 1) x [y, y + 1): a pixel belongs to it when its centre lies inside.
+struct Oval {
+  double cx = 0, cy = 0, a = 0, b = 0;
+
+  // The pixels of row y inside the ellipse with both semi-axes grown by
+  // grow; false when there are none.
+  bool Run(long long y, double grow, long long& l, long long& r) const {
+    const double ga = a + grow, gb = b + grow;
+    if (!(ga > 0 && gb > 0)) return false;
+    const double dy = (static_cast<double>(y) + 0.5 - cy) / gb;
+    const double t = 1 - dy * dy;
+    if (t < -kSlack) return false;
+    const double half = ga * std::sqrt(std::max(0.0, t));
+    l = static_cast<long long>(std::ceil(cx - half - 0.5 - kSlack));
+    r = static_cast<long long>(std::floor(cx + half - 0.5 + kSlack));
+    return l <= r;
   }
-  path.arcTo(box, start, span);
-  if (kind != 0) path.closeSubpath();
-  Paint([&](QPainter& p) { p.drawPath(path); }, true, kind != 0);
+  // Screen angle (counter-clockwise, y up) of the direction from the centre
+  // to the centre of pixel (x, y).
+  double Angle(double x, double y) const { return std::atan2(cy - (y + 0.5), x + 0.5 - cx); }
+  // The pixel of the outline in direction theta.
+  QPoint Boundary(double theta) const {
+    const double pa = std::max(0.0, a - 0.5), pb = std::max(0.0, b - 0.5);
+    const double c = std::cos(theta), s = std::sin(theta);
+    double t = 0;
+    if (pa > 0 && pb > 0) t = 1 / std::sqrt((c / pa) * (c / pa) + (s / pb) * (s / pb));
+    return QPoint(ToPixel(cx + t * c), ToPixel(cy - t * s));
+  }
+  QPoint Centre() const { return QPoint(ToPixel(cx - 0.5 + kSlack), ToPixel(cy - 0.5 + kSlack)); }
+
+  static constexpr double kSlack = 1e-9;
+  static int ToPixel(double v) {
+    return static_cast<int>(std::clamp(std::floor(v), -2147483647.0, 2147483647.0));
+  }
+};
+
+constexpr double kTwoPi = 2 * M_PI;
+
+// theta - from brought into [0, 2 pi).
+double Sweep(double from, double theta) {
+  double d = std::fmod(theta - from, kTwoPi);
+  if (d < 0) d += kTwoPi;
+  return d;
 }
 
+}  // namespace
+
+void Canvas::OvalFigure(Figure kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  if (!image_ || image_->isNull()) return;
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const bool withPen = pen.style != PenStyle::Clear;
+  const bool withBrush = kind != Figure::Arc && brush.style == BrushStyle::Solid;
+  if (!withPen && !withBrush) return;
+  // Without a pen the filled figure is one pixel smaller each way.
+  const long long bx2 = withPen ? x2 : static_cast<long long>(x2) - 1;
+  const long long by2 = withPen ? y2 : static_cast<long long>(y2) - 1;
+  if (bx2 <= x1 || by2 <= y1) return;
+  Oval o;
+  o.cx = (static_cast<double>(x1) + bx2) / 2;
+  o.cy = (static_cast<double>(y1) + by2) / 2;
+  o.a = (static_cast<double>(bx2) - x1) / 2;
+  o.b = (static_cast<double>(by2) - y1) / 2;
+
+  // The sweep from the start ray counter-clockwise to the end ray; the same
+  // ray twice is the whole ellipse.
+  const double start = kind == Figure::Whole ? 0 : o.Angle(x3, y3);
+  double span = kind == Figure::Whole ? kTwoPi : Sweep(start, o.Angle(x4, y4));
+  if (span == 0) span = kTwoPi;
+  const bool whole = span >= kTwoPi;
+  auto inSweep = [&](int x, int y) { return whole || Sweep(start, o.Angle(x, y)) <= span + 1e-12; };
+  const QPoint p1 = o.Boundary(start), p2 = o.Boundary(start + span);
+  // A chord keeps the side of its line on which the middle of the arc lies.
+  const QPoint pm = o.Boundary(start + span / 2);
+  auto side = [&](double x, double y) {
+    return (p2.x() - p1.x()) * (y - p1.y()) - (p2.y() - p1.y()) * (x - p1.x());
+  };
+  const double arcSide = side(pm.x(), pm.y());
+  auto inFigure = [&](int x, int y) {
+    if (kind == Figure::Whole) return true;
+    if (kind == Figure::Pie) return inSweep(x, y);
+    if (whole || arcSide == 0) return inSweep(x, y);
+    const double s = side(x, y);
+    return s == 0 || (s > 0) == (arcSide > 0);
+  };
+
+  // Only the part of the picture the figure and its pen can reach.
+  const int w = std::max(1, pen.width);
+  const int margin = withPen ? w + 1 : 0;
+  const int left = static_cast<int>(std::max<long long>(0, x1 - margin));
+  const int top = static_cast<int>(std::max<long long>(0, y1 - margin));
+  const int right = static_cast<int>(std::min<long long>(image_->width(), bx2 + margin));
+  const int bottom = static_cast<int>(std::min<long long>(image_->height(), by2 + margin));
+  if (left >= right || top >= bottom) return;
+  const int mw = right - left;
+  // 1 brush, 2 pen: every pixel is painted once, which xor needs.
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(mw) * (bottom - top), 0);
+  auto mark = [&](int x, int y, std::uint8_t v) {
+    if (x < left || x >= right || y < top || y >= bottom) return;
+    std::uint8_t& m = mask[static_cast<std::size_t>(y - top) * mw + (x - left)];
+    m = std::max(m, v);
+  };
+  auto clipRun = [&](long long& l, long long& r) {
+    l = std::max<long long>(l, left);
+    r = std::min<long long>(r, right - 1);
+    return l <= r;
+  };
+
+  if (withBrush) {
+    for (int y = top; y < bottom; ++y) {
+      long long l, r;
+      if (!o.Run(y, 0, l, r) || !clipRun(l, r)) continue;
+      for (long long x = l; x <= r; ++x)
+        if (inFigure(static_cast<int>(x), y)) mark(static_cast<int>(x), y, 1);
+    }
+  }
+
+  if (withPen) {
+    auto outline = [&](int x, int y) {
+      if (kind == Figure::Whole || inSweep(x, y)) mark(x, y, 2);
+    };
+    for (int y = top; y < bottom; ++y) {
+      long long l, r;
+      if (w <= 1) {
+        // The outline: pixels of the row with a neighbour above or below
+        // outside, and the row's two ends.
+        if (!o.Run(y, 0, l, r)) continue;
+        long long il = l + 1, ir = r - 1, ul, ur, dl, dr;
+        if (o.Run(y - 1, 0, ul, ur) && o.Run(y + 1, 0, dl, dr)) {
+          il = std::max({il, ul, dl});
+          ir = std::min({ir, ur, dr});
+        } else {
+          il = r + 1;
+          ir = r;
+        }
+        long long a = l, b = il <= ir ? il - 1 : r;
+        if (clipRun(a, b))
+          for (long long x = a; x <= b; ++x) outline(static_cast<int>(x), y);
+        if (il <= ir) {
+          a = ir + 1;
+          b = r;
+          if (clipRun(a, b))
+            for (long long x = a; x <= b; ++x) outline(static_cast<int>(x), y);
+        }
+      } else {
+        // A wide pen: the ring of width w centred on the outline.
+        if (!o.Run(y, (w - 1) / 2.0, l, r)) continue;
+        long long il, ir;
+        const bool hole = o.Run(y, -(w + 1) / 2.0, il, ir);
+        long long a = l, b = hole ? il - 1 : r;
+        if (clipRun(a, b))
+          for (long long x = a; x <= b; ++x) outline(static_cast<int>(x), y);
+        if (hole) {
+          a = ir + 1;
+          b = r;
+          if (clipRun(a, b))
+            for (long long x = a; x <= b; ++x) outline(static_cast<int>(x), y);
+        }
+      }
+    }
+    auto penPixel = [&](int x, int y) { mark(x, y, 2); };
+    auto line = [&](QPoint from, QPoint to) {
+      if (w <= 1) {
+        WalkThin(from, to, penPixel);
+        penPixel(to.x(), to.y());
+      } else {
+        WalkWide(from, to, penPixel);
+      }
+    };
+    if (kind == Figure::Pie) {
+      line(o.Centre(), p1);
+      line(o.Centre(), p2);
+    } else if (kind == Figure::Chord && !whole) {
+      line(p1, p2);
+    } else if (kind == Figure::Arc && !whole && w > 1) {
+      WalkCap(p1, penPixel);
+      WalkCap(p2, penPixel);
+    }
+  }
+
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const std::uint8_t m = mask[static_cast<std::size_t>(y - top) * mw + (x - left)];
+      if (m == 2) PlotPen(x, y);
+      else if (m == 1) PlotBrush(x, y);
+    }
+}
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+  OvalFigure(Figure::Whole, x1, y1, x2, y2, 0, 0, 0, 0);
+}
 void Canvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  ArcShape(0, x1, y1, x2, y2, x3, y3, x4, y4);
+  OvalFigure(Figure::Arc, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 void Canvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  ArcShape(1, x1, y1, x2, y2, x3, y3, x4, y4);
+  OvalFigure(Figure::Chord, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 void Canvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  ArcShape(2, x1, y1, x2, y2, x3, y3, x4, y4);
+  OvalFigure(Figure::Pie, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 void Canvas::FloodFill(int x, int y, Rgb color, FillStyle style) {

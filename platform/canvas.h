@@ -97,14 +97,22 @@ class Canvas {
   void Rectangle(int x1, int y1, int x2, int y2);
   // The brush alone over x1..x2-1, y1..y2-1 (a clear brush fills nothing).
   void FillRect(int x1, int y1, int x2, int y2);
-  // The ellipse inside the box x1..x2-1, y1..y2-1.
+  // The ellipse inside the box x1..x2-1, y1..y2-1, filled with the brush
+  // and outlined with the pen. A pixel is inside when its centre lies in the
+  // ellipse that touches the box's outer edges; the outline is the inside
+  // pixels with a neighbour outside above, below or at the row's ends (a
+  // wide pen: the ring of its width centred there). Without a pen the
+  // figure is one pixel smaller each way. Curves are drawn solid in any pen
+  // style but Clear.
   void Ellipse(int x1, int y1, int x2, int y2);
-  // Part of the ellipse of the box, counter-clockwise from the ray through
-  // (x3, y3) to the ray through (x4, y4); the same ray twice means the whole ellipse.
+  // Part of that outline, counter-clockwise as seen from the ray through the
+  // centre of pixel (x3, y3) to the ray through (x4, y4), both from the
+  // box's centre; the same ray twice means the whole ellipse. A wide pen
+  // gets round ends.
   void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-  // The arc closed by two radii, filled.
+  // The arc closed by two radii from the centre pixel, filled.
   void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-  // The arc closed by its chord, filled.
+  // The arc closed by its chord, filled on the arc's side of the chord.
   void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   // Fills with the brush colour from (x, y).
   void FloodFill(int x, int y, Rgb color, FillStyle style);
@@ -135,10 +143,22 @@ class Canvas {
   template <class F>
   void Paint(F&& draw, bool usePen, bool useBrush);
   void PlotPen(int x, int y);
+  void PlotBrush(int x, int y);
+  // The colour combined with the picture by the pen mode.
+  void PlotMode(int x, int y, Rgb color);
+  // Line walkers that hand each pixel to plot: thin without the end pixel,
+  // wide with round caps.
+  template <class Plot>
+  void WalkThin(QPoint from, QPoint to, Plot&& plot) const;
+  template <class Plot>
+  void WalkWide(QPoint from, QPoint to, Plot&& plot) const;
+  template <class Plot>
+  void WalkCap(QPoint centre, Plot&& plot) const;
   void ThinLine(QPoint from, QPoint to);
   void WideLine(QPoint from, QPoint to);
   void SetupPainter(QPainter& p, bool usePen, bool useBrush) const;
-  void ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  enum class Figure { Whole, Arc, Pie, Chord };
+  void OvalFigure(Figure kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 
   QImage* image_ = nullptr;
   QPoint penPos_;

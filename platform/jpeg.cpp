@@ -101,7 +101,19 @@ inline uchar CmykChannel(int c, int k, bool adobeInverted) {
 
 }  // namespace
 
-QImage DecodeJpeg(std::string_view bytes, std::string* error) {
+QImage DecodeJpeg(std::string_view bytes, std::string* error) { return DecodeJpegScaled(bytes, 8, error); }
+
+int JpegEighthsFor(QSize natural, QSize atLeast) {
+  for (int n = 1; n < 8; ++n) {
+    // libjpeg's output size: the side times n / 8, rounded up.
+    const long long w = (static_cast<long long>(natural.width()) * n + 7) / 8;
+    const long long h = (static_cast<long long>(natural.height()) * n + 7) / 8;
+    if (w >= atLeast.width() && h >= atLeast.height()) return n;
+  }
+  return 8;
+}
+
+QImage DecodeJpegScaled(std::string_view bytes, int eighths, std::string* error) {
   if (bytes.size() < 4) {
     SetError(error, "Not a JPEG file: too short");
     return {};
@@ -130,6 +142,8 @@ QImage DecodeJpeg(std::string_view bytes, std::string* error) {
   dec->cinfo.do_fancy_upsampling = TRUE;
   dec->cinfo.do_block_smoothing = TRUE;
   dec->cinfo.quantize_colors = FALSE;
+  dec->cinfo.scale_num = static_cast<unsigned>(std::clamp(eighths, 1, 8));
+  dec->cinfo.scale_denom = 8;
 
   if (dec->cinfo.image_width == 0 || dec->cinfo.image_height == 0 ||
       dec->cinfo.image_width > kMaxSide || dec->cinfo.image_height > kMaxSide ||
@@ -267,15 +281,42 @@ bool SaveJpegFile(const QImage& image, const std::string& path, int quality, std
   return true;
 }
 
-bool JpegCodec::LoadFromFile(const std::string& path) {
+bool JpegCodec::LoadFromFile(const std::string& path) { return LoadFromFile(path, nullptr); }
+
+bool JpegCodec::LoadFromFile(const std::string& path, const std::function<QSize(QSize natural)>& shownSize) {
+  Clear();
   file_ = path;
-  picture_ = DecodeJpegFile(path, &error_);
-  return !picture_.isNull();
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) {
+    error_ = "Cannot read the file";
+    return false;
+  }
+  const std::optional<QSize> natural = shownSize ? JpegSize(*bytes) : std::nullopt;
+  const int eighths = natural ? JpegEighthsFor(*natural, shownSize(*natural)) : 8;
+  if (eighths == 8) {
+    picture_ = DecodeJpeg(*bytes, &error_);
+    return !picture_.isNull();
+  }
+  reduced_ = DecodeJpegScaled(*bytes, eighths, &error_);
+  if (reduced_.isNull()) return false;
+  natural_ = *natural;
+  bytes_ = std::move(*bytes);
+  return true;
+}
+
+const QImage& JpegCodec::Picture() const {
+  if (picture_.isNull() && !bytes_.empty()) {
+    picture_ = DecodeJpeg(bytes_, &error_);
+    bytes_.clear();
+  }
+  return picture_;
 }
 
 void JpegCodec::Assign(const QImage& picture) {
+  std::string file = std::move(file_);
+  Clear();
+  file_ = std::move(file);
   picture_ = picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
-  error_.clear();
 }
 
 bool JpegCodec::SaveToFile(const std::string& path) {
@@ -284,6 +325,9 @@ bool JpegCodec::SaveToFile(const std::string& path) {
 
 void JpegCodec::Clear() {
   picture_ = QImage();
+  reduced_ = QImage();
+  natural_ = QSize();
+  bytes_.clear();
   file_.clear();
   error_.clear();
 }

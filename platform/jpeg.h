@@ -3,6 +3,7 @@
 // fancy upsampling), so every picture looks the same however it was stored.
 // A damaged or foreign file gives an error text, never an abort.
 #include <QImage>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,14 @@ namespace platform {
 // a file that ends early counts as a failure (it would show grey rows).
 QImage DecodeJpeg(std::string_view bytes, std::string* error = nullptr);
 QImage DecodeJpegFile(const std::string& path, std::string* error = nullptr);
+
+// The same decoded at eighths / 8 of the size (1..8; libjpeg scales while
+// decoding, far faster than a full decode and a shrink). Each side comes out
+// as the side times eighths / 8, rounded up.
+QImage DecodeJpegScaled(std::string_view bytes, int eighths, std::string* error = nullptr);
+// The smallest eighths (1..8) at which a picture of natural size comes out at
+// least as large as atLeast in both directions; 8 when it must not shrink.
+int JpegEighthsFor(QSize natural, QSize atLeast);
 
 // Width and height from the file's header without decoding; nullopt when it is none.
 std::optional<QSize> JpegSize(std::string_view bytes);
@@ -30,12 +39,26 @@ class JpegCodec {
  public:
   // Decodes the file; on failure the picture becomes null and Error() says why.
   bool LoadFromFile(const std::string& path);
+  // For a picture that will be shown smaller: shownSize gets the natural size
+  // from the file's header and answers the size it will be shown at. When
+  // that is smaller, the file is decoded only as far as needed for it
+  // (ShownPicture()); the picture at its natural size is decoded from the
+  // kept file when Picture() is first asked for.
+  bool LoadFromFile(const std::string& path, const std::function<QSize(QSize natural)>& shownSize);
   void Assign(const QImage& picture);
   bool SaveToFile(const std::string& path);
 
-  const QImage& Picture() const { return picture_; }
-  int Width() const { return picture_.width(); }
-  int Height() const { return picture_.height(); }
+  // The picture at its natural size (null after a failed decode).
+  const QImage& Picture() const;
+  // What a page shows: the reduced decode where there is one, else Picture().
+  const QImage& ShownPicture() const { return reduced_.isNull() ? Picture() : reduced_; }
+  // The picture stands in for Picture() at a reduced size.
+  bool IsReduced(const QImage& image) const {
+    return !reduced_.isNull() && !image.isNull() && image.cacheKey() == reduced_.cacheKey();
+  }
+  QSize NaturalSize() const { return reduced_.isNull() ? picture_.size() : natural_; }
+  int Width() const { return NaturalSize().width(); }
+  int Height() const { return NaturalSize().height(); }
   const std::string& FileName() const { return file_; }
   const std::string& Error() const { return error_; }
   void Clear();
@@ -43,9 +66,13 @@ class JpegCodec {
   int compressionQuality = 90;
 
  private:
-  QImage picture_;
+  mutable QImage picture_;
+  QImage reduced_;
+  QSize natural_;
+  // The file of a reduced decode, for the full one.
+  mutable std::string bytes_;
   std::string file_;
-  std::string error_;
+  mutable std::string error_;
 };
 
 }  // namespace platform

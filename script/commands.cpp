@@ -1,17 +1,22 @@
 #include "script/commands.h"
 
+#include "script/commands/circlecmds.h"
 #include "script/commands/complexcmds.h"
+#include "script/commands/conicscmds.h"
 #include "script/commands/constructcmds.h"
 #include "script/commands/coordcmds.h"
 #include "script/commands/datalistcmds.h"
-#include "script/dispatch.h"
+#include "script/commands/intersectcmds.h"
+#include "script/commands/linearcmds.h"
 #include "script/commands/linecmds.h"
 #include "script/commands/numbercmds.h"
 #include "script/commands/planecmds.h"
 #include "script/commands/pointcmds.h"
 #include "script/commands/polycmds.h"
+#include "script/commands/spacecmds.h"
 #include "script/commands/textcmds.h"
 #include "script/commands/vectorcmds.h"
+#include "script/dispatch.h"
 
 namespace script {
 
@@ -22,6 +27,11 @@ void RegisterBuiltinCommands() {
   RegisterPolylineCommands();
   RegisterPointCommands();
   RegisterLineCommands();
+  RegisterLinearCommands();
+  RegisterIntersectionCommands();
+  RegisterConicCommands();
+  RegisterFigureCommands();
+  RegisterSpaceCommands();
   RegisterDataListCommands();
   RegisterComplexCommands();
   RegisterVectorCommands();

@@ -155,7 +155,13 @@ bool SetupDataFolders() {
 
 void RefreshLineDrawFont() {
   if (store.DataSysDir.empty() || !platform::DirectoryExists(store.DataSysDir)) return;
-  WriteFont(platform::JoinPath(store.DataSysDir, kLineDrawFileName));
+  const std::string file = platform::JoinPath(store.DataSysDir, kLineDrawFileName);
+  // The file of the last start is usually the same: reading it costs less
+  // than writing it anew at every start.
+  auto bytes = resources::ReadResource(resources::kLineDrawFont);
+  if (!bytes) return;
+  if (auto old = platform::ReadFileBytes(file); old && *old == *bytes) return;
+  platform::WriteFileAtomic(file, *bytes);
 }
 
 void InstallLineDrawFont() {

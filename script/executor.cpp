@@ -42,10 +42,6 @@ class BusyCursor {
   bool active_ = false;
 };
 
-std::string ValueText(double v) {
-  return formula::TrimText(formula::FixedText(v, 12, formula::vars.DecimalPlaces));
-}
-
 // The argument text as written: after the first "(" up to the last ")".
 std::string WrittenArgs(const std::string& current) {
   size_t open = current.find('(');
@@ -104,7 +100,8 @@ void DefinePoint(const std::string& u) {
 
 // lineText + " = " + value, lower-cased.
 std::string RewrittenLine(std::string_view left, double v) {
-  std::string value = ValueText(v);
+  const std::string fixed = formula::FixedText(v, 12, formula::vars.DecimalPlaces);
+  const std::string_view value = formula::TrimView(fixed);
   std::string out;
   out.reserve(left.size() + 3 + value.size());
   out.append(left);

@@ -24,14 +24,26 @@ NormalizedLine NormalizeScriptLine(std::string_view line) {
 NormalizedLine NormalizeScriptLine(std::string&& line) {
   NormalizedLine n;
   n.current = std::move(line);
-  size_t c = n.current.find("//");
-  if (c != std::string::npos) n.current.resize(c);
-  n.kept.reserve(n.current.size());
-  for (char ch : n.current)
-    if (ch != ' ') n.kept.push_back(ch);
-  n.u = n.kept;
-  for (char& ch : n.u)
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+  // The comment goes; both forms are built in the same pass.
+  const size_t len = n.current.size();
+  n.kept.resize(len);
+  n.u.resize(len);
+  const char* in = n.current.data();
+  char* kept = n.kept.data();
+  char* u = n.u.data();
+  size_t k = 0;
+  for (size_t i = 0; i < len; ++i) {
+    const char ch = in[i];
+    if (ch == '/' && i + 1 < len && in[i + 1] == '/') {
+      n.current.resize(i);
+      break;
+    }
+    if (ch == ' ') continue;
+    kept[k] = ch;
+    u[k++] = (ch >= 'a' && ch <= 'z') ? char(ch - 32) : ch;
+  }
+  n.kept.resize(k);
+  n.u.resize(k);
   if (n.u.size() >= 3 && n.u[0] == '=' && IsLetter(n.u[1]) && n.u[2] == '(') n.u.erase(0, 1);
   if (!n.u.empty() && n.u[0] == '.') n.u.erase(0, 1);
   return n;
@@ -67,9 +79,9 @@ ScriptLine ClassifyLine(std::string_view line) {
 }
 
 bool IsEndLine(std::string_view line) {
-  std::string t = formula::TrimText(line);
-  if (t.size() != 4) return false;
-  return formula::LowerText(t) == "end.";
+  std::string_view t = formula::TrimView(line);
+  return t.size() == 4 && (t[0] | 0x20) == 'e' && (t[1] | 0x20) == 'n' && (t[2] | 0x20) == 'd' &&
+         t[3] == '.';
 }
 
 std::string NumberText(double value) {

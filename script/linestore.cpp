@@ -22,6 +22,26 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+bool HasPageMark(std::string_view line) {
+  const size_t n = line.size();
+  if (n < 6) return false;
+  const char* d = line.data();
+  for (size_t i = 0; i + 6 <= n; ++i) {
+    if ((d[i] | 0x20) != 'p') continue;
+    if ((d[i + 1] | 0x20) == 'a' && (d[i + 2] | 0x20) == 'g' && d[i + 3] == '(' && d[i + 4] == '0' &&
+        d[i + 5] == ')')
+      return true;
+  }
+  return false;
+}
+
+int LineEditor::PageMarkLines() const {
+  int count = 0;
+  for (int i = 0, n = LineCount(); i < n; ++i)
+    if (HasPageMark(Line(i))) ++count;
+  return count;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;
   size_t total = 0;
@@ -39,19 +59,31 @@ std::string PlainLineStore::Line(int index) const {
   return lines_[static_cast<size_t>(index)];
 }
 
+void PlainLineStore::ReadLine(int index, std::string& out) const {
+  if (index < 0 || index >= LineCount()) {
+    out.clear();
+    return;
+  }
+  out.assign(lines_[static_cast<size_t>(index)]);
+}
+
 void PlainLineStore::SetLine(int index, const std::string& text) {
   if (index < 0 || index >= LineCount()) return;
-  lines_[static_cast<size_t>(index)] = text;
+  std::string& line = lines_[static_cast<size_t>(index)];
+  page_marks_ += int(HasPageMark(text)) - int(HasPageMark(line));
+  line = text;
   ClampCaret();
 }
 
 void PlainLineStore::InsertLine(int index, const std::string& text) {
   if (index < 0 || index > LineCount()) return;
+  page_marks_ += int(HasPageMark(text));
   lines_.insert(lines_.begin() + index, text);
 }
 
 void PlainLineStore::DeleteLine(int index) {
   if (index < 0 || index >= LineCount()) return;
+  page_marks_ -= int(HasPageMark(lines_[static_cast<size_t>(index)]));
   lines_.erase(lines_.begin() + index);
   ClampCaret();
 }
@@ -95,6 +127,8 @@ void PlainLineStore::SetCaretPos(int pos) {
 
 void PlainLineStore::SetText(const std::string& text) {
   lines_ = SplitLines(text);
+  page_marks_ = 0;
+  for (const std::string& line : lines_) page_marks_ += int(HasPageMark(line));
   caret_line_ = 0;
   caret_col_ = 0;
   sel_length_ = 0;

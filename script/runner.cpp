@@ -66,6 +66,13 @@ const WordIndex& Index() {
   return idx;
 }
 
+// Words are a few letters: compared in place, without a library call.
+bool SameChars(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Bit w set when word w occurs in the lower-cased field.
 std::uint64_t FindWords(const char* field, size_t len) {
   const WordIndex& idx = Index();
@@ -77,28 +84,13 @@ std::uint64_t FindWords(const char* field, size_t len) {
     for (int k = 0; k < idx.count[f]; ++k) {
       int w = idx.byFirst[f][k];
       size_t wl = idx.length[w];
-      if (p + wl <= len && std::memcmp(field + p, kWords[w], wl) == 0)
-        found |= std::uint64_t{1} << w;
+      if (p + wl <= len && SameChars(field + p, kWords[w], wl)) found |= std::uint64_t{1} << w;
     }
   }
   return found;
 }
 
 char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-
-// Case-insensitive "pag(0)" in one line.
-bool HasPageMark(const std::string& line) {
-  const size_t n = line.size();
-  if (n < 6) return false;
-  const char* d = line.data();
-  for (size_t i = 0; i + 6 <= n; ++i) {
-    if ((d[i] | 0x20) != 'p') continue;
-    if ((d[i + 1] | 0x20) == 'a' && (d[i + 2] | 0x20) == 'g' && d[i + 3] == '(' &&
-        d[i + 4] == '0' && d[i + 5] == ')')
-      return true;
-  }
-  return false;
-}
 
 // The statement argument: after the first "(" without the last character.
 std::string StatementArg(const std::string& t) {
@@ -108,8 +100,8 @@ std::string StatementArg(const std::string& t) {
   return t.substr(open + 1, t.size() - open - 2);
 }
 
-bool ReadDecimal(const std::string& text, double& v) {
-  return formula::ReadNumber(formula::TrimText(formula::SubstituteVars(text)), v);
+bool ReadDecimal(std::string_view text, double& v) {
+  return formula::ReadNumber(formula::TrimView(formula::SubstituteVars(text)), v);
 }
 
 // Clamp of a jump target: far before the text reads like the line before
@@ -148,7 +140,8 @@ class Run {
     while (store.ScriptRunning && i_ < buffer_.LineCount()) {
       if (g_lineHook) g_lineHook(done++);
       if (platform::PollKey(platform::LatchKey::Escape)) return;
-      store.PageMarksPresent = TextHasPageMark();
+      // The store keeps the count of page-mark lines as the text changes.
+      store.PageMarksPresent = buffer_.PageMarkLines() > 0;
       waitLine_ = false;
       if (IsEndLine(current_)) {
         GotoTextPos(buffer_, 1, i_ + 1);
@@ -171,7 +164,7 @@ class Run {
         store.ScriptRunning = true;
       }
       ++i_;
-      current_ = TrimmedLine(i_);
+      ReadTrimmed(i_, current_);  // reuses the storage of the line before
       GotoTextPos(buffer_, 1, i_ + 1);
     }
   }
@@ -315,14 +308,20 @@ class Run {
     return true;
   }
 
-  std::string TrimmedLine(int i) const {
-    std::string t = buffer_.Line(i);
+  // Line i without surrounding blanks and control characters, into t.
+  void ReadTrimmed(int i, std::string& t) const {
+    buffer_.ReadLine(i, t);
     size_t e = t.size();
     while (e > 0 && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
     t.resize(e);
     size_t b = 0;
     while (b < t.size() && static_cast<unsigned char>(t[b]) <= ' ') ++b;
     if (b) t.erase(0, b);
+  }
+
+  std::string TrimmedLine(int i) const {
+    std::string t;
+    ReadTrimmed(i, t);
     return t;
   }
 
@@ -372,8 +371,11 @@ int FindLabelLine(int from, const std::string& name) {
   const int n = buffer.LineCount();
   if (from < 0) from = 0;
   int pos = 0;
+  // Kept from search to search: a loop's jump then reads its lines without
+  // allocating.
+  static std::string text;
   for (int line = 0; line < n; ++line) {
-    std::string text = buffer.Line(line);
+    buffer.ReadLine(line, text);
     const int len = static_cast<int>(text.size());
     if (pos + len + 2 > from) {
       int col = from > pos ? from - pos : 0;
@@ -395,9 +397,10 @@ int IfJumpTarget(int kind, int labelSearchStart, int line, const std::string& te
   if (c1 == std::string::npos) return 0;
   size_t c2 = text.find(',', c1 + 1);
   if (c2 == std::string::npos) return 0;
-  std::string var = formula::TrimText(text.substr(0, c1));
-  std::string wtext = formula::TrimText(text.substr(c1 + 1, c2 - c1 - 1));
-  std::string target = formula::TrimText(text.substr(c2 + 1));
+  const std::string_view all(text);
+  std::string_view var = formula::TrimView(all.substr(0, c1));
+  std::string_view wtext = formula::TrimView(all.substr(c1 + 1, c2 - c1 - 1));
+  std::string target = formula::TrimText(all.substr(c2 + 1));
   double a = 0, w = 0;
   if (!ReadDecimal(var, a) || !ReadDecimal(wtext, w)) return 0;
   int t = 0;
@@ -458,17 +461,7 @@ void CollectPageMarks() {
     if (HasPageMark(buffer.Line(i))) store.PageLines[static_cast<size_t>(store.PageLineCount++)] = i;
 }
 
-bool TextHasPageMark() {
-  LineEditor& buffer = ScriptBuffer();
-  if (auto* plain = dynamic_cast<PlainLineStore*>(&buffer)) {
-    for (const std::string& l : plain->Lines())
-      if (HasPageMark(l)) return true;
-    return false;
-  }
-  for (int i = 0; i < buffer.LineCount(); ++i)
-    if (HasPageMark(buffer.Line(i))) return true;
-  return false;
-}
+bool TextHasPageMark() { return ScriptBuffer().PageMarkLines() > 0; }
 
 void WaitMilliseconds(int ms) {
   const std::uint64_t start = platform::TickCount();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need;
-# does nothing when all are there.
+# does nothing when all are there. --test adds what the tests need, --bench
+# the peers of the benchmarks.
 set -euo pipefail
 
 packages=(
@@ -12,10 +13,14 @@ packages=(
   fonts-liberation fonts-dejavu-core
   poppler-utils xdg-utils
 )
-if [ "${1:-}" = "--test" ]; then
-  # locales-all: tests check that numbers ignore a German locale.
-  packages+=(xvfb x11-apps imagemagick sox locales-all)
-fi
+for option in "$@"; do
+  case "$option" in
+    # locales-all: tests check that numbers ignore a German locale.
+    --test) packages+=(xvfb x11-apps imagemagick sox locales-all) ;;
+    # The formula benchmark's peers.
+    --bench) packages+=(libfparser-dev libmuparser-dev) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

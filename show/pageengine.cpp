@@ -97,9 +97,10 @@ void ShowDecodedPicture(TForm1& f, const QImage& picture) {
   if (!TransitionsOn) {
     f.Image2->stretch = false;
     f.Image2->autoSize = true;
-    f.Image2->SetPicture(picture);
+    SetDecodedPicture(f.Image2, picture);
     const platform::ScreenInfo screen = platform::Screen();
-    FitPicture = picture.width() > screen.width || picture.height() > screen.height;
+    const QSize natural = NaturalPictureSize(picture);
+    FitPicture = natural.width() > screen.width || natural.height() > screen.height;
     PictureOversize = FitPicture;
     FitAndCenter(f.Image2, FitPicture);
     f.Image1->hide();
@@ -110,11 +111,12 @@ void ShowDecodedPicture(TForm1& f, const QImage& picture) {
   }
   f.Image3->stretch = false;
   f.Image3->autoSize = true;
-  f.Image3->SetPicture(picture);
+  SetDecodedPicture(f.Image3, picture);
   f.Image2->autoSize = false;
   f.Image2->resize(FormatWidth, FormatHeight);
   FitIntoFormat(f.Image3, f.Image2, FormatWidth, FormatHeight);
-  FitPicture = picture.width() > FormatWidth || picture.height() > FormatHeight;
+  const QSize natural = NaturalPictureSize(picture);
+  FitPicture = natural.width() > FormatWidth || natural.height() > FormatHeight;
   PictureOversize = FitPicture;
   const bool settingChanged = TransitionsOnPrev != TransitionsOn;
   if (settingChanged) f.Image1->hide();
@@ -535,7 +537,9 @@ void LoadPageOnce() {
     return;  // no command, no page text, no slideshow step
   } else {  // D. picture page
     PagePicture = PageEntry;
-    if (!PageJpeg.LoadFromFile(ShowFilePath(PageEntry))) {
+    // A picture that will be shown smaller is decoded only as far as needed;
+    // a picture command works on all its pixels.
+    if (!PageJpeg.LoadFromFile(ShowFilePath(PageEntry), ShowBusy ? nullptr : ShownPictureSize)) {
       // The page becomes a blank canvas; the show goes on.
       BlankCanvas(f);
       if (!TextMode) f.Image1->show();
@@ -546,7 +550,7 @@ void LoadPageOnce() {
       return;
     }
     if (ShowBusy) TransitionsOn = false;
-    ShowDecodedPicture(f, PageJpeg.Picture());
+    ShowDecodedPicture(f, PageJpeg.ShownPicture());
     TransitionsOnPrev = TransitionsOn;
     ShowPageCaption(PageEntry, pageText);
     RunPendingCommand();

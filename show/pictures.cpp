@@ -167,8 +167,10 @@ QImage ShrinkByArea(const QImage& src, int dw, int dh) {
 
 QScrollArea* ScrollBox() { return Form1 ? Form1->ScrollBox1 : nullptr; }
 
+// A box that shows its picture at its natural size needs all its pixels.
 void SetAutoSize(platform::ImageBox* image, bool on) {
   image->autoSize = on;
+  if (on) EnsureFullPicture(image);
   if (on && !image->picture.isNull()) image->resize(image->picture.size());
 }
 
@@ -356,7 +358,8 @@ void FitIntoFormat(platform::ImageBox* source, platform::ImageBox* target, int w
   const QImage& pic = source->picture;
   QImage out = platform::NewBitmap(width, height, platform::kBlack);
   if (!pic.isNull()) {
-    const Rect r = LetterboxRect({pic.width(), pic.height()}, {width, height}, EnlargeSmall);
+    const QSize natural = NaturalPictureSize(pic);
+    const Rect r = LetterboxRect({natural.width(), natural.height()}, {width, height}, EnlargeSmall);
     if (r.width > 0 && r.height > 0) {
       QImage drawn = ScalePicture(pic, r.width, r.height);
       const int rows = std::min(r.height, height - r.top);
@@ -417,6 +420,7 @@ void FitAndCenter(platform::ImageBox* image, bool fit) {
 }
 
 void ResizePicture(platform::ImageBox* image, platform::ImageBox* scratch, double factor) {
+  EnsureFullPicture(image);
   if (image->picture.isNull()) return;
   const Size s = ResizedSize({image->width(), image->height()}, factor);
   if (s.width <= 0 || s.height <= 0) return;
@@ -433,6 +437,7 @@ void ResizePicture(platform::ImageBox* image, platform::ImageBox* scratch, doubl
 }
 
 void FitImageInto(platform::ImageBox* image, int maxWidth, int maxHeight) {
+  EnsureFullPicture(image);
   const QImage& pic = image->picture;
   if (pic.isNull()) return;
   const Size natural{pic.width(), pic.height()};
@@ -451,10 +456,40 @@ void FitImageInto(platform::ImageBox* image, int maxWidth, int maxHeight) {
 }
 
 void AdjustPixels(platform::ImageBox* image, bool invert, bool grey, int contrast, int dr, int dg, int db) {
+  EnsureFullPicture(image);  // the changed picture may be saved
   AdjustImagePixels(image->picture, invert, grey, contrast, dr, dg, db);
   image->view = QImage();
   RefreshView(image);
   image->update();
+}
+
+QSize ShownPictureSize(QSize natural) {
+  const Size n{natural.width(), natural.height()};
+  if (TransitionsOn) {
+    const Size s = LetterboxSize(n, {FormatWidth, FormatHeight}, EnlargeSmall);
+    return {s.width, s.height};
+  }
+  // As the picture road decides: fitted when larger than the screen, into the window.
+  const platform::ScreenInfo screen = platform::Screen();
+  if (n.width <= screen.width && n.height <= screen.height) return natural;
+  const Size area = Form1 ? Size{Form1->width(), Form1->height()} : Size{FormatWidth, FormatHeight};
+  const Size shown = ComputeFit(n, area).shown;
+  return {shown.width, shown.height};
+}
+
+QSize NaturalPictureSize(const QImage& picture) {
+  return PageJpeg.IsReduced(picture) ? PageJpeg.NaturalSize() : picture.size();
+}
+
+void SetDecodedPicture(platform::ImageBox* box, const QImage& picture) {
+  box->SetPicture(picture);
+  if (box->autoSize && !picture.isNull()) box->resize(NaturalPictureSize(picture));
+}
+
+void EnsureFullPicture(platform::ImageBox* box) {
+  if (!PageJpeg.IsReduced(box->picture)) return;
+  const QImage& full = PageJpeg.Picture();
+  if (!full.isNull()) box->picture = full;  // the view drawn from the reduced copy stays
 }
 
 void CopyImageBox(const platform::ImageBox* from, platform::ImageBox* to) {
@@ -482,6 +517,7 @@ void SavePicture() {
   if (!Form1) return;
   const std::string question = Quoted(PagePicture) + "  wirklich speichern ?     ";
   if (!platform::dialogs().Question(question)) return;
+  EnsureFullPicture(Form1->Image1);
   PageJpeg.Assign(Form1->Image1->picture);
   PageJpeg.compressionQuality = 90;
   if (PagePicture.empty() || !PageJpeg.SaveToFile(ShowFilePath(PagePicture))) {

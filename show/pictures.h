@@ -73,6 +73,20 @@ QImage ScalePicture(const QImage& source, int width, int height);
 void AdjustImagePixels(QImage& image, bool invert, bool grey, int contrast, int deltaRed,
                        int deltaGreen, int deltaBlue);
 
+// --- The decoded page picture ---
+// The size the page picture of natural size will be shown at: fitted to the
+// window or letterboxed into the format as the picture road does, else its
+// natural size. PageJpeg decodes a picture shown smaller only as far as needed.
+QSize ShownPictureSize(QSize natural);
+// The natural size of a picture, also of PageJpeg's reduced copy standing in
+// for its page picture.
+QSize NaturalPictureSize(const QImage& picture);
+// The decoded page picture into the box; an auto-sized box takes its natural size.
+void SetDecodedPicture(platform::ImageBox* box, const QImage& picture);
+// A box that holds the reduced copy gets the picture at its natural size, for
+// what needs all its pixels: the natural-size display, changes, saving, zoom.
+void EnsureFullPicture(platform::ImageBox* box);
+
 // --- Operations on the image controls ---
 // Solid rectangle (right and bottom exclusive) on the control's picture.
 void FillImageRect(platform::ImageBox* image, std::uint32_t color, int left, int top, int right,

@@ -1,10 +1,16 @@
-// EvalFormula against muparser on the same formulas with two variables:
-//   Fresh*:    a new text every call (the interpreter substitutes values into
-//              its texts): EvalFormula against SetExpr + Eval.
-//   Repeated*: the same text again and again (loops, plots): EvalFormula
-//              against Eval alone.
-//   Plain*:    EvalFormula with the cache of parsed texts switched off.
+// EvalFormula against fparser and muparser on the same formulas with two
+// variables:
+//   Fresh:    a new text every call (the interpreter substitutes values into
+//             its texts): EvalFormula against Parse + Eval and SetExpr + Eval.
+//   Repeated: the same text again and again (loops, plots): EvalFormula
+//             against Eval alone.
+//   Plain:    EvalFormula with the cache of parsed texts switched off.
+// The three programs run one after the other for each formula, so a drift of
+// the machine's speed moves all three alike; add
+// --benchmark_enable_random_interleaving=true with repetitions to mix them
+// further.
 #include <benchmark/benchmark.h>
+#include <fparser.hh>
 #include <muParser.h>
 
 #include <string>
@@ -22,6 +28,7 @@ const char* const kFormulas[] = {
     "sqrt(a*a+b*b)+sin(a)*cos(b)",
     "a*a*a-2*a*a+a-7",
 };
+constexpr int kFormulaCount = static_cast<int>(std::size(kFormulas));
 
 constexpr int kVariants = 4096;
 
@@ -35,10 +42,8 @@ std::vector<std::string> Variants(const char* f) {
 
 double VarA(int64_t i) { return 1.0 + double(i & 7) * 0.25; }
 
-void SetLabel(benchmark::State& state) { state.SetLabel(kFormulas[state.range(0)]); }
-
-void FreshKorvana(benchmark::State& state) {
-  auto texts = Variants(kFormulas[state.range(0)]);
+void FreshKorvana(benchmark::State& state, int f) {
+  auto texts = Variants(kFormulas[f]);
   int64_t i = 0;
   int code = 0;
   for (auto _ : state) {
@@ -47,11 +52,23 @@ void FreshKorvana(benchmark::State& state) {
     benchmark::DoNotOptimize(formula::EvalFormula(texts[size_t(i % kVariants)], code));
     ++i;
   }
-  SetLabel(state);
 }
 
-void FreshMuparser(benchmark::State& state) {
-  auto texts = Variants(kFormulas[state.range(0)]);
+void FreshFparser(benchmark::State& state, int f) {
+  auto texts = Variants(kFormulas[f]);
+  FunctionParser p;
+  double v[2] = {1, 2.5};
+  int64_t i = 0;
+  for (auto _ : state) {
+    v[0] = VarA(i);
+    if (p.Parse(texts[size_t(i % kVariants)], "a,b") >= 0) state.SkipWithError("fparser refused the text");
+    benchmark::DoNotOptimize(p.Eval(v));
+    ++i;
+  }
+}
+
+void FreshMuparser(benchmark::State& state, int f) {
+  auto texts = Variants(kFormulas[f]);
   double a = 1, b = 2.5;
   mu::Parser p;
   p.DefineVar("a", &a);
@@ -63,12 +80,11 @@ void FreshMuparser(benchmark::State& state) {
     benchmark::DoNotOptimize(p.Eval());
     ++i;
   }
-  SetLabel(state);
 }
 
 // The same text again and again, with or without the cache of parsed texts.
-void SameTextKorvana(benchmark::State& state, bool cache) {
-  const std::string text = kFormulas[state.range(0)];
+void SameTextKorvana(benchmark::State& state, int f, bool cache) {
+  const std::string text = kFormulas[f];
   int64_t i = 0;
   int code = 0;
   formula::vars.NumVars[2] = 2.5;
@@ -77,34 +93,64 @@ void SameTextKorvana(benchmark::State& state, bool cache) {
     benchmark::DoNotOptimize(cache ? formula::EvalFormula(text, code)
                                    : formula::detail::EvalFormulaUncached(text, code));
   }
-  SetLabel(state);
 }
 
-void RepeatedKorvana(benchmark::State& state) { SameTextKorvana(state, true); }
+void RepeatedKorvana(benchmark::State& state, int f) { SameTextKorvana(state, f, true); }
 
-void RepeatedMuparser(benchmark::State& state) {
+void RepeatedFparser(benchmark::State& state, int f) {
+  FunctionParser p;
+  if (p.Parse(kFormulas[f], "a,b") >= 0) state.SkipWithError("fparser refused the text");
+  double v[2] = {1, 2.5};
+  int64_t i = 0;
+  for (auto _ : state) {
+    v[0] = VarA(i++);
+    benchmark::DoNotOptimize(p.Eval(v));
+  }
+}
+
+void RepeatedMuparser(benchmark::State& state, int f) {
   double a = 1, b = 2.5;
   mu::Parser p;
   p.DefineVar("a", &a);
   p.DefineVar("b", &b);
-  p.SetExpr(kFormulas[state.range(0)]);
+  p.SetExpr(kFormulas[f]);
   p.Eval();
   int64_t i = 0;
   for (auto _ : state) {
     a = VarA(i++);
     benchmark::DoNotOptimize(p.Eval());
   }
-  SetLabel(state);
 }
 
-void PlainKorvana(benchmark::State& state) { SameTextKorvana(state, false); }
+void PlainKorvana(benchmark::State& state, int f) { SameTextKorvana(state, f, false); }
 
-BENCHMARK(FreshKorvana)->DenseRange(0, 4);
-BENCHMARK(FreshMuparser)->DenseRange(0, 4);
-BENCHMARK(RepeatedKorvana)->DenseRange(0, 4);
-BENCHMARK(RepeatedMuparser)->DenseRange(0, 4);
-BENCHMARK(PlainKorvana)->DenseRange(0, 4);
+using Run = void (*)(benchmark::State&, int);
+
+void Register(const char* group, const char* who, Run run, int f) {
+  std::string name = std::string(group) + "/" + who + "/" + std::to_string(f);
+  benchmark::RegisterBenchmark(name.c_str(), [run, f](benchmark::State& s) {
+    run(s, f);
+    s.SetLabel(kFormulas[f]);
+  });
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int f = 0; f < kFormulaCount; ++f) {
+    Register("Fresh", "korvana", FreshKorvana, f);
+    Register("Fresh", "fparser", FreshFparser, f);
+    Register("Fresh", "muparser", FreshMuparser, f);
+  }
+  for (int f = 0; f < kFormulaCount; ++f) {
+    Register("Repeated", "korvana", RepeatedKorvana, f);
+    Register("Repeated", "fparser", RepeatedFparser, f);
+    Register("Repeated", "muparser", RepeatedMuparser, f);
+    Register("Plain", "korvana", PlainKorvana, f);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,9 +1,12 @@
-// Lines per second of the run loop: a counter, an evaluation line and a
-// conditional jump, 100 000 rounds.
+// The run loop: lines per second of a counting loop (a counter, an
+// evaluation line and a conditional jump, 100 000 rounds), and straight
+// scripts of 1 000 to 100 000 lines that run once from top to bottom, whose
+// time must grow in step with their length.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <string>
 
 #include "formula/numvars.h"
 #include "platform/dialogs.h"
@@ -47,6 +50,41 @@ void BM_RunScriptLoop(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunScriptLoop)->Unit(benchmark::kMillisecond);
+
+// Assignments, evaluations, a point and a comment, over and over: every line
+// is executed once and most are rewritten with their value.
+std::string StraightScript(int lines) {
+  const char* const block[] = {"a = a+1", "b = a*2+1", "c = b/a-1 // ratio", "a+b*c =", "P(a,b)",
+                               "d = sqrt(a*a+b*b)", "", "e = d-c"};
+  std::string text = "begin\r\n";
+  for (int i = 1; i < lines - 1; ++i) {
+    text += block[i % std::size(block)];
+    text += "\r\n";
+  }
+  text += "end.";
+  return text;
+}
+
+void BM_StraightScript(benchmark::State& state) {
+  platform::ScriptedDialogs dialogs;
+  platform::ScopedDialogs scoped(dialogs);
+  script::PlainLineStore buffer;
+  script::SetScriptBuffer(&buffer);
+  const int lines = static_cast<int>(state.range(0));
+  const std::string text = StraightScript(lines);
+  for (auto _ : state) {
+    state.PauseTiming();
+    buffer.SetText(text);
+    buffer.SetCaretLine(0);
+    state.ResumeTiming();
+    script::RunScript(1);
+  }
+  if (buffer.CaretLine() != lines - 1) state.SkipWithError("the run did not reach the end");
+  script::SetScriptBuffer(nullptr);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_StraightScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

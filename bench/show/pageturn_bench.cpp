@@ -1,6 +1,8 @@
 // A page turn to a 4000 x 3000 picture, fitted to a 1920 x 1080 screen,
-// against libjpeg decoding the same file alone. The page turn adds the
-// fitting (one area-average shrink) and the window work to the decode.
+// against libjpeg decoding the same file: at its full size alone, and at the
+// scale the page turn decodes it (3/8, 1500 x 1125, the smallest not below
+// the fitted 1420 x 1060) followed by the same area-average shrink. The page
+// turn adds the window work to that.
 // Run: QT_QPA_PLATFORM=offscreen ./bench_pageturn [--benchmark_min_time=2]
 #include <benchmark/benchmark.h>
 
@@ -9,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "environment/tempfolder.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
 #include "show/form1.h"
@@ -86,7 +90,7 @@ void BM_FitOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FitOnly)->Unit(benchmark::kMillisecond);
 
-// Decode and fit without the window: what a page turn cannot avoid.
+// The full decode and the fit, as page turns did before they decoded scaled.
 void BM_DecodeAndFit(benchmark::State& state) {
   const std::string& file = TheFixture().file;
   for (auto _ : state) {
@@ -96,6 +100,20 @@ void BM_DecodeAndFit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeAndFit)->Unit(benchmark::kMillisecond);
+
+// What a page turn cannot avoid: the scaled decode and the shrink.
+void BM_ScaledDecodeAndFit(benchmark::State& state) {
+  const std::string& file = TheFixture().file;
+  for (auto _ : state) {
+    std::optional<std::string> bytes = platform::ReadFileBytes(file);
+    const int eighths = platform::JpegEighthsFor(QSize(4000, 3000), QSize(1420, 1060));
+    QImage img = platform::DecodeJpegScaled(*bytes, eighths);
+    if (img.size() != QSize(1500, 1125)) state.SkipWithError("not decoded at 3/8");
+    QImage shown = show::ScalePicture(img, 1420, 1060);
+    benchmark::DoNotOptimize(shown);
+  }
+}
+BENCHMARK(BM_ScaledDecodeAndFit)->Unit(benchmark::kMillisecond);
 
 void BM_PageTurn(benchmark::State& state) {
   Fixture& fx = TheFixture();

@@ -1,6 +1,7 @@
 #include "script/commands/common.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "formula/texthelpers.h"
@@ -15,6 +16,38 @@ bool OneNumber(const std::string& args, double& v) {
   if (formula::ReadNumber(formula::SubstituteVars(args), v)) return true;
   v = 0;
   return false;
+}
+
+namespace {
+void PutVars(std::initializer_list<int> withVars, int parts) {
+  for (int i : withVars)
+    if (i >= 1 && i <= parts) store.ArgText[i] = formula::SubstituteVars(store.ArgText[i]);
+}
+}  // namespace
+
+int PointArgs(const std::string& args, std::initializer_list<int> withVars) {
+  PutVars(withVars, SplitArgs(args));
+  return ArgsToValues2D();
+}
+
+int PointArgs3D(const std::string& args, std::initializer_list<int> withVars) {
+  PutVars(withVars, SplitArgs(args));
+  return ArgsToValues3D();
+}
+
+int ModePointArgs(const std::string& args, std::initializer_list<int> withVars) {
+  return store.Point3DMode ? PointArgs3D(args, withVars) : PointArgs(args, withVars);
+}
+
+bool Finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+void ShowGraphic() {
+  SetGraphicInUse();
+  ShowCaptionPanel();
 }
 
 bool Check(bool ok, bool always) {
@@ -62,38 +95,6 @@ int NumbersOfParts(int from, int to) {
     return 0;
   }
   return ParseNumberList(joined);
-}
-
-namespace {
-int PointArgsIn(const std::string& args, std::initializer_list<int> variableParts, bool space) {
-  const int n = SplitArgs(args);
-  for (int i : variableParts)
-    if (i >= 1 && i <= n) store.ArgText[i] = formula::SubstituteVars(store.ArgText[i]);
-  return space ? ArgsToValues3D() : ArgsToValues2D();
-}
-}  // namespace
-
-int PointArgs(const std::string& args, std::initializer_list<int> variableParts) {
-  return PointArgsIn(args, variableParts, false);
-}
-
-int SpacePointArgs(const std::string& args, std::initializer_list<int> variableParts) {
-  return PointArgsIn(args, variableParts, true);
-}
-
-int ModePointArgs(const std::string& args, std::initializer_list<int> variableParts) {
-  return PointArgsIn(args, variableParts, store.Point3DMode);
-}
-
-bool Finite(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
-void ShowGraphic() {
-  SetGraphicInUse();
-  ShowCaptionPanel();
 }
 
 }  // namespace script::cmd

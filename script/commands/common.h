@@ -18,6 +18,15 @@ int Numbers(const std::string& args);
 // One number with variables put in; false (v = 0) when it is none.
 bool OneNumber(const std::string& args, double& v);
 
+// Point arguments: split into ArgText, the parts numbered in withVars
+// (from 1) get their variable letters replaced, then ArgValue takes a
+// point's coordinates for a part led by a letter and the number of any
+// other part. The count of values.
+int PointArgs(const std::string& args, std::initializer_list<int> withVars = {});
+int PointArgs3D(const std::string& args, std::initializer_list<int> withVars = {});
+// The space points while Point3DMode is set, the plane points otherwise.
+int ModePointArgs(const std::string& args, std::initializer_list<int> withVars = {});
+
 // ArgValue as a span, entry 0 the count.
 inline std::span<const double> Values() { return std::span<const double>(store.ArgValue); }
 
@@ -35,6 +44,13 @@ bool MethodOk();
 // operation): no result line and the flag set, as for a failure inside any
 // command; no message, also by hand.
 void Fault();
+
+// All values are numbers (no infinity, no NaN): C++ arithmetic gives those
+// where the original faulted, and none may reach a result line.
+bool Finite(std::initializer_list<double> values);
+
+// The graphic-in-use flag on and the show window's caption panel visible.
+void ShowGraphic();
 
 // Nearest integer, a half to the even neighbour (the default rounding mode).
 inline double RoundEven(double v) { return std::nearbyint(v); }
@@ -55,20 +71,5 @@ std::string Part(int i);
 // with "," and read into ArgValue; the count (0 when there is no part or a
 // piece is not a number).
 int NumbersOfParts(int from, int to);
-
-// Point arguments: split into ArgText, the listed parts (1-based, where a
-// number variable may stand) with their variables put in, then into
-// ArgValue, a part led by a letter giving its point's x and y. The count.
-int PointArgs(const std::string& args, std::initializer_list<int> variableParts = {});
-// The same with the space points (x, y and z).
-int SpacePointArgs(const std::string& args, std::initializer_list<int> variableParts = {});
-// Space points while Point3DMode is set, plane points otherwise.
-int ModePointArgs(const std::string& args, std::initializer_list<int> variableParts = {});
-
-// All finite: a computation that overflowed or divided by zero is a fault.
-bool Finite(std::initializer_list<double> values);
-
-// The graphic in use and the show window's caption panel visible.
-void ShowGraphic();
 
 }  // namespace script::cmd

@@ -48,7 +48,7 @@ void SetFuntex1(const Equation& e) {
 
 void Vgg(const std::string& args, int line) {
   if (!store.Point3DMode) return;
-  if (!Check(SpacePointArgs(args) == 6)) return;
+  if (!Check(PointArgs3D(args) == 6)) return;
   const Vector3 a = ArgVector(1, 3), b = ArgVector(2, 3);
   const Vector3 d{b.x - a.x, b.y - a.y, b.z - a.z};
   Equation first = Through({d.y, -d.x, 0}, a, 3);
@@ -69,7 +69,7 @@ void Vgg(const std::string& args, int line) {
 
 void Veg(const std::string& args, int line) {
   if (!store.Point3DMode) return;
-  if (!Check(SpacePointArgs(args) == 9)) return;
+  if (!Check(PointArgs3D(args) == 9)) return;
   const Vector3 a = ArgVector(1, 3), b = ArgVector(2, 3), c = ArgVector(3, 3);
   const Vector3 n = Cross({b.x - a.x, b.y - a.y, b.z - a.z}, {c.x - a.x, c.y - a.y, c.z - a.z});
   Equation e = Through(n, a, 3);

@@ -364,12 +364,16 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
       double v = detail::EvalFormulaReference(t, code);
       plain.emplace_back(Bits(v), code);
     }
-    // Without the cache.
+    // Without the cache: through the tree, and evaluated while parsed.
     for (size_t i = 0; i < formulas.size(); ++i) {
       int code = -1;
       double v = detail::EvalFormulaUncached(formulas[i], code);
       ASSERT_EQ(Bits(v), plain[i].first) << "\"" << formulas[i] << "\" without cache";
       ASSERT_EQ(code, plain[i].second) << "\"" << formulas[i] << "\" without cache";
+      v = detail::EvalFormulaOnce(formulas[i], code);
+      ASSERT_EQ(Bits(v), plain[i].first) << "\"" << formulas[i] << "\" once";
+      ASSERT_EQ(code, plain[i].second) << "\"" << formulas[i] << "\" once";
+      ASSERT_EQ(detail::ParserInputTextOnePass(formulas[i]), ParserInputText(formulas[i])) << formulas[i];
     }
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::CaptureStdout();
@@ -385,6 +389,66 @@ TEST_F(EvaluatorTest, FastPathGivesBitIdenticalResults) {
       }
     }
     ::testing::internal::GetCapturedStdout();
+  }
+}
+
+// Texts that fill the parser stack in different ways, at every depth around
+// its limit: the fast path must fail at exactly the same depth as the
+// table-driven parser, with the same message, and agree on every text below.
+TEST_F(EvaluatorTest, FastPathOverflowsWhereTheTablesDo) {
+  struct Shape {
+    const char* open;   // repeated n times before the core
+    const char* core;
+    const char* close;  // repeated n times after it
+  };
+  const Shape shapes[] = {
+      {"(", "5", ")"},            // one entry per parenthesis
+      {"sin(", "30", ")"},        // a function holds two
+      {"2^", "1", ""},            // pending powers, right-associative
+      {"2^-", "1", ""},           // a sign after each power
+      {"1+2*(", "3", ")"},        // a sum and a product pending at each level
+      {"x-(", "y", ")"},          // variables
+      {"(", "a:b", ")"},          // the refused colon form, read to its end
+      {"2*-(", "1", ")"},
+  };
+  vars.NumVars[VarIndex('X')] = 2;
+  vars.NumVars[VarIndex('Y')] = 0.5;
+  struct Outcome {
+    int code = -1;
+    uint64_t bits = 0;
+    std::string out;  // what went to standard output
+  };
+  auto outcome = [](double (*eval)(std::string_view, int&), const std::string& text) {
+    Outcome o;
+    ::testing::internal::CaptureStdout();
+    o.bits = Bits(eval(text, o.code));
+    o.out = ::testing::internal::GetCapturedStdout();
+    return o;
+  };
+  auto expectSame = [&](const std::string& text) {
+    const Outcome ref = outcome(&detail::EvalFormulaReference, text);
+    bool same = true;
+    for (auto eval : {&detail::EvalFormulaUncached, &detail::EvalFormulaOnce}) {
+      const Outcome o = outcome(eval, text);
+      EXPECT_EQ(o.code, ref.code) << text;
+      EXPECT_EQ(o.bits, ref.bits) << text;
+      EXPECT_EQ(o.out, ref.out) << text;
+      same = same && o.code == ref.code && o.out == ref.out;
+    }
+    return same;
+  };
+  for (const Shape& sh : shapes) {
+    std::string text;
+    for (int n = 1; n <= 30; ++n) {
+      text.clear();
+      for (int k = 0; k < n; ++k) text += sh.open;
+      text += sh.core;
+      for (int k = 0; k < n; ++k) text += sh.close;
+      if (!expectSame(text)) break;
+    }
+    // Every cut of the deepest text: the stack may fill on any token.
+    for (size_t len = 1; len < text.size(); ++len)
+      if (!expectSame(text.substr(0, len))) break;
   }
 }
 

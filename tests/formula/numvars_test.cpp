@@ -52,6 +52,14 @@ const FixedCase kFixed[] = {
     {1180591620717411303424.0, 0, 0, "1180591620717411300000"},  // 2^70
     {1180591620717411303424.0, 0, 2, "1180591620717411300000.00"},
     {123456789.123456789, 0, 12, "123456789.123456791000"},
+    // Whole numbers around the 17-digit boundary, signs and widths.
+    {-0.0, 4, 1, " 0.0"},
+    {-42, 2, 0, "-42"},
+    {-42, 8, 3, " -42.000"},
+    {99999999999999984.0, 0, 1, "99999999999999984.0"},  // the largest double below 1e17
+    {1e17, 0, 1, "100000000000000000.0"},
+    {123456789012345678.0, 0, 0, "123456789012345680"},  // 18 digits: the 18th is exact, no cut
+    {1234567890123456789.0, 0, 1, "1234567890123456760.0"},  // the 19th digit is cut to 0
     // Scientific form from 1e36, n = width - 8 digits within 2..18.
     {1e40, 12, 2, " 1.000E+0040"},
     {1e40, 10, 2, " 1.0E+0040"},
@@ -76,6 +84,7 @@ TEST(FixedTextTest, TableOfCases) {
 TEST(FixedTextTest, DecimalsAreClampedAndTinyValuesGiveZeros) {
   std::string t = FixedText(5e-324, 0, 300);
   EXPECT_EQ(t, "0." + std::string(216, '0'));
+  EXPECT_EQ(FixedText(7, 0, 300), "7." + std::string(216, '0'));
   EXPECT_EQ(FixedText(1.0 / 3, 0, 20), "0.33333333333333331400");
 }
 

@@ -261,6 +261,150 @@ TEST(Canvas, ArcWithEqualRaysIsTheWholeEllipse) {
   EXPECT_EQ(f.c.Pixel(5, 5), kWhite) << art;  // an arc is never filled
 }
 
+// A circle in the box 0..6: its centre is the centre of pixel (3, 3) and
+// its radius 3.5, so a pixel belongs to it when dx^2 + dy^2 <= 12.25 for
+// the pixel's offsets from (3, 3). The outline is the inside pixels with an
+// outside neighbour above or below, or at the end of their row.
+TEST(CanvasOvals, CircleOutlineAndFillFromTheCentreRule) {
+  Fixture f(7, 7);
+  f.c.brush.color = kRed;
+  f.c.Ellipse(0, 0, 7, 7);
+  EXPECT_EQ(Art(f.c), "..###..\n"
+                      ".#rrr#.\n"
+                      "#rrrrr#\n"
+                      "#rrrrr#\n"
+                      "#rrrrr#\n"
+                      ".#rrr#.\n"
+                      "..###..\n");
+  // Without a pen the filled circle is one pixel smaller each way: the box
+  // 0..5, radius 3 about the corner point (3, 3).
+  Fixture g(7, 7);
+  g.c.pen.style = platform::PenStyle::Clear;
+  g.c.brush.color = kRed;
+  g.c.Ellipse(0, 0, 7, 7);
+  EXPECT_EQ(Art(g.c), ".rrrr..\n"
+                      "rrrrrr.\n"
+                      "rrrrrr.\n"
+                      "rrrrrr.\n"
+                      "rrrrrr.\n"
+                      ".rrrr..\n"
+                      ".......\n");
+}
+
+TEST(CanvasOvals, ArcsPiesAndChordsSweepCounterClockwiseAsSeen) {
+  // The rays from the centre pixel (3, 3): to (6, 3) is 0 degrees, to
+  // (3, 0) is 90 degrees (up on the screen), to (0, 3) 180 degrees.
+  struct Case {
+    const char* what;
+    void (Canvas::*figure)(int, int, int, int, int, int, int, int);
+    int x3, y3, x4, y4;
+    const char* art;
+  } cases[] = {
+      // Outline pixels from 0 to 90 degrees: (6,3) 0, (6,2) 18, (5,1) 45,
+      // (4,0) 72, (3,0) 90; (6,4) at -18 and (2,0) at 108 are left out.
+      {"quarter arc", &Canvas::Arc, 6, 3, 3, 0,
+       "...##..\n.....#.\n......#\n......#\n.......\n.......\n.......\n"},
+      // The same rays the other way round: the remaining three quarters,
+      // both end pixels included.
+      {"three-quarter arc", &Canvas::Arc, 3, 0, 6, 3,
+       "..##...\n.#.....\n#......\n#.....#\n#.....#\n.#...#.\n..###..\n"},
+      // The quarter closed by the radii (3,3)-(6,3) and (3,3)-(3,0); the
+      // brush fills the inside pixels between them, (4,1) at 63 degrees,
+      // (4,2) at 45 and (5,2) at 27.
+      {"quarter pie", &Canvas::Pie, 6, 3, 3, 0,
+       "...##..\n...#r#.\n...#rr#\n...####\n.......\n.......\n.......\n"},
+      // The upper half closed by its chord along row 3.
+      {"half chord", &Canvas::Chord, 6, 3, 0, 3,
+       "..###..\n.#rrr#.\n#rrrrr#\n#######\n.......\n.......\n.......\n"},
+      // A chord of the quarter: the line (6,3)-(3,0) and the arc leave no
+      // pixel inside for the brush.
+      {"quarter chord", &Canvas::Chord, 6, 3, 3, 0,
+       "...##..\n....##.\n.....##\n......#\n.......\n.......\n.......\n"},
+      // The same ray twice: the whole outline.
+      {"whole arc", &Canvas::Arc, 6, 3, 6, 3,
+       "..###..\n.#...#.\n#.....#\n#.....#\n#.....#\n.#...#.\n..###..\n"},
+  };
+  for (const Case& k : cases) {
+    Fixture f(7, 7);
+    f.c.brush.color = kRed;
+    (f.c.*k.figure)(0, 0, 7, 7, k.x3, k.y3, k.x4, k.y4);
+    EXPECT_EQ(Art(f.c), k.art) << k.what;
+  }
+}
+
+TEST(CanvasOvals, RadialPointsGiveOnlyDirections) {
+  // Points far out on the rays, or inside the box, give the same quarter.
+  Fixture near(7, 7), far(7, 7);
+  near.c.Arc(0, 0, 7, 7, 6, 3, 3, 0);
+  far.c.Arc(0, 0, 7, 7, 1000003, 3, 3, -999997);
+  EXPECT_EQ(Art(far.c), Art(near.c));
+  Fixture inside(7, 7);
+  inside.c.Arc(0, 0, 7, 7, 4, 3, 3, 2);
+  EXPECT_EQ(Art(inside.c), Art(near.c));
+}
+
+TEST(CanvasOvals, WidePenIsARingCentredOnTheOutline) {
+  // Width 3 about the circle of radius 4.5 round the centre of pixel
+  // (5, 5): the ring 2.5^2 < dx^2 + dy^2 <= 5.5^2; the brush fills the hole.
+  Fixture f(11, 11);
+  f.c.pen.width = 3;
+  f.c.brush.color = kRed;
+  f.c.Ellipse(1, 1, 10, 10);
+  EXPECT_EQ(Art(f.c), "...#####...\n"
+                      "..#######..\n"
+                      ".#########.\n"
+                      "####rrr####\n"
+                      "###rrrrr###\n"
+                      "###rrrrr###\n"
+                      "###rrrrr###\n"
+                      "####rrr####\n"
+                      ".#########.\n"
+                      "..#######..\n"
+                      "...#####...\n");
+  // A wide arc ends in round caps at both end pixels: the cap at (9, 5)
+  // reaches one row below the ray to the right.
+  Fixture g(11, 11);
+  g.c.pen.width = 3;
+  g.c.Arc(1, 1, 10, 10, 9, 5, 5, 1);
+  EXPECT_EQ(g.c.Pixel(9, 6), kBlack) << Art(g.c);
+  EXPECT_EQ(g.c.Pixel(9, 7), kWhite) << Art(g.c);
+  EXPECT_EQ(g.c.Pixel(2, 5), kWhite) << Art(g.c);  // the left side is no part of the arc
+}
+
+TEST(CanvasOvals, XorPaintsEveryPixelOnce) {
+  // Radii, arc and chord share pixels; in xor mode a pixel painted twice
+  // would come out white again. Drawing the figure twice restores the picture.
+  for (auto figure : {&Canvas::Pie, &Canvas::Chord, &Canvas::Arc}) {
+    Fixture f(7, 7), plain(7, 7);
+    f.c.pen.mode = platform::PenMode::Xor;
+    f.c.pen.color = kWhite;  // white xor white = black
+    f.c.brush.style = platform::BrushStyle::Clear;
+    plain.c.brush.style = platform::BrushStyle::Clear;
+    (f.c.*figure)(0, 0, 7, 7, 6, 3, 3, 0);
+    (plain.c.*figure)(0, 0, 7, 7, 6, 3, 3, 0);
+    EXPECT_EQ(Art(f.c), Art(plain.c));
+    (f.c.*figure)(0, 0, 7, 7, 6, 3, 3, 0);
+    EXPECT_EQ(Art(f.c), ".......\n.......\n.......\n.......\n.......\n.......\n.......\n");
+  }
+}
+
+TEST(CanvasOvals, HugeAndEmptyBoxes) {
+  // A circle of radius 5e8 whose top touches row 2: only that row is its
+  // outline inside the picture, and only the picture's part is walked.
+  const int r = 500000000;
+  Fixture f(10, 5);
+  f.c.Ellipse(5 - r, 2, 6 + r, 3 + 2 * r);
+  EXPECT_EQ(Art(f.c), "..........\n..........\n##########\n..........\n..........\n");
+  // An empty box draws nothing; a box one pixel wide is a vertical line.
+  Fixture g(5, 5);
+  g.c.brush.color = kRed;
+  g.c.Ellipse(1, 1, 1, 4);
+  g.c.Pie(3, 3, 3, 3, 0, 0, 1, 1);
+  EXPECT_EQ(Art(g.c), ".....\n.....\n.....\n.....\n.....\n");
+  g.c.Ellipse(2, 0, 3, 5);
+  EXPECT_EQ(Art(g.c), "..#..\n..#..\n..#..\n..#..\n..#..\n");
+}
+
 TEST(Canvas, FloodFillBorderAndSurface) {
   Fixture f(7, 5);
   f.c.brush.style = platform::BrushStyle::Clear;

@@ -219,4 +219,83 @@ TEST(Jpeg, CodecKeepsTheLastFileAndSavesWhatWasAssigned) {
   EXPECT_GE(b.constScanLine(2)[3 * 4 + 2], 240);
 }
 
+TEST(Jpeg, ScaledDecodeTakesTheSmallestEighthsNotBelowTheShownSize) {
+  struct Case {
+    QSize natural, atLeast;
+    int eighths;
+  } cases[] = {
+      {{4000, 3000}, {1420, 1060}, 3},  // 1500 x 1125
+      {{4000, 3000}, {1500, 1125}, 3},
+      {{4000, 3000}, {1501, 1125}, 4},
+      {{4000, 3000}, {1500, 1126}, 4},
+      {{801, 601}, {101, 76}, 1},       // sides rounded up: 101 x 76
+      {{801, 601}, {101, 77}, 2},
+      {{1281, 1024}, {1260, 1003}, 8},  // a shrink by 2 % needs every pixel
+      {{800, 600}, {800, 600}, 8},      // natural size
+      {{800, 600}, {1600, 1200}, 8},    // enlarged
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::JpegEighthsFor(c.natural, c.atLeast), c.eighths)
+        << c.natural.width() << "x" << c.natural.height() << " for " << c.atLeast.width() << "x"
+        << c.atLeast.height();
+
+  const std::string bytes = *platform::EncodeJpeg(Gradient(300, 180), 95);
+  const QImage full = platform::DecodeJpeg(bytes);
+  for (int eighths : {1, 3, 5, 8}) {
+    const QImage part = platform::DecodeJpegScaled(bytes, eighths);
+    ASSERT_EQ(part.size(), QSize((300 * eighths + 7) / 8, (180 * eighths + 7) / 8)) << eighths;
+    EXPECT_EQ(part.format(), QImage::Format_RGB888);
+    // The same picture, only smaller: the gradient's middle matches the full one's.
+    EXPECT_LE(MaxChannelDifference(part, full.scaled(part.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                   part.width() / 2, part.height() / 2),
+              12)
+        << eighths;
+  }
+  EXPECT_TRUE(platform::DecodeJpegScaled("JFIF but not really", 3).isNull());
+}
+
+TEST(Jpeg, CodecDecodesAPictureShownSmallerOnlyAsFarAsNeeded) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::SaveJpegFile(Gradient(320, 240), dir.Join("a.jpg"), 90));
+  platform::JpegCodec codec;
+  QSize asked;
+  ASSERT_TRUE(codec.LoadFromFile(dir.Join("a.jpg"), [&](QSize natural) {
+    asked = natural;
+    return QSize(100, 70);
+  }));
+  EXPECT_EQ(asked, QSize(320, 240));
+  // 3/8: 120 x 90, the smallest not below 100 x 70.
+  const QImage shown = codec.ShownPicture();
+  EXPECT_EQ(shown.size(), QSize(120, 90));
+  EXPECT_TRUE(codec.IsReduced(shown));
+  EXPECT_EQ(codec.Width(), 320);
+  EXPECT_EQ(codec.Height(), 240);
+  EXPECT_EQ(codec.FileName(), dir.Join("a.jpg"));
+  // The whole picture when it is asked for, decoded from the kept file.
+  dir.Write("a.jpg", "overwritten meanwhile");
+  EXPECT_EQ(codec.Picture().size(), QSize(320, 240));
+  EXPECT_FALSE(codec.IsReduced(codec.Picture()));
+  EXPECT_TRUE(codec.IsReduced(shown));  // still the stand-in for copies that hold it
+  EXPECT_FALSE(codec.IsReduced(shown.copy()));
+
+  // Shown at its natural size or larger: decoded whole as before.
+  ASSERT_TRUE(platform::SaveJpegFile(Gradient(320, 240), dir.Join("b.jpg"), 90));
+  ASSERT_TRUE(codec.LoadFromFile(dir.Join("b.jpg"), [](QSize n) { return n; }));
+  EXPECT_EQ(codec.ShownPicture().size(), QSize(320, 240));
+  EXPECT_FALSE(codec.IsReduced(codec.ShownPicture()));
+
+  // A broken file fails with its reason either way; an assigned picture
+  // replaces the reduced one and keeps the file name.
+  dir.Write("kaputt.jpg", "JFIF but not really");
+  EXPECT_FALSE(codec.LoadFromFile(dir.Join("kaputt.jpg"), [](QSize) { return QSize(1, 1); }));
+  EXPECT_FALSE(codec.Error().empty());
+  EXPECT_TRUE(codec.ShownPicture().isNull());
+  ASSERT_TRUE(codec.LoadFromFile(dir.Join("b.jpg"), [](QSize) { return QSize(10, 10); }));
+  ASSERT_TRUE(codec.IsReduced(codec.ShownPicture()));
+  codec.Assign(Gradient(16, 8));
+  EXPECT_EQ(codec.Width(), 16);
+  EXPECT_FALSE(codec.IsReduced(codec.ShownPicture()));
+  EXPECT_EQ(codec.FileName(), dir.Join("b.jpg"));
+}
+
 }  // namespace

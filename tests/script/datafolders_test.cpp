@@ -236,12 +236,23 @@ TEST_F(DataFolders, LineDrawFontIsWrittenRewrittenAndRegistered) {
   script::RefreshLineDrawFont();
   EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
 
-  // A second start rewrites a changed file; Install only writes a missing one.
-  dir.Write("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf", "damaged");
-  script::InstallLineDrawFont();
-  EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), "damaged");
+  // A second start leaves the same file as it is (the file written anew
+  // would be another one), rewrites a changed file, also one of the same
+  // size; Install only writes a missing one.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const ino_t first = inode();
   script::RefreshLineDrawFont();
-  EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
+  EXPECT_EQ(inode(), first);
+  for (const std::string& changed : {std::string("damaged"), std::string(font->size(), 'x')}) {
+    dir.Write("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf", changed);
+    script::InstallLineDrawFont();
+    EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), changed);
+    script::RefreshLineDrawFont();
+    EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
+  }
   fs::remove(file);
   script::InstallLineDrawFont();
   EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);

@@ -64,3 +64,38 @@ TEST(PlainLineStore, CaretPositionsCountTwoPerBreak) {
   s.DeleteLine(2);
   EXPECT_EQ(s.CaretLine(), 1);
 }
+
+TEST(PlainLineStore, CountsPageMarkLinesThroughEveryEdit) {
+  PlainLineStore s("begin\r\npag(0)\r\nx = 1 // PAG(0)\r\nend.");
+  EXPECT_EQ(s.PageMarkLines(), 2);
+  enum Op { Set, Insert, Delete, Text };
+  struct Edit {
+    Op op;
+    int index;
+    const char* text;
+    int marks;
+  } edits[] = {
+      {Set, 1, "pag(1)", 1},
+      {Set, 0, "Pag(0) pag(0)", 2},  // two marks on one line count once
+      {Insert, 4, "pag(0)", 3},
+      {Delete, 2, "", 2},
+      {Set, 9, "pag(0)", 2},  // out of range: nothing changes
+      {Delete, 9, "", 2},
+      {Insert, 9, "pag(0)", 2},
+      {Set, 2, "pa g(0)", 2},
+      {Delete, 0, "", 1},
+      {Text, 0, "pag(0)\r\nPAG(0)\npag(0", 2},
+      {Text, 0, "", 0},
+  };
+  for (const Edit& e : edits) {
+    switch (e.op) {
+      case Set: s.SetLine(e.index, e.text); break;
+      case Insert: s.InsertLine(e.index, e.text); break;
+      case Delete: s.DeleteLine(e.index); break;
+      case Text: s.SetText(e.text); break;
+    }
+    EXPECT_EQ(s.PageMarkLines(), e.marks) << e.op << " " << e.index << " " << e.text;
+    // The count kept by the store is the count a scan finds.
+    EXPECT_EQ(s.PageMarkLines(), s.script::LineEditor::PageMarkLines()) << e.text;
+  }
+}

@@ -14,8 +14,6 @@
 
 namespace {
 
-using script::ExecuteLine;
-
 constexpr const char* kEvalError = " Auswertungsfehler ! ";
 
 struct Case {
@@ -30,14 +28,6 @@ class NumberCommandsTest : public ScriptFixture {
   void TearDown() override {
     script::SetRandomReseedHook(nullptr);
     ScriptFixture::TearDown();
-  }
-  // Executes text as F1 does; returns the lines below it.
-  std::vector<std::string> Exec(const std::string& text) {
-    SetLines({text});
-    ExecuteLine(0, text);
-    std::vector<std::string> lines = Lines();
-    lines.erase(lines.begin());
-    return lines;
   }
   std::vector<std::string> Messages() const { return dialogs.Messages(); }
   // Each case from fresh number variables and output settings.

@@ -72,6 +72,21 @@ TEST_F(RunnerTest, PageBackGoesToTheStartOfThePreviousPage) {
   EXPECT_FALSE(script::TextHasPageMark());
 }
 
+TEST_F(RunnerTest, EndLineInAnyCaseAndWithBlanksAroundEndsTheRun) {
+  struct Case {
+    const char* line;
+    bool ends;
+  } cases[] = {
+      {"end.", true},   {"  End.  ", true}, {"\tEND.", true}, {"eNd.\r", true},
+      {"end", false},   {"end.x", false},   {"e nd.", false},  {"end. .", false},
+      {"fnd.", false},  {"enD,", false},    {"", false},
+  };
+  for (const Case& c : cases) {
+    Run({"begin", c.line, "a = 1"});
+    EXPECT_EQ(Var('a'), c.ends ? 0 : 1) << "\"" << c.line << "\"";
+  }
+}
+
 TEST_F(RunnerTest, WaitsPassTheTimeAndAreNotExecuted) {
   Run({"begin", "wait(500)", "a = 1", "end."});
   EXPECT_GT(clock, 500u);

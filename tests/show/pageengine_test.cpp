@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -287,6 +288,82 @@ TEST_F(PageEngineTest, PicturesNaturalFittedAndLetterboxed) {
   EXPECT_EQ(Shown(1162, 450), QColor(Qt::black));
   EXPECT_TRUE(show::FitPicture);
   ExpectNothingBusy();
+}
+
+// Smooth shading with fine stripes and grain, as a photo has.
+QImage PhotoLike(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB888);
+  std::uint32_t seed = 7;
+  for (int y = 0; y < h; ++y) {
+    uchar* row = img.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int grain = static_cast<int>((seed >> 24) & 15) - 8;
+      const int stripe = ((x / 3 + y / 5) % 2) * 40;
+      row[3 * x] = static_cast<uchar>(std::clamp(x * 200 / w + stripe + grain, 0, 255));
+      row[3 * x + 1] = static_cast<uchar>(std::clamp(y * 220 / h + grain, 0, 255));
+      row[3 * x + 2] = static_cast<uchar>(std::clamp(90 + stripe + grain, 0, 255));
+    }
+  }
+  return img;
+}
+
+// A picture larger than the screen is decoded at the smallest libjpeg scale
+// that still covers the fitted size and shrunk from there; what needs all its
+// pixels gets the picture at its natural size.
+TEST_F(PageEngineTest, LargePictureIsDecodedScaledYetKeptWhole) {
+  ASSERT_TRUE(platform::SaveJpegFile(PhotoLike(2560, 2048), show_.Join("gross.jpg"), 90));
+  Pages({"gross.jpg;Gross"});
+  Load(0);
+  ASSERT_TRUE(show::FitPicture);
+  EXPECT_DOUBLE_EQ(show::PictureScale, 0.5);  // of the natural size
+  ASSERT_EQ(form_->Image1->size(), QSize(1260, 1004));
+  ASSERT_EQ(form_->Image1->view.size(), QSize(1260, 1004));
+  EXPECT_EQ(form_->Image1->picture.size(), QSize(1280, 1024));  // decoded at 4/8
+  EXPECT_EQ(show::PageJpeg.Width(), 2560);
+  EXPECT_EQ(show::PageJpeg.Height(), 2048);
+
+  // Against the full decode and the same shrink: differences a viewer does
+  // not see (the scaled decode filters a little differently).
+  const QImage full = platform::DecodeJpegFile(show_.Join("gross.jpg"));
+  const QImage before = show::ScalePicture(full, 1260, 1004);
+  const QImage& now = form_->Image1->view;
+  long long sum = 0;
+  int worst = 0;
+  for (int y = 0; y < now.height(); ++y) {
+    const uchar* a = now.constScanLine(y);
+    const uchar* b = before.constScanLine(y);
+    for (int i = 0; i < 3 * now.width(); ++i) {
+      const int d = std::abs(a[i] - b[i]);
+      sum += d;
+      worst = std::max(worst, d);
+    }
+  }
+  const double mean = static_cast<double>(sum) / (3.0 * now.width() * now.height());
+  EXPECT_LT(mean, 3.0);  // measured 2.3 on this grainy picture
+  EXPECT_LE(worst, 20);  // measured 14 of 255
+
+  // Brightness changes the whole picture, so a save writes all its pixels.
+  form_->Label15Click();
+  EXPECT_EQ(form_->Image1->picture.size(), QSize(2560, 2048));
+  EXPECT_EQ(form_->Image1->view.size(), QSize(1260, 1004));
+  dialogs_.answers = {"yes"};
+  form_->Label21Click();
+  EXPECT_EQ(platform::DecodeJpegFile(show_.Join("gross.jpg")).size(), QSize(2560, 2048));
+
+  // At its natural size the picture shows all its pixels.
+  Load(0);
+  ASSERT_EQ(form_->Image1->picture.size(), QSize(1280, 1024));
+  show::FitAndCenter(form_->Image1, false);
+  EXPECT_EQ(form_->Image1->size(), QSize(2560, 2048));
+  EXPECT_EQ(form_->Image1->picture.size(), QSize(2560, 2048));
+  EXPECT_DOUBLE_EQ(show::PictureScale, 1.0);
+
+  // A page with a picture command decodes all pixels for it.
+  Pages({"gross.jpg;Gross,img,1,2"});
+  Load(0);
+  EXPECT_EQ(form_->Image1->picture.size(), QSize(2560, 2048));
+  EXPECT_EQ(form_->Image1->view.size(), QSize(1260, 1004));
 }
 
 TEST_F(PageEngineTest, CommandItemSwitchesTransitionsOffForThePageOnly) {
