@@ -45,6 +45,10 @@ bool MethodOk();
 // command; no message, also by hand.
 void Fault();
 
+// A term argument of KPX and VEK: "FUNTEX1" and "FUNTEX2" stand for that
+// text variable, which is left in upper case; any other text is itself.
+std::string TermArgument(const std::string& args);
+
 // All values are numbers (no infinity, no NaN): C++ arithmetic gives those
 // where the original faulted, and none may reach a result line.
 bool Finite(std::initializer_list<double> values);

@@ -91,15 +91,7 @@ void Power(const std::string& args, int line, bool root) {
 }
 
 void Kpx(const std::string& args, int line) {
-  std::string term = args;
-  if (args == "FUNTEX1") {
-    formula::vars.Funtex1 = formula::UpperText(formula::vars.Funtex1);
-    term = formula::vars.Funtex1;
-  } else if (args == "FUNTEX2") {
-    store.Funtex2 = formula::UpperText(store.Funtex2);
-    term = store.Funtex2;
-  }
-  const Complex z = EvalComplex(term);
+  const Complex z = EvalComplex(TermArgument(args));
   if (formula::vars.ScriptError) {
     ReportEvalError();
     return;

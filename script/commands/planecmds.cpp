@@ -46,6 +46,18 @@ void SetFuntex1(const Equation& e) {
   if (store.ScriptRunning) formula::vars.Funtex1 = e.Text();
 }
 
+// VEG and VNG: the equation after lead (one blank more than the indent for
+// VEG), the normal as the point Z and the constant as z; in a run the
+// equation also goes to funtex1. An equation that is all 0 writes nothing.
+void WriteEquation(int line, Equation e, const std::string& lead) {
+  if (!e.Finite() || !e.Reduce()) return Fault();
+  ResultWriter w(line);
+  w.Add(lead + e.Text());
+  WriteNormal(w, 'Z', e);
+  w.Add(" z = " + NumberText(e.Constant()));
+  SetFuntex1(e);
+}
+
 void Vgg(const std::string& args, int line) {
   if (!store.Point3DMode) return;
   if (!Check(PointArgs3D(args) == 6)) return;
@@ -72,15 +84,8 @@ void Veg(const std::string& args, int line) {
   if (!Check(PointArgs3D(args) == 9)) return;
   const Vector3 a = ArgVector(1, 3), b = ArgVector(2, 3), c = ArgVector(3, 3);
   const Vector3 n = Cross({b.x - a.x, b.y - a.y, b.z - a.z}, {c.x - a.x, c.y - a.y, c.z - a.z});
-  Equation e = Through(n, a, 3);
-  if (!e.Finite()) return Fault();
-  // Three points on one line: no plane.
-  if (!e.Reduce()) return Fault();
-  ResultWriter w(line);
-  w.Add(" " + e.Text());
-  WriteNormal(w, 'Z', e);
-  w.Add(" z = " + NumberText(e.Constant()));
-  SetFuntex1(e);
+  // Three points on one line give no plane.
+  WriteEquation(line, Through(n, a, 3), " ");
 }
 
 void Vng(const std::string& args, int line) {
@@ -89,14 +94,7 @@ void Vng(const std::string& args, int line) {
   // In a run a wrong count has no coefficients to write.
   if (count != 4 && count != 6) return Fault();
   const int dims = count / 2;
-  Equation e = Through(ArgVector(2, dims), ArgVector(1, dims), dims);
-  if (!e.Finite()) return Fault();
-  if (!e.Reduce()) return Fault();
-  ResultWriter w(line);
-  w.Add(e.Text());
-  WriteNormal(w, 'Z', e);
-  w.Add(" z = " + NumberText(e.Constant()));
-  SetFuntex1(e);
+  WriteEquation(line, Through(ArgVector(2, dims), ArgVector(1, dims), dims), "");
 }
 
 void Vna(const std::string& args, int line) {

@@ -86,14 +86,7 @@ Vector3 Term(const std::string& t, TermState& s, int depth) {
 int Dims() { return store.Point3DMode ? 3 : 2; }
 
 void Vek(const std::string& args, int line) {
-  std::string term = args;
-  if (args == "FUNTEX1") {
-    formula::vars.Funtex1 = formula::UpperText(formula::vars.Funtex1);
-    term = formula::vars.Funtex1;
-  } else if (args == "FUNTEX2") {
-    store.Funtex2 = formula::UpperText(store.Funtex2);
-    term = store.Funtex2;
-  }
+  const std::string term = TermArgument(args);
   const int dims = Dims();
   const Vector3 v = EvalVector(term, dims);
   // A factor that failed gives the zero vector.

@@ -27,11 +27,7 @@ class ConstructionCommands : public DrawingFixture {
   // A square without axes, painted red on both images.
   void Ground() {
     Line("KOR(10,0.5)");
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        script::HostCanvas().SetPixel(x, y, kRed);
-        script::ShowCanvas().SetPixel(x, y, kRed);
-      }
+    Paint(kRed);
   }
   // The host picture with text written onto it at (x, y) in the font of
   // the host canvas under the given name and colour, no box.

@@ -10,15 +10,6 @@
 
 namespace {
 
-constexpr const char* kEvalError = " Auswertungsfehler ! ";
-
-struct Case {
-  const char* line;
-  std::vector<std::string> results;
-  bool message;  // " Auswertungsfehler ! "
-  bool error;    // ScriptError afterwards
-};
-
 class TermCommandsTest : public ScriptFixture {
  protected:
   void SetUp() override {
@@ -36,16 +27,11 @@ class TermCommandsTest : public ScriptFixture {
   void Set3D(char n, double x, double y, double z) {
     script::store.Points3D[script::PointIndex(n)] = {x, y, z};
   }
-  void ByHand(const std::vector<Case>& cases, bool space) {
-    for (const Case& c : cases) {
+  void ByHand(const std::vector<ByHandCase>& cases, bool space) {
+    for (const ByHandCase& c : cases) {
       script::store.Point3DMode = space;
       formula::vars.ScriptError = false;
-      dialogs.shown.clear();
-      EXPECT_EQ(Exec(c.line), c.results) << c.line;
-      std::vector<std::string> want;
-      if (c.message) want.push_back(kEvalError);
-      EXPECT_EQ(dialogs.Messages(), want) << c.line;
-      EXPECT_EQ(formula::vars.ScriptError, c.error) << c.line;
+      ExpectByHand(c);
     }
   }
 };
@@ -115,7 +101,7 @@ TEST_F(TermCommandsTest, DeepTermsFailInsteadOfExhaustingTheStack) {
     for (const char* word : {"KPX", "VEK"}) {
       dialogs.shown.clear();
       EXPECT_TRUE(Exec(std::string(word) + "(" + term + ")").empty()) << word;
-      EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kEvalError}) << word;
+      EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{" Auswertungsfehler ! "}) << word;
     }
   }
   // Within the bound a term keeps its meaning.
