@@ -78,11 +78,13 @@ TEST_F(TermCommandsTest, VectorFailuresByHand) {
 
 TEST_F(TermCommandsTest, InARunWrongCountsWriteWhatTheyHave) {
   Run({"A(3,4)", "B(1,2)", "vsu(A)", "vev(1,2,3,4)", "vsk(A)", "vwi(A)", "vfl(A)", "vnv(A,B)", "vfa(A)",
-       "end."});
+       "vng(A)", "iferror(2)", "e = 1", "end."});
+  // VNG has no coefficients to write: no line, and the flag for iferror.
   EXPECT_EQ(Lines(), (std::vector<std::string>{"A(3,4)", "B(1,2)", "vsu(A)", "    = Z", "vev(1,2,3,4)",
                                                "    = Z", "vsk(A)", "    z = 0.00", "vwi(A)", "    z = 0.00",
                                                "vfl(A)", "    z = 0.00", "vnv(A,B)", "vfa(A)", "    = Z",
-                                               "end."}));
+                                               "vng(A)", "iferror(2)", "e = 1", "end."}));
+  EXPECT_EQ(Var('e'), 0);
 }
 
 TEST_F(TermCommandsTest, TheTextVariablesAreTermsAndLeftInUpperCase) {
