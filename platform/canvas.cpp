@@ -196,6 +196,7 @@ void Canvas::PlotMode(int x, int y, Rgb color) {
     case PenMode::Copy: break;
     case PenMode::Xor: c = old ^ c; break;
     case PenMode::Not: c = ~old & 0xFFFFFF; break;
+    case PenMode::NotXor: c = ~(old ^ c) & 0xFFFFFF; break;
   }
   image_->setPixel(x, y, 0xFF000000u | c);
 }
@@ -235,7 +236,7 @@ void Canvas::Paint(F&& draw, bool usePen, bool useBrush) {
     draw(p);
     return;
   }
-  // Xor and Not: paint the shape on its own, then combine pixel by pixel.
+  // Xor, Not and NotXor: paint the shape on its own, then combine pixel by pixel.
   QImage mask(image_->size(), QImage::Format_ARGB32);
   mask.fill(Qt::transparent);
   {
@@ -248,7 +249,9 @@ void Canvas::Paint(F&& draw, bool usePen, bool useBrush) {
     for (int x = 0; x < mask.width(); ++x) {
       if (qAlpha(m[x]) == 0) continue;
       Rgb old = image_->pixel(x, y) & 0xFFFFFF;
-      Rgb c = pen.mode == PenMode::Xor ? (old ^ (m[x] & 0xFFFFFF)) : (~old & 0xFFFFFF);
+      Rgb c = pen.mode == PenMode::Xor      ? (old ^ (m[x] & 0xFFFFFF))
+              : pen.mode == PenMode::NotXor ? (~(old ^ m[x]) & 0xFFFFFF)
+                                            : (~old & 0xFFFFFF);
       image_->setPixel(x, y, 0xFF000000u | c);
     }
   }

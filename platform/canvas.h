@@ -19,8 +19,9 @@ namespace platform {
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, Clear };
 // Copy paints the pen colour, Xor combines it with the picture, Not inverts
-// the picture under the pen.
-enum class PenMode { Copy, Xor, Not };
+// the picture under the pen, NotXor inverts the exclusive-or of both (so the
+// same drawing made twice leaves the picture as it was).
+enum class PenMode { Copy, Xor, Not, NotXor };
 enum class BrushStyle { Solid, Clear };
 // Border: fill up to pixels of the colour; Surface: fill the pixels of the colour.
 enum class FillStyle { Border, Surface };

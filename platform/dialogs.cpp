@@ -97,12 +97,18 @@ class QtDialogs : public Dialogs {
 
   std::string InputBox(const std::string& caption, const std::string& prompt,
                        const std::string& preset) override {
+    return InputQuery(caption, prompt, preset).value_or(preset);
+  }
+
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& preset) override {
     QInputDialog box(ModalOwner());
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(Title(caption));
     box.setLabelText(MessageText(prompt));
     box.setTextValue(FromCp1252(preset));
-    return ExecModal(box) == QDialog::Accepted ? ToCp1252(box.textValue()) : preset;
+    if (ExecModal(box) != QDialog::Accepted) return std::nullopt;
+    return ToCp1252(box.textValue());
   }
 
   std::optional<std::string> OpenFile(const std::string& title, const std::string& folder,
@@ -297,6 +303,15 @@ std::string ScriptedDialogs::InputBox(const std::string& caption, const std::str
                                       const std::string& preset) {
   shown.push_back({"input", prompt, caption, preset});
   return Next().value_or(preset);
+}
+
+std::optional<std::string> ScriptedDialogs::InputQuery(const std::string& caption,
+                                                       const std::string& prompt,
+                                                       const std::string& preset) {
+  shown.push_back({"input", prompt, caption, preset});
+  auto a = Next();
+  if (!a || *a == "<cancel>") return std::nullopt;
+  return a;
 }
 
 std::optional<std::string> ScriptedDialogs::OpenFile(const std::string& title, const std::string&,

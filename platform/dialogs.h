@@ -59,6 +59,10 @@ class Dialogs {
   // One-line input box; cancel returns the preset.
   virtual std::string InputBox(const std::string& caption, const std::string& prompt,
                                const std::string& preset) = 0;
+  // The same box for a caller that must tell a cancel apart: nullopt then.
+  virtual std::optional<std::string> InputQuery(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& preset) = 0;
   // File dialogs; nullopt when cancelled. Filter in Qt's "Text (*.txt)" form.
   virtual std::optional<std::string> OpenFile(const std::string& title, const std::string& folder,
                                               const std::string& filter) = 0;
@@ -133,8 +137,8 @@ struct ShownDialog {
 // "<f5>", which press that key while the window is open (the key latch then
 // reports it). DataEntry: the cell texts separated by "|" (cells not given
 // keep their preset; empty queue: all presets). Select: the number ("<esc>"
-// alone gives -1; empty queue: 0). ScriptInput: the text, "<cancel>" closes
-// without the button. A notice takes an answer only when the next one is
+// alone gives -1; empty queue: 0). ScriptInput and InputQuery: the text,
+// "<cancel>" closes without the button. A notice takes an answer only when the next one is
 // "<ok>", "<close>" (closed without its button) or starts with a key mark;
 // otherwise it is closed with its button and the queue is left alone.
 class ScriptedDialogs : public Dialogs {
@@ -147,6 +151,8 @@ class ScriptedDialogs : public Dialogs {
   bool Question(const std::string& text) override;
   std::string InputBox(const std::string& caption, const std::string& prompt,
                        const std::string& preset) override;
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& preset) override;
   std::optional<std::string> OpenFile(const std::string& title, const std::string& folder,
                                       const std::string& filter) override;
   std::optional<std::string> SaveFile(const std::string& title, const std::string& folder,

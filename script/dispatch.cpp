@@ -90,6 +90,11 @@ void ExecuteMathCommand(const std::string& word, const std::string& args, int li
   if (*fn) (*fn)(args, lineIndex);
 }
 
+bool HasCommandBody(std::string_view word) {
+  CommandFn* fn = table().Find(word);
+  return fn && *fn;
+}
+
 bool SetCommandHandler(std::string_view word, CommandFn fn) {
   CommandFn* slot = table().Find(word);
   if (!slot) return false;

@@ -20,6 +20,9 @@ void ExecuteMathCommand(const std::string& word, const std::string& args, int li
 
 // The body of one command.
 using CommandFn = std::function<void(const std::string& args, int lineIndex)>;
+// The listed word has a body (PIX, for one, has none).
+bool HasCommandBody(std::string_view word);
+
 // Installs the body of a listed word (an empty function: the word does
 // nothing). Returns false for a word that is not listed.
 bool SetCommandHandler(std::string_view word, CommandFn fn);

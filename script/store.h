@@ -35,6 +35,8 @@ constexpr int PointIndex(char first) {
 inline constexpr int kArgTextEntries = 101;
 inline constexpr int kArgValueEntries = 1001;
 inline constexpr int kMaxPageLines = 100;
+// The data list: entries 0..100, entry 0 the count by the scripts' convention.
+inline constexpr int kDataListEntries = 101;
 
 struct Store {
   // --- Points ---
@@ -104,6 +106,10 @@ struct Store {
   bool GraphFontBold = false;
   double ObliqueFactor = 0.5;
   double ObliqueAngle = 45;
+
+  // --- The data list (DXY SXY LXY WXY RXY); a run does not clear it ---
+  double DatX[kDataListEntries] = {};
+  double DatY[kDataListEntries] = {};
 
   // --- The interval of FUN(F(x),a,b) and FNA(F(x),a,b) ---
   // While set, only segments whose right end lies in [PlotFrom, PlotTo] are

@@ -113,12 +113,19 @@ VeldrixResult RunVeldrix(const std::string& scriptText, const VeldrixOptions& op
     platform::SetTickSource([&clock] { return clock; });
     platform::SetWaitHook([&clock](int ms) { clock += static_cast<std::uint64_t>(ms < 1 ? 1 : ms); });
   }
-  if (options.escapeAfter >= 0) {
-    const long long k = options.escapeAfter;
-    script::SetRunLineHook([k](long long done) {
-      if (done == k) platform::FeedKeyDown(platform::LatchKey::Escape);
-    });
-  }
+  // Before every line of the run: the line before it set the error flag,
+  // and Escape once the lines are used up.
+  VeldrixResult result;
+  script::LineEditor& buffer = script::ScriptBuffer();
+  int previousLine = -1;
+  bool flagged = false;
+  script::SetRunLineHook([&, k = options.escapeAfter](long long done) {
+    const bool error = formula::vars.ScriptError;
+    if (error && !flagged && previousLine >= 0) result.errorLines.push_back(buffer.Line(previousLine));
+    flagged = error;
+    previousLine = buffer.CaretLine();
+    if (k >= 0 && done == k) platform::FeedKeyDown(platform::LatchKey::Escape);
+  });
 
   // As the script mode hands a script over: trimmed lines, no empty ones.
   std::vector<std::string> lines;
@@ -126,7 +133,6 @@ VeldrixResult RunVeldrix(const std::string& scriptText, const VeldrixOptions& op
     std::string t = formula::TrimText(l);
     if (!t.empty()) lines.push_back(t);
   }
-  script::LineEditor& buffer = script::ScriptBuffer();
   buffer.SetText(script::JoinLines(lines));
   buffer.SetCaretLine(0);
   if (options.byHand) {
@@ -138,9 +144,9 @@ VeldrixResult RunVeldrix(const std::string& scriptText, const VeldrixOptions& op
     }
   } else {
     script::RunScript(1);
+    result.endReached = !script::store.ScriptAbort && script::IsEndLine(buffer.Line(buffer.CaretLine()));
   }
 
-  VeldrixResult result;
   for (int i = 0; i < buffer.LineCount(); ++i) {
     result.text += buffer.Line(i);
     result.text += "\n";

@@ -31,6 +31,11 @@ struct VeldrixResult {
   std::string text;         // the script text after the run, lines joined by "\n"
   std::string dump;         // the state section (empty unless asked)
   bool graphicWritten = false;
+  // The run stopped at its "end." line (not at an Escape, an exit or the
+  // end of the text).
+  bool endReached = false;
+  // The lines after which the error flag was newly set, as they read then.
+  std::vector<std::string> errorLines;
 };
 
 // Needs a QGuiApplication (offscreen is fine).

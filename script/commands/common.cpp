@@ -35,6 +35,19 @@ int PointArgs3D(const std::string& args, std::initializer_list<int> withVars) {
   return ArgsToValues3D();
 }
 
+int ModePointArgs(const std::string& args, std::initializer_list<int> withVars) {
+  return store.Point3DMode ? PointArgs3D(args, withVars) : PointArgs(args, withVars);
+}
+
+std::string TermArgument(const std::string& args) {
+  std::string* variable = args == "FUNTEX1"   ? &formula::vars.Funtex1
+                          : args == "FUNTEX2" ? &store.Funtex2
+                                              : nullptr;
+  if (!variable) return args;
+  *variable = formula::UpperText(*variable);
+  return *variable;
+}
+
 bool Finite(std::initializer_list<double> values) {
   for (double v : values)
     if (!std::isfinite(v)) return false;

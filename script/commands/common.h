@@ -24,6 +24,8 @@ bool OneNumber(const std::string& args, double& v);
 // other part. The count of values.
 int PointArgs(const std::string& args, std::initializer_list<int> withVars = {});
 int PointArgs3D(const std::string& args, std::initializer_list<int> withVars = {});
+// The space points while Point3DMode is set, the plane points otherwise.
+int ModePointArgs(const std::string& args, std::initializer_list<int> withVars = {});
 
 // ArgValue as a span, entry 0 the count.
 inline std::span<const double> Values() { return std::span<const double>(store.ArgValue); }
@@ -42,6 +44,10 @@ bool MethodOk();
 // operation): no result line and the flag set, as for a failure inside any
 // command; no message, also by hand.
 void Fault();
+
+// A term argument of KPX and VEK: "FUNTEX1" and "FUNTEX2" stand for that
+// text variable, which is left in upper case; any other text is itself.
+std::string TermArgument(const std::string& args);
 
 // All values are numbers (no infinity, no NaN): C++ arithmetic gives those
 // where the original faulted, and none may reach a result line.

@@ -26,12 +26,6 @@ double Half() { return std::abs(static_cast<double>(store.CoordHalf)); }
 
 void Mark(double x, double y, const std::string& label) { DrawPointMark(WorldToPixel(x, y), label); }
 
-// The line is plotted from its equation as written, so with the numbers
-// the script sees.
-void PlotLine(double k, double d) { PlotFunction(NumberText(k) + " * x + " + NumberText(d)); }
-
-void VerticalSegment(double x) { DrawSegmentOnBoth({x, -Half()}, {x, Half()}); }
-
 // The touching point T: marked, stored and written.
 void TouchingPoint(ResultWriter& w, double x, double y) {
   Mark(x, y, "T");
@@ -42,7 +36,7 @@ void TouchingPoint(ResultWriter& w, double x, double y) {
 // The tangent's lines with the touching point between equation and slope.
 void Tangent(ResultWriter& w, double k, double d, double tx, double ty) {
   w.Equation(k, d);
-  PlotLine(k, d);
+  PlotStraightLine(k, d);
   TouchingPoint(w, tx, ty);
   w.SlopeIntercept(k, d);
 }
@@ -50,7 +44,7 @@ void Tangent(ResultWriter& w, double k, double d, double tx, double ty) {
 void VerticalTangent(ResultWriter& w, double tx, double ty) {
   w.VerticalEquation(tx);
   TouchingPoint(w, tx, ty);
-  VerticalSegment(tx);
+  DrawVerticalLine(tx);
   w.VerticalSlopeIntercept();
 }
 
@@ -61,7 +55,7 @@ void Ger(const std::string& args, int line) {
   if (b1 == a1) {
     Mark(a1, a2, "");
     Mark(b1, b2, "");
-    VerticalSegment(a1);
+    DrawVerticalLine(a1);
     w.VerticalLine(a1);
     return;
   }
@@ -70,7 +64,7 @@ void Ger(const std::string& args, int line) {
   if (!Finite({k, d})) return Fault();
   Mark(a1, a2, "");
   Mark(b1, b2, "");
-  PlotLine(k, d);
+  PlotStraightLine(k, d);
   w.StraightLine(k, d);
 }
 
@@ -82,7 +76,7 @@ void Lot(const std::string& args, int line) {
     // The line BC is horizontal, the perpendicular vertical.
     const double z = Distance({a1, a2}, {a1, b2});
     Mark(a1, a2, "");
-    VerticalSegment(a1);
+    DrawVerticalLine(a1);
     w.VerticalLine(a1);
     w.Point('S', a1, b2);
     w.Value('z', z);
@@ -100,7 +94,7 @@ void Lot(const std::string& args, int line) {
   const double z = Distance({a1, a2}, {sx, sy});
   if (!Finite({k, d, sx, sy, z})) return Fault();
   Mark(a1, a2, "");
-  PlotLine(k, d);
+  PlotStraightLine(k, d);
   w.StraightLine(k, d);
   w.Point('S', sx, sy);
   w.Value('z', z);
@@ -115,7 +109,7 @@ void Gwg(const std::string& args, int line) {
   ResultWriter out(line);
   const double h = Half();
   if (beta == 90) {
-    VerticalSegment(a1);
+    DrawVerticalLine(a1);
     out.VerticalEquation(a1, 'X');
     out.VerticalSlopeIntercept();
     return;
@@ -180,6 +174,10 @@ void Tng(const std::string& args, int line) {
 }
 
 }  // namespace
+
+void PlotStraightLine(double k, double d) { PlotFunction(NumberText(k) + " * x + " + NumberText(d)); }
+
+void DrawVerticalLine(double x0) { DrawSegmentOnBoth({x0, -Half()}, {x0, Half()}); }
 
 void RegisterLineCommands() {
   SetCommandHandler("GER", Ger);

@@ -6,6 +6,12 @@
 
 namespace script {
 
+// y = k * x + d plotted from its equation as written, so with the numbers
+// the script sees.
+void PlotStraightLine(double k, double d);
+// The vertical x = x0 as a segment across the square.
+void DrawVerticalLine(double x0);
+
 // Installs those bodies with SetCommandHandler.
 void RegisterLineCommands();
 

@@ -29,13 +29,9 @@ void NamedPoint(ResultWriter& w, const std::string& name, int dims, int first) {
   w.Add(body + ")");
 }
 
-int ValuesOf(const std::string& args, int dims) {
-  return dims == 3 ? PointArgs3D(args) : PointArgs(args);
-}
-
 void Ums(const std::string& args, int line) {
   const int dims = store.Point3DMode ? 3 : 2;
-  if (!Check(ValuesOf(args, dims) == 2 * dims)) return;
+  if (!Check(ModePointArgs(args) == 2 * dims)) return;
   const std::string name = formula::TrimText(Part(1));
   const std::string old = formula::TrimText(Part(2));
   const double* v = store.ArgValue;
@@ -65,7 +61,7 @@ void Kxy(const std::string& args, int line) {
 
 void Pnt(const std::string& args, int line) {
   const int dims = store.Point3DMode ? 3 : 2;
-  if (!Check(ValuesOf(args, dims) == dims)) return;
+  if (!Check(ModePointArgs(args) == dims)) return;
   ResultWriter w(line);
   NamedPoint(w, args, dims, 1);
   if (dims == 3) return;

@@ -161,7 +161,7 @@ void RegisterRoundCommands() {
   SetCommandHandler("IND", Ind);
   SetCommandHandler("KAL", Kal);
   // PAG(0) only marks a page for the run loop; executed, it does nothing.
-  SetCommandHandler("PAG", nullptr);
+  SetCommandHandler("PAG", [](const std::string&, int) {});
 }
 
 }  // namespace script

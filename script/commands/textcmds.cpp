@@ -121,6 +121,10 @@ PixelPoint TextLinePosition(int n) {
 
 void WriteGraphicText(platform::Canvas& c, int x, int y, const std::string& text) {
   c.font.color = store.PointColor;
+  WriteBoxedText(c, x, y, text);
+}
+
+void WriteBoxedText(platform::Canvas& c, int x, int y, const std::string& text) {
   if (store.TextBoxed) {
     store.SavedPenColor = c.pen.color;
     c.pen.color = platform::kWhite;

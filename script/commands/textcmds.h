@@ -21,6 +21,8 @@ PixelPoint TextLinePosition(int n);
 // The text with its top-left corner at (x, y) in the point colour, on a
 // white box of its extent while TextBoxed.
 void WriteGraphicText(platform::Canvas& canvas, int x, int y, const std::string& text);
+// The same in the canvas's own font colour.
+void WriteBoxedText(platform::Canvas& canvas, int x, int y, const std::string& text);
 
 // TXT's marks: lower case, a double quote gives a blank and a capital
 // after it, "_" a blank, runs of blanks one blank.

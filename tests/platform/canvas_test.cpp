@@ -101,6 +101,26 @@ TEST(Canvas, NotModeInvertsUnderThePen) {
   EXPECT_EQ(f.c.Pixel(1, 0), 0x00FFFFu);
 }
 
+// The same line drawn twice in NotXor mode leaves the picture as it was,
+// thin or wide, on white and on a coloured pixel.
+TEST(Canvas, NotXorModeDrawnTwiceRestoresThePicture) {
+  for (int width : {1, 3}) {
+    Fixture f(9, 7);
+    f.c.SetPixel(4, 3, kRed);
+    const QImage before = f.img.copy();
+    f.c.pen.mode = platform::PenMode::NotXor;
+    f.c.pen.color = kBlue;
+    f.c.pen.width = width;
+    f.c.MoveTo(0, 3);
+    f.c.LineTo(9, 3);
+    EXPECT_EQ(f.c.Pixel(1, 3), kBlue) << width;  // on white: the pen colour
+    EXPECT_EQ(f.c.Pixel(4, 3), ~(kRed ^ kBlue) & 0xFFFFFFu) << width;
+    f.c.MoveTo(0, 3);
+    f.c.LineTo(9, 3);
+    EXPECT_EQ(f.img, before) << width;
+  }
+}
+
 TEST(Canvas, RectangleRightAndBottomAreExclusive) {
   Fixture f(7, 6);
   f.c.brush.color = kRed;

@@ -17,18 +17,22 @@ namespace {
 TEST(ScriptedDialogs, AnswersFromQueueAndRecords) {
   platform::ScriptedDialogs d;
   platform::ScopedDialogs guard(d);
-  d.answers = {"yes", "42", "no"};
+  d.answers = {"yes", "42", "no", "<cancel>", "mess"};
   platform::dialogs().Message("Hallo\rWelt", "Problem", platform::MessageIcon::Error);
   EXPECT_TRUE(platform::dialogs().Question("Weiter?"));
   EXPECT_EQ(platform::dialogs().InputBox("Zeit", "Sekunden:", "4"), "42");
   EXPECT_FALSE(platform::dialogs().Question("Nochmal?"));
+  // The box that tells a cancel apart.
+  EXPECT_EQ(platform::dialogs().InputQuery("Name", "Datei:", "xy"), std::nullopt);
+  EXPECT_EQ(platform::dialogs().InputQuery("Name", "Datei:", "xy"), "mess");
+  EXPECT_EQ(platform::dialogs().InputQuery("Name", "Datei:", "xy"), std::nullopt);
   // Queue empty: every dialog answers as cancelled.
   EXPECT_EQ(platform::dialogs().InputBox("Zeit", "Sekunden:", "4"), "4");
   EXPECT_FALSE(platform::dialogs().Question("Ende?"));
   EXPECT_EQ(platform::dialogs().OpenFile("Datei", ".", "*.txt"), std::nullopt);
   EXPECT_EQ(platform::dialogs().PopupMenu({"a", "b"}, 0, 0), -1);
 
-  ASSERT_EQ(d.shown.size(), 8u);
+  ASSERT_EQ(d.shown.size(), 11u);
   EXPECT_EQ(d.shown[0].kind, "message");
   EXPECT_EQ(d.shown[0].text, "Hallo\rWelt");
   EXPECT_EQ(d.shown[0].caption, "Problem");

@@ -19,6 +19,14 @@
 #include "script/store.h"
 #include "support/reset_modules.h"
 
+// A line executed by hand and what it must leave.
+struct ByHandCase {
+  const char* line;
+  std::vector<std::string> results;  // the lines it writes below it
+  bool message;                      // " Auswertungsfehler ! " shown
+  bool error;                        // ScriptError afterwards
+};
+
 class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,6 +58,15 @@ class ScriptFixture : public ::testing::Test {
     std::vector<std::string> lines = Lines();
     lines.erase(lines.begin());
     return lines;
+  }
+  // Executes the case's line as F1 does and checks what it leaves.
+  void ExpectByHand(const ByHandCase& c) {
+    dialogs.shown.clear();
+    EXPECT_EQ(Exec(c.line), c.results) << c.line;
+    std::vector<std::string> want;
+    if (c.message) want.push_back(" Auswertungsfehler ! ");
+    EXPECT_EQ(dialogs.Messages(), want) << c.line;
+    EXPECT_EQ(formula::vars.ScriptError, c.error) << c.line;
   }
   std::string Line(int i) const { return buffer.Line(i); }
   double Var(char c) const { return formula::vars.NumVars[formula::VarIndex(c)]; }
@@ -86,6 +103,14 @@ class DrawingFixture : public ScriptFixture {
     script::ExecuteLine(0, text);
   }
   platform::Rgb Host(int x, int y) { return script::HostCanvas().Pixel(x, y); }
+  // Both images painted over in one colour.
+  void Paint(platform::Rgb color) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        script::HostCanvas().SetPixel(x, y, color);
+        script::ShowCanvas().SetPixel(x, y, color);
+      }
+  }
   void SetPoint(char name, double x, double y) { script::store.Points2D[script::PointIndex(name)] = {x, y}; }
   script::Point2D Point(char name) const { return script::store.Points2D[script::PointIndex(name)]; }
   // Pixels of the colour in the columns x1..x2-1 and rows y1..y2-1 of the host image.

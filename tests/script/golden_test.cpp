@@ -11,6 +11,7 @@
 #include "script/graphic.h"
 #include "script/store.h"
 #include "support/reset_modules.h"
+#include "support/temp_dir.h"
 #include "tools/veldrixrun.h"
 
 namespace {
@@ -49,8 +50,11 @@ class GoldenFile : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenFile, PrintsExpectedText) {
   const fs::path dir(SCRIPT_CASES_DIR);
   const std::string name = GetParam();
-  // Each case starts from a fresh program state, as after start-up.
+  // Each case starts from a fresh program state, as after start-up, in a
+  // folder of its own for the files it writes.
   testsupport::ResetModules();
+  testsupport::TempDir work;
+  testsupport::ScopedCwd inside(work.path());
   tools::VeldrixOptions options;
   if (fs::exists(dir / (name + ".answers")))
     options.answers = tools::ReadAnswers(Read(dir / (name + ".answers")));

@@ -16,12 +16,7 @@ namespace {
 
 constexpr const char* kEvalError = " Auswertungsfehler ! ";
 
-struct Case {
-  const char* line;
-  std::vector<std::string> results;
-  bool message;  // " Auswertungsfehler ! "
-  bool error;    // ScriptError afterwards
-};
+using Case = ByHandCase;
 
 class NumberCommandsTest : public ScriptFixture {
  protected:
@@ -37,13 +32,7 @@ class NumberCommandsTest : public ScriptFixture {
 void NumberCommandsTest::RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     formula::ResetFormulaState();
-    dialogs.shown.clear();
-    std::vector<std::string> got = Exec(c.line);
-    EXPECT_EQ(got, c.results) << c.line;
-    std::vector<std::string> want;
-    if (c.message) want.push_back(kEvalError);
-    EXPECT_EQ(dialogs.Messages(), want) << c.line;
-    EXPECT_EQ(formula::vars.ScriptError, c.error) << c.line;
+    ExpectByHand(c);
   }
 }
 

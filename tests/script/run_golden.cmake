@@ -13,7 +13,11 @@ foreach(case ${cases})
     separate_arguments(opts UNIX_COMMAND "${opts}")
     list(APPEND args ${opts})
   endif()
+  # Each case in a folder of its own for the files it writes.
+  file(REMOVE_RECURSE ${OUT}/${name}.work)
+  file(MAKE_DIRECTORY ${OUT}/${name}.work)
   execute_process(COMMAND ${RUNNER} ${args}
+    WORKING_DIRECTORY ${OUT}/${name}.work
     OUTPUT_FILE ${OUT}/${name}.out RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     list(APPEND failed "${name} (exit ${rc})")

@@ -28,11 +28,7 @@ class TextCommands : public DrawingFixture {
   // The square painted red, so a white box shows; texts in blue.
   void Ground() {
     Line("KOR(10,0.5)");
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        script::HostCanvas().SetPixel(x, y, kRed);
-        script::ShowCanvas().SetPixel(x, y, kRed);
-      }
+    Paint(kRed);
     Line("PFA(4)");
     Line("TXR(1)");
   }
