@@ -202,12 +202,10 @@ std::string UndecodableMessage(const std::string& entry) {
   return "\"" + entry + "\" ist kein lesbares JPEG-Bild !";
 }
 
-// --- Calls into later parts ---
-// Picture commands and animations are not built yet: a page that names one
-// shows its picture without it. LoadClickTargets: show/clicktest.cpp;
-// ShowAskBlock: show/pagetext.cpp; RunTransition: show/transitions.cpp.
-void RunAnimation() {}
-void RunPageCommand() {}
+// --- Calls into the other parts ---
+// RunAnimation, RunPageCommand: show/pagecommands.cpp; LoadClickTargets:
+// show/clicktest.cpp; ShowAskBlock: show/pagetext.cpp; RunTransition:
+// show/transitions.cpp.
 
 bool IsMp3File(const std::string& name) {
   MediaIsMp3 = formula::ContainsText(name, ".mp3");

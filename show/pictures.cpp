@@ -524,6 +524,12 @@ void ShowDrawnFrame(platform::ImageBox* box, const QRect& changed) {
   }
 }
 
+void FinishDrawing(platform::ImageBox* box) {
+  if (!box->stretch) return;
+  RefreshImageView(box);
+  box->update();
+}
+
 void CopyImageBox(const platform::ImageBox* from, platform::ImageBox* to) {
   to->autoSize = false;
   to->stretch = from->stretch;

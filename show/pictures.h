@@ -116,6 +116,8 @@ QImage& PictureToDrawOn(platform::ImageBox* box);
 void ShowDrawnFrame(platform::ImageBox* box, const QRect& changed = QRect());
 // The stretched view scaled anew for the control's size.
 void RefreshImageView(platform::ImageBox* box);
+// After the last frame: a stretched picture gets its properly scaled view again.
+void FinishDrawing(platform::ImageBox* box);
 // Copies picture, view, size and flags of one control to another.
 void CopyImageBox(const platform::ImageBox* from, platform::ImageBox* to);
 // Left and top so the control is centred on the screen.
