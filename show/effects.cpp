@@ -267,6 +267,7 @@ void ZoomRegion(platform::ImageBox* image, platform::ImageBox* copy, platform::I
   platform::BusyCursor busy;
   WaitMs(pageCommands.CommandDelay);
   if (x2 <= x1 || y2 <= y1) return;
+  x1 = ClampCoordinate(x1), y1 = ClampCoordinate(y1), x2 = ClampCoordinate(x2), y2 = ClampCoordinate(y2);
   const ZoomPlan plan = PlanRegionZoom(percent, steps);
   const int times = RegionRepeats(repeats);
   QImage& picture = PictureToDrawOn(image);

@@ -114,6 +114,10 @@ std::pair<int, int> LineDot(int x1, int y1, int x2, int y2, int steps, int i) {
   return {RoundEven(x), RoundEven(y)};
 }
 
+int ClampCoordinate(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
+
+int ClampPenWidth(int v) { return std::clamp(v, -4096, 4096); }
+
 platform::Rgb CommandColor(int code) {
   switch (code) {
     case 1: return platform::MakeRgb(255, 255, 0);
@@ -148,6 +152,8 @@ void AnimateLine(platform::ImageBox* image, int width, int colorCode, int x1, in
   WaitMs(pageCommands.CommandDelay);
   // The start point itself is never drawn.
   if ((x1 == x2 && y1 == y2) || steps <= 0) return;
+  x1 = ClampCoordinate(x1), y1 = ClampCoordinate(y1), x2 = ClampCoordinate(x2), y2 = ClampCoordinate(y2);
+  width = ClampPenWidth(width);
   platform::Canvas canvas(&Drawing(image));
   canvas.pen.width = width;
   canvas.pen.color = CommandColor(colorCode);
@@ -172,9 +178,9 @@ void DrawFrameRect(platform::ImageBox* image, int width, int colorCode, int x1, 
   WaitMs(pageCommands.CommandDelay);
   platform::Canvas canvas(&Drawing(image));
   canvas.brush.style = platform::BrushStyle::Clear;
-  canvas.pen.width = width;
+  canvas.pen.width = ClampPenWidth(width);
   canvas.pen.color = CommandColor(colorCode);
-  canvas.Rectangle(x1, y1, x2, y2);
+  canvas.Rectangle(ClampCoordinate(x1), ClampCoordinate(y1), ClampCoordinate(x2), ClampCoordinate(y2));
   Done(image);
 }
 
@@ -186,9 +192,9 @@ void DrawTextCommand(platform::ImageBox* image, int size, int colorCode, int x, 
   canvas.brush.style = platform::BrushStyle::Clear;
   canvas.font = platform::Font{};
   canvas.font.name = "Arial";
-  canvas.font.size = size;
+  canvas.font.size = std::clamp(size, 1, 1000);
   canvas.font.color = CommandColor(colorCode);
-  DrawBoxedText(canvas, canvas.font.color, x, y, text);
+  DrawBoxedText(canvas, canvas.font.color, ClampCoordinate(x), ClampCoordinate(y), text);
   Done(image);
 }
 
@@ -211,22 +217,33 @@ void DrawInsetPicture(platform::ImageBox* target, platform::ImageBox* source, pl
   if (!CanDraw(target) || !CanDraw(source) || !scratch || width <= 0) return;
   const platform::Rgb frame = border > 0 ? platform::kWhite : platform::kBlack;
   const bool transparent = border == 0;
-  border = std::abs(border);
+  border = std::abs(ClampPenWidth(border));
+  width = ClampCoordinate(width);
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
   const QImage& from = source->picture;
-  const int h = RoundEven(static_cast<double>(width) * from.height() / from.width());
+  const int h = ClampCoordinate(RoundEven(static_cast<double>(width) * from.height() / from.width()));
   if (h <= 0) return;
+  QImage& to = Drawing(target);
+  // Only the part of the stretched inset that falls on the picture is made.
+  const QRect visible = QRect(x, y, width, h).intersected(to.rect());
   scratch->hide();
   scratch->autoSize = false;
   scratch->stretch = true;
-  scratch->resize(width, h);
-  scratch->picture = ScalePicture(from, width, h);
-  QImage& to = Drawing(target);
+  if (visible.isEmpty()) {
+    scratch->picture = QImage();
+  } else if (width <= from.width() && h <= from.height()) {
+    scratch->picture = ScalePicture(from, width, h).copy(visible.translated(-x, -y));
+  } else {
+    scratch->picture = QImage(visible.size(), QImage::Format_RGB888);
+    DrawZoomFrame(from, ZoomFrame{width, h, visible.left() - x, visible.top() - y}, scratch->picture,
+                  scratch->picture.rect());
+  }
   // With the black of the inset transparent only its other pixels are set.
-  const QRect place = QRect(x, y, width, h).intersected(to.rect());
-  for (int row = place.top(); row <= place.bottom(); ++row) {
-    const uchar* s = scratch->picture.constScanLine(row - y) + 3 * (place.left() - x);
-    uchar* d = to.scanLine(row) + 3 * place.left();
-    for (int i = 0; i < place.width(); ++i, s += 3, d += 3)
+  for (int row = 0; row < visible.height(); ++row) {
+    const uchar* s = scratch->picture.constScanLine(row);
+    uchar* d = to.scanLine(visible.top() + row) + 3 * visible.left();
+    for (int i = 0; i < visible.width(); ++i, s += 3, d += 3)
       if (!transparent || s[0] != 0 || s[1] != 0 || s[2] != 0) std::copy_n(s, 3, d);
   }
   if (border != 0) {

@@ -55,6 +55,12 @@ std::vector<std::string> AnimationLines(const std::string& scriptText, int pageN
 // (x2, y2); a vertical line stays exactly at x1, a horizontal one at y1.
 std::pair<int, int> LineDot(int x1, int y1, int x2, int y2, int steps, int i);
 
+// Positions and sizes far past any picture are held at +-2^24, where no sum
+// of them overflows; what they draw lies off the picture either way. Pen
+// widths are held at +-4096, wider than any picture.
+int ClampCoordinate(int v);
+int ClampPenWidth(int v);
+
 // Colour codes of "line", "rect" and "text": 1 yellow, 2 red, else black.
 platform::Rgb CommandColor(int code);
 

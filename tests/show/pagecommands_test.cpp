@@ -314,6 +314,38 @@ TEST_F(PageCommandTest, InsetPicturesOnlyFromTheShowFolder) {
   }
 }
 
+// Numbers far past the picture draw what falls on it and nothing else.
+TEST_F(PageCommandTest, NumbersFarPastThePicture) {
+  Jpeg("insel.jpg", Uniform(20, 10, Qt::green));
+  show::pageCommands.CommandDelay = 0;
+  const std::string big = "2147483647", small = "-2147483648";
+  struct Case {
+    std::string text;
+    bool changes;
+  } cases[] = {
+      {"Bild,rect,1,2," + small + ",5," + big + ",20", true},
+      {"Bild,rect," + big + ",2,5,5,10,10", true},
+      {"Bild,line,4,1,0,0," + big + "," + big + ",3,0", false},  // every dot far off
+      {"Bild,line,4,1," + small + ",0," + big + ",0,3,0", false},
+      {"Bild,text," + big + ",0," + big + ",0,Hallo", false},
+      {"Bild,text,12,0," + small + ",0,Hallo", false},
+      {"Bild,pip," + big + ",0,0,0,0,insel.jpg", true},
+      {"Bild,pip,40,3,0," + big + "," + small + ",insel.jpg", false},
+      {"Bild,izoom,200,2," + small + "," + small + "," + big + "," + big + ",1", true},
+      {"Bild,zoom," + big + ",1", true},
+  };
+  for (const Case& c : cases) {
+    const QImage page = Uniform(60, 40, QColor(20, 40, 60));
+    QImage marked = page;
+    marked.setPixelColor(30, 20, Qt::white);
+    Picture(marked);
+    Run(c.text);
+    EXPECT_EQ(Shown().size(), QSize(60, 40)) << c.text;
+    EXPECT_EQ(Shown() != marked, c.changes) << c.text;
+    EXPECT_TRUE(Messages().empty()) << c.text;
+  }
+}
+
 TEST_F(PageCommandTest, TimeSetsTheDelayOfEveryLaterCommand) {
   Picture(Uniform(40, 30, Qt::white));
   bool hourglass = false;
