@@ -315,7 +315,6 @@ void AdjustImagePixels(QImage& image, bool invert, bool grey, int contrast, int 
     for (Table& t : before)
       for (std::uint8_t& v : t) v = after[v];
   const int w = image.width();
-  const bool sameTables = dr == dg && dg == db;
   for (int y = 0; y < image.height(); ++y) {
     uchar* p = image.scanLine(y);
     if (grey) {
@@ -323,9 +322,6 @@ void AdjustImagePixels(QImage& image, bool invert, bool grey, int contrast, int 
         const int r = before[0][p[0]], g = before[1][p[1]], b = before[2][p[2]];
         p[0] = p[1] = p[2] = after[(77 * r + 151 * g + 28 * b) >> 8];
       }
-    } else if (sameTables) {
-      const Table& t = before[0];
-      for (int i = 0; i < 3 * w; ++i) p[i] = t[p[i]];
     } else {
       for (int x = 0; x < w; ++x, p += 3) {
         p[0] = before[0][p[0]];
