@@ -5,20 +5,17 @@
 // Run: QT_QPA_PLATFORM=offscreen ./bench_effects [--benchmark_min_time=1]
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
-#include "platform/dialogs.h"
-#include "platform/system.h"
 #include "show/effects.h"
 #include "show/form1.h"
 #include "show/pictures.h"
 #include "show/showstate.h"
 #include "show/transitions.h"
+#include "show_bench.h"
 
 namespace {
 
@@ -69,40 +66,24 @@ BENCHMARK(BM_ImgPass)->Arg(1)->Arg(3)->Arg(5)->Arg(11)->Arg(12)->Unit(benchmark:
 // A whole cross fade at speed 5 (64 steps, 65 frames) between two pictures
 // in the show window's Image1 and Image2.
 void BM_CrossFade(benchmark::State& state) {
-  platform::ScriptedDialogs dialogs;
-  platform::SetDialogs(&dialogs);
-  platform::SetScreen(platform::ScreenInfo{kWidth, kHeight, 96});
-  auto form = std::make_unique<show::TForm1>();
-  show::Form1 = form.get();
+  showbench::ShowWindow window(kWidth, kHeight);
+  show::TForm1& form = *window.form;
   show::TransitionsOn = true;
   show::TransitionsOnPrev = true;
   const QImage oldPic = Photo(1), newPic = Photo(2);
   const int steps = 64;
   for (auto _ : state) {
     state.PauseTiming();
-    form->Image1->SetPicture(oldPic);
-    form->Image2->SetPicture(newPic);
+    form.Image1->SetPicture(oldPic);
+    form.Image2->SetPicture(newPic);
     state.ResumeTiming();
     show::CrossFade(steps, kWidth, kHeight);
   }
-  if (form->Image1->picture != newPic) state.SkipWithError("the fade did not end on the new picture");
-  state.counters["frames/s"] =
-      benchmark::Counter(steps + 1, benchmark::Counter::kIsIterationInvariantRate);
-  show::Form1 = nullptr;
-  form.reset();
-  platform::SetScreen(std::nullopt);
-  platform::SetDialogs(nullptr);
+  if (form.Image1->picture != newPic) state.SkipWithError("the fade did not end on the new picture");
+  state.counters["frames/s"] = benchmark::Counter(steps + 1, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CrossFade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return showbench::RunBenchmarks(argc, argv); }

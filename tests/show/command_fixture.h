@@ -94,6 +94,15 @@ class PictureCommandFixture : public ShowWindowFixture {
     show::SplitPageArgs(pageText, show::PageArgs);
     show::RunPageCommand();
   }
+  // Escape pressed and let go while a wait sleeps after that many frames.
+  void TapEscapeAfterFrame(std::size_t frames) {
+    onSleep = [this, frames](int) {
+      if (Frames() == frames) {
+        platform::FeedKeyDown(platform::LatchKey::Escape);
+        platform::FeedKeyUp(platform::LatchKey::Escape);
+      }
+    };
+  }
   const QImage& Shown() const { return form_->Image1->picture; }
   std::size_t Frames() const { return recorder_ ? recorder_->frames.size() : 0; }
 

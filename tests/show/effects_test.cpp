@@ -276,12 +276,7 @@ TEST_F(EffectTest, EscapeEndsTheZoomWayBackIncluded) {
 
   // Tapped while a frame waits: the press is not lost in the wait.
   Picture(Target());
-  onSleep = [this](int) {
-    if (Frames() == 4) {
-      platform::FeedKeyDown(platform::LatchKey::Escape);
-      platform::FeedKeyUp(platform::LatchKey::Escape);
-    }
-  };
+  TapEscapeAfterFrame(4);
   Run("Bild,zoom,200,10");
   EXPECT_EQ(Frames(), 5u);
   // The picture stays at the frame where it stopped (140 %).
@@ -336,12 +331,7 @@ TEST_F(EffectTest, RegionZoomOfAnEmptyInvertedOrOutsideRectangle) {
 
 TEST_F(EffectTest, EscapeEndsTheRegionZoomAfterItsRepetition) {
   Picture(Gradient(60, 40));
-  onSleep = [this](int) {
-    if (Frames() == 5) {
-      platform::FeedKeyDown(platform::LatchKey::Escape);
-      platform::FeedKeyUp(platform::LatchKey::Escape);
-    }
-  };
+  TapEscapeAfterFrame(5);
   Run("Bild,izoom,-150,10,10,10,30,30,5");
   EXPECT_EQ(Frames(), 21u);
 }
