@@ -213,6 +213,17 @@ TEST_F(PageCommandTest, LineDrawsItsDotsOneByOne) {
       }
 }
 
+TEST_F(PageCommandTest, ThinLineSetsOnePixelADot) {
+  Picture(Uniform(30, 60, Qt::white));
+  Run("Bild,line,1,2,10,10,10,50,4,0");
+  int red = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (At(Shown(), x, y) == kRed) ++red;
+  EXPECT_EQ(red, 4);
+  for (int y : {20, 30, 40, 50}) EXPECT_EQ(At(Shown(), 10, y), kRed) << y;
+}
+
 TEST_F(PageCommandTest, LineWithoutLengthOrStepsDrawsNothing) {
   for (const char* text : {"Bild,line,4,1,50,50,50,50,20,10", "Bild,line,4,1,10,10,50,50,0,10"}) {
     Picture(Uniform(100, 100, Qt::white));
