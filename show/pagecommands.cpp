@@ -300,7 +300,9 @@ void RunPageCommand() {
     case CommandWord::Izoom:
       ZoomRegion(f.Image1, f.Image3, f.Image4, n[0], n[1], n[2], n[3], n[4], n[5], n[6]);
       break;
-    case CommandWord::Pip: InsertPictureFile(f.Image1, f.Image3, f.Image4, n[0], n[1], n[2], n[3], n[4], cmd.text); break;
+    case CommandWord::Pip:
+      InsertPictureFile(f.Image1, f.Image3, f.Image4, n[0], n[1], n[2], n[3], n[4], cmd.text);
+      break;
     case CommandWord::Blob: BlobEffect(f.Image1, n[0]); break;
     case CommandWord::Zoom: ZoomPicture(f.Image1, f.Image3, f.Image4, n[0], n[1]); break;
     case CommandWord::Sc: {

@@ -45,7 +45,8 @@ void BM_PlainTableLookup(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  state.counters["MB/s"] = benchmark::Counter(kWidth * kHeight * 3 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(kWidth * kHeight * 3 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PlainTableLookup)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +60,8 @@ void BM_ImgPass(benchmark::State& state) {
     show::AdjustImagePixels(img, effect == 11, effect == 12, d.contrast, d.red, d.green, d.blue);
     benchmark::ClobberMemory();
   }
-  state.counters["MB/s"] = benchmark::Counter(kWidth * kHeight * 3 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(kWidth * kHeight * 3 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ImgPass)->Arg(1)->Arg(3)->Arg(5)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 

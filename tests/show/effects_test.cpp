@@ -49,7 +49,8 @@ TEST(EffectRules, CountsPlansAndShapes) {
       {13, 5, 50, 0}, {0, 5, 50, 0}, {1, 10, 2550, 255}, {1, 10, 2560, 0}, {1, 5, -50, 0}, {10, 3, 8, 2},
   };
   for (const Count& c : counts)
-    EXPECT_EQ(show::ColorEffectCount(c.effect, c.step, c.total), c.count) << c.effect << " " << c.step << " " << c.total;
+    EXPECT_EQ(show::ColorEffectCount(c.effect, c.step, c.total), c.count)
+        << c.effect << " " << c.step << " " << c.total;
 
   struct Plan {
     bool region;

@@ -105,7 +105,8 @@ TEST(PageCommandWords, AnimationBlocks) {
 }
 
 TEST(PageCommandWords, LineDotsAndColours) {
-  for (int i = 1; i <= 20; ++i) EXPECT_EQ(show::LineDot(100, 100, 100, 300, 20, i), std::make_pair(100, 100 + 10 * i));
+  for (int i = 1; i <= 20; ++i)
+    EXPECT_EQ(show::LineDot(100, 100, 100, 300, 20, i), std::make_pair(100, 100 + 10 * i));
   // Halves go to the even neighbour.
   const std::pair<int, int> diagonal[] = {{2, 1}, {5, 2}, {8, 4}, {10, 5}};
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(show::LineDot(0, 0, 10, 5, 4, i), diagonal[i - 1]) << i;
