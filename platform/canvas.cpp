@@ -367,8 +367,9 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   if (pen.style == PenStyle::Clear) {
-    // Without a pen the filled area is one pixel smaller each way.
-    FillRect(x1, y1, x2 - 1, y2 - 1);
+    // Without a pen the filled area is one pixel smaller each way; a
+    // rectangle one pixel wide or high fills nothing.
+    if (x2 - 1 > x1 && y2 - 1 > y1) FillRect(x1, y1, x2 - 1, y2 - 1);
     return;
   }
   if (pen.width <= 1) {

@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 std::function<std::uint64_t()> g_tick;
 std::function<void(int)> g_wait;
+std::function<void(int)> g_sleep;
 std::optional<std::string> g_now;
 std::optional<ScreenInfo> g_screen;
 std::function<void(int)> g_end;
@@ -47,6 +48,16 @@ void Wait(int ms) {
 }
 
 void SetWaitHook(std::function<void(int)> hook) { g_wait = std::move(hook); }
+
+void Sleep(int ms) {
+  if (g_sleep) {
+    g_sleep(ms);
+    return;
+  }
+  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void SetSleepHook(std::function<void(int)> hook) { g_sleep = std::move(hook); }
 
 std::string NowText() {
   if (g_now) return *g_now;

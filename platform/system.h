@@ -17,6 +17,10 @@ void SetTickSource(std::function<std::uint64_t()> source);
 // after advancing the test clock, see SetWaitHook).
 void Wait(int ms);
 void SetWaitHook(std::function<void(int)> hook);
+// Sleeps ms milliseconds without processing messages (input waits meanwhile).
+// Tests replace it to advance their clock instead.
+void Sleep(int ms);
+void SetSleepHook(std::function<void(int)> hook);
 // Date and time of now in the short date and long time form, "21.12.2026 17:58:14".
 std::string NowText();
 void SetNowText(std::optional<std::string> fixed);

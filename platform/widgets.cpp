@@ -1,5 +1,6 @@
 #include "platform/widgets.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -43,6 +44,17 @@ void SetBackground(QWidget* w, std::uint32_t rgb) {
   p.setColor(QPalette::Base, ToQColor(rgb));
   w->setPalette(p);
   w->setAutoFillBackground(true);
+}
+
+BusyCursor::BusyCursor() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    active_ = true;
+  }
+}
+
+BusyCursor::~BusyCursor() {
+  if (active_) QApplication::restoreOverrideCursor();
 }
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}

@@ -54,6 +54,19 @@ class FormDialog : public QDialog {
   bool closing_ = false;
 };
 
+// The hourglass for as long as it lives, only where there is a GUI; the
+// cursor before it comes back however the work ends.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
 // A flat panel with an optional background colour.
 class Panel : public QFrame {
  public:

@@ -1,12 +1,10 @@
 #include "script/executor.h"
 
-#include <QApplication>
-#include <QCursor>
-
 #include "formula/evaluator.h"
 #include "formula/numvars.h"
 #include "formula/texthelpers.h"
 #include "platform/dialogs.h"
+#include "platform/widgets.h"
 #include "script/args.h"
 #include "script/compress.h"
 #include "script/dispatch.h"
@@ -23,25 +21,6 @@ void Complain(const char* text) {
   if (!store.ScriptRunning) platform::dialogs().Message(text);
 }
 
-// The hourglass while a command runs, only where there is a GUI.
-class BusyCursor {
- public:
-  BusyCursor() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-      active_ = true;
-    }
-  }
-  ~BusyCursor() {
-    if (active_) QApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool active_ = false;
-};
-
 // The argument text as written: after the first "(" up to the last ")".
 std::string WrittenArgs(const std::string& current) {
   size_t open = current.find('(');
@@ -53,7 +32,7 @@ std::string WrittenArgs(const std::string& current) {
 void RunCommand(LineEditor& buffer, int lineIndex, const NormalizedLine& n) {
   store.KeepLineText = false;
   {
-    BusyCursor busy;
+    platform::BusyCursor busy;
     if (!store.ScriptRunning) CompressResultLines(buffer, lineIndex);
     const std::string& u = n.u;
     std::string word = u.substr(0, 3);

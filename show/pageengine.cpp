@@ -20,6 +20,7 @@
 #include "platform/system.h"
 #include "platform/widgets.h"
 #include "show/form1.h"
+#include "show/pagecommands.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
 #include "show/showlist.h"
@@ -32,12 +33,7 @@ namespace {
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kCanvasWidth = 1000, kCanvasHeight = 750;
 
-// A file of the show folder, found ignoring case; only names directly in it.
-bool ShowFileExists(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos) return false;
-  const std::string folder = ShowDir.empty() ? platform::CurrentDir() : ShowDir;
-  return platform::FindNoCase(folder, name).has_value();
-}
+bool ShowFileExists(const std::string& name) { return FindShowFile(name).has_value(); }
 
 // Whatever way the load leaves, nothing stays marked busy and the page's
 // own switch-off of the transitions ends with it.
@@ -202,12 +198,10 @@ std::string UndecodableMessage(const std::string& entry) {
   return "\"" + entry + "\" ist kein lesbares JPEG-Bild !";
 }
 
-// --- Calls into later parts ---
-// Picture commands and animations are not built yet: a page that names one
-// shows its picture without it. LoadClickTargets: show/clicktest.cpp;
-// ShowAskBlock: show/pagetext.cpp; RunTransition: show/transitions.cpp.
-void RunAnimation() {}
-void RunPageCommand() {}
+// --- Calls into the other parts ---
+// RunAnimation, RunPageCommand: show/pagecommands.cpp; LoadClickTargets:
+// show/clicktest.cpp; ShowAskBlock: show/pagetext.cpp; RunTransition:
+// show/transitions.cpp.
 
 bool IsMp3File(const std::string& name) {
   MediaIsMp3 = formula::ContainsText(name, ".mp3");

@@ -64,9 +64,7 @@ inline std::function<int(const std::string& path)> OpenPageDocument;
 // Transition from Image1 (old picture) to Image2 (new picture); the caller
 // then copies Image2 into Image1.
 void RunTransition();
-// The animation block of the page from "script.txt", and the page's command.
-void RunAnimation();
-void RunPageCommand();
+// RunAnimation and RunPageCommand: show/pagecommands.h.
 // The click targets of the page.
 void LoadClickTargets();
 // The question block TextBlockNo.

@@ -174,8 +174,12 @@ void SetAutoSize(platform::ImageBox* image, bool on) {
   if (on && !image->picture.isNull()) image->resize(image->picture.size());
 }
 
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
 // The stretched view for the control's current size, scaled once now.
-void RefreshView(platform::ImageBox* image) {
+void RefreshImageView(platform::ImageBox* image) {
   if (image->stretch && !image->picture.isNull() && image->width() > 0 && image->height() > 0) {
     if (image->view.size() != image->size() || image->view.isNull())
       image->view = ScalePicture(image->picture, image->width(), image->height());
@@ -183,10 +187,6 @@ void RefreshView(platform::ImageBox* image) {
     image->view = QImage();
   }
 }
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-}  // namespace
 
 void ResetPictureState() {
   PageJpeg.Clear();
@@ -298,33 +298,36 @@ QImage ScalePicture(const QImage& source, int width, int height) {
 void AdjustImagePixels(QImage& image, bool invert, bool grey, int contrast, int dr, int dg, int db) {
   if (image.isNull()) return;
   if (image.format() != QImage::Format_RGB888) image = image.convertToFormat(QImage::Format_RGB888);
-  std::array<std::uint8_t, 256> table{};
-  if (contrast != 0) table = ContrastTable(contrast);
-  const bool deltas = dr != 0 || dg != 0 || db != 0;
+  // Every step but grey maps each channel on its own, so the pass is table
+  // lookups: the deltas before grey, invert and contrast after it (folded
+  // into the first tables when there is no grey step).
+  using Table = std::array<std::uint8_t, 256>;
+  Table before[3], after{};
+  const int deltas[3] = {dr, dg, db};
+  const Table contrastTable = contrast != 0 ? ContrastTable(contrast) : Table{};
+  for (int v = 0; v < 256; ++v) {
+    int a = invert ? 255 - v : v;
+    if (contrast != 0) a = contrastTable[a];
+    after[v] = static_cast<std::uint8_t>(a);
+    for (int c = 0; c < 3; ++c) before[c][v] = static_cast<std::uint8_t>(std::clamp(v + deltas[c], 0, 255));
+  }
+  if (!grey)
+    for (Table& t : before)
+      for (std::uint8_t& v : t) v = after[v];
   const int w = image.width();
   for (int y = 0; y < image.height(); ++y) {
     uchar* p = image.scanLine(y);
-    for (int x = 0; x < w; ++x, p += 3) {
-      int r = p[0], g = p[1], b = p[2];
-      if (deltas) {
-        b = std::clamp(b + db, 0, 255);
-        g = std::clamp(g + dg, 0, 255);
-        r = std::clamp(r + dr, 0, 255);
+    if (grey) {
+      for (int x = 0; x < w; ++x, p += 3) {
+        const int r = before[0][p[0]], g = before[1][p[1]], b = before[2][p[2]];
+        p[0] = p[1] = p[2] = after[(77 * r + 151 * g + 28 * b) >> 8];
       }
-      if (grey) r = g = b = (77 * r + 151 * g + 28 * b) / 256;
-      if (invert) {
-        r = 255 - r;
-        g = 255 - g;
-        b = 255 - b;
+    } else {
+      for (int x = 0; x < w; ++x, p += 3) {
+        p[0] = before[0][p[0]];
+        p[1] = before[1][p[1]];
+        p[2] = before[2][p[2]];
       }
-      if (contrast != 0) {
-        r = table[r];
-        g = table[g];
-        b = table[b];
-      }
-      p[0] = static_cast<uchar>(r);
-      p[1] = static_cast<uchar>(g);
-      p[2] = static_cast<uchar>(b);
     }
   }
 }
@@ -387,7 +390,7 @@ void FitToWindow(platform::ImageBox* image, bool fit) {
     image->autoSize = false;
     image->stretch = true;
     image->resize(r.shown.width, r.shown.height);
-    RefreshView(image);
+    RefreshImageView(image);
   } else {
     image->stretch = false;
     image->view = QImage();
@@ -451,7 +454,7 @@ void FitImageInto(platform::ImageBox* image, int maxWidth, int maxHeight) {
   image->autoSize = false;
   image->stretch = true;
   image->resize(s.width, s.height);
-  RefreshView(image);
+  RefreshImageView(image);
   image->update();
 }
 
@@ -459,7 +462,7 @@ void AdjustPixels(platform::ImageBox* image, bool invert, bool grey, int contras
   EnsureFullPicture(image);  // the changed picture may be saved
   AdjustImagePixels(image->picture, invert, grey, contrast, dr, dg, db);
   image->view = QImage();
-  RefreshView(image);
+  RefreshImageView(image);
   image->update();
 }
 
@@ -492,6 +495,37 @@ void EnsureFullPicture(platform::ImageBox* box) {
   if (!full.isNull()) box->picture = full;  // the view drawn from the reduced copy stays
 }
 
+QImage& PictureToDrawOn(platform::ImageBox* box) {
+  EnsureFullPicture(box);
+  box->picture = As24Bit(box->picture);
+  box->picture.detach();
+  return box->picture;
+}
+
+void ShowDrawnFrame(platform::ImageBox* box, const QRect& changed) {
+  box->view = QImage();
+  const QSize pic = box->picture.size();
+  if (changed.isEmpty() || pic.isEmpty()) {
+    box->repaint();
+  } else if (pic == box->size() || !box->stretch) {
+    box->repaint(changed);
+  } else {
+    // The changed part as the stretched picture shows it, a pixel larger each way.
+    const double sx = static_cast<double>(box->width()) / pic.width();
+    const double sy = static_cast<double>(box->height()) / pic.height();
+    box->repaint(QRect(QPoint(static_cast<int>(std::floor(changed.left() * sx)) - 1,
+                              static_cast<int>(std::floor(changed.top() * sy)) - 1),
+                       QPoint(static_cast<int>(std::ceil((changed.right() + 1) * sx)) + 1,
+                              static_cast<int>(std::ceil((changed.bottom() + 1) * sy)) + 1)));
+  }
+}
+
+void FinishDrawing(platform::ImageBox* box) {
+  if (!box->stretch) return;
+  RefreshImageView(box);
+  box->update();
+}
+
 void CopyImageBox(const platform::ImageBox* from, platform::ImageBox* to) {
   to->autoSize = false;
   to->stretch = from->stretch;
@@ -511,6 +545,15 @@ std::string ShowFilePath(const std::string& name) {
   const std::string folder = ShowDir.empty() ? platform::CurrentDir() : ShowDir;
   if (!name.empty() && name[0] == '/') return name;
   return platform::ResolveNoCase(folder, name);
+}
+
+std::optional<std::string> FindShowFile(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    return std::nullopt;
+  const std::string folder = ShowDir.empty() ? platform::CurrentDir() : ShowDir;
+  std::optional<std::string> path = platform::FindNoCase(folder, name);
+  if (!path || !platform::FileExists(*path)) return std::nullopt;
+  return path;
 }
 
 void SavePicture() {

@@ -9,8 +9,10 @@
 // Image4 is the work picture of the picture commands. A stretched picture is
 // scaled once when its size is set (ImageBox::view), never on repaint.
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/jpeg.h"
@@ -106,6 +108,16 @@ void FitImageInto(platform::ImageBox* image, int maxWidth, int maxHeight);
 // AdjustImagePixels on the control's picture, then repainted.
 void AdjustPixels(platform::ImageBox* image, bool invert, bool grey, int contrast, int deltaRed,
                   int deltaGreen, int deltaBlue);
+// The control's picture ready to be drawn on: all its pixels, 24-bit, its own copy.
+QImage& PictureToDrawOn(platform::ImageBox* box);
+// Shows at once what was just drawn into the part changed of the picture
+// (all of it when empty); no message is processed. A stretched picture is
+// scaled by the painter until RefreshImageView scales it once more.
+void ShowDrawnFrame(platform::ImageBox* box, const QRect& changed = QRect());
+// The stretched view scaled anew for the control's size.
+void RefreshImageView(platform::ImageBox* box);
+// After the last frame: a stretched picture gets its properly scaled view again.
+void FinishDrawing(platform::ImageBox* box);
 // Copies picture, view, size and flags of one control to another.
 void CopyImageBox(const platform::ImageBox* from, platform::ImageBox* to);
 // Left and top so the control is centred on the screen.
@@ -119,5 +131,8 @@ void TogglePicturePanel();
 
 // The file of the show folder a page file names (found ignoring case).
 std::string ShowFilePath(const std::string& name);
+// The path of a file directly in the show folder, found ignoring case;
+// nothing for a name with folder parts or one that is no file there.
+std::optional<std::string> FindShowFile(const std::string& name);
 
 }  // namespace show

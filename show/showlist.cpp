@@ -211,6 +211,8 @@ void PrepareShow() {
 
   // 5. - 10. Show-wide files.
   ShowFiles files;
+  // A show starts with its own background music, whatever "sc" chose before.
+  BacksoundFile = "backsound.mp3";
   if (auto p = ShowFile(BacksoundFile)) {
     files.backsound = true;
     PlayMedia(*p);

@@ -19,6 +19,7 @@ void ResetShowState() {
   AtPage = false;
   TitleTextExists = false;
   BacksoundExists = false;
+  BacksoundFile = "backsound.mp3";
   InfotextExists = false;
   InfotextShown = false;
   TextBlockRepeat = false;

@@ -23,7 +23,8 @@ inline std::array<std::string, kPageListSize> PageArgs{};
 inline std::array<int, kPageListSize> PageNumbers{};
 
 // --- Show-wide files, looked up in ShowDir ---
-inline const std::string BacksoundFile = "backsound.mp3";
+// The background music; the picture command "sc" replaces it.
+inline std::string BacksoundFile = "backsound.mp3";
 inline const std::string TitleFileName = "titel.txt";
 inline const std::string InfotextFileName = "infotext.rtf";
 inline const std::string ScriptFileName = "script.txt";

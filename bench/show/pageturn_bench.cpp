@@ -25,6 +25,7 @@
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "show_bench.h"
 
 namespace {
 
@@ -117,11 +118,8 @@ BENCHMARK(BM_ScaledDecodeAndFit)->Unit(benchmark::kMillisecond);
 
 void BM_PageTurn(benchmark::State& state) {
   Fixture& fx = TheFixture();
-  platform::ScriptedDialogs dialogs;
-  platform::SetDialogs(&dialogs);
-  platform::SetScreen(platform::ScreenInfo{1920, 1080, 96});
-  auto form = std::make_unique<show::TForm1>();
-  show::Form1 = form.get();
+  showbench::ShowWindow window(1920, 1080);
+  show::TForm1* form = window.form.get();
   form->resize(1920, 1080);
   form->ScrollBox1->setGeometry(0, 0, 1920, 1080);
   show::ShowDir = fx.folder.string();
@@ -133,23 +131,10 @@ void BM_PageTurn(benchmark::State& state) {
   }
   if (!show::FitPicture || form->Image1->view.size() != QSize(1420, 1060))
     state.SkipWithError("the picture was not fitted");
-  if (!dialogs.shown.empty()) state.SkipWithError("a message was shown");
-  show::Form1 = nullptr;
-  form.reset();
-  platform::SetScreen(std::nullopt);
-  platform::SetDialogs(nullptr);
+  if (!window.dialogs.shown.empty()) state.SkipWithError("a message was shown");
 }
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TheFixture();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return showbench::RunBenchmarks(argc, argv, [] { TheFixture(); }); }

@@ -145,6 +145,11 @@ TEST(Canvas, RectangleWithClearBrushAndWithoutPen) {
   g.c.brush.color = kRed;
   g.c.Rectangle(0, 0, 5, 4);  // without a pen one pixel smaller each way
   EXPECT_EQ(Art(g.c), "rrrr..\nrrrr..\nrrrr..\n......\n......\n");
+  // One pixel wide, high or neither: nothing left to fill.
+  g.c.Rectangle(5, 0, 6, 5);
+  g.c.Rectangle(0, 4, 6, 5);
+  g.c.Rectangle(5, 4, 5, 4);
+  EXPECT_EQ(Art(g.c), "rrrr..\nrrrr..\nrrrr..\n......\n......\n");
 }
 
 TEST(Canvas, WidePenRectangleIsCentredOnTheOutline) {

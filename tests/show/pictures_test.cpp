@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "environment/tempfolder.h"
@@ -119,6 +120,9 @@ TEST(PicturePixels, ContrastTable) {
       // f = 1.5: exact halves go to the even neighbour.
       {50, 129, 130}, {50, 127, 126}, {50, 131, 132}, {50, 133, 136},
       {-100, 0, 128}, {-100, 255, 128},
+      // 30 * 1.05 is 31.5 but 30 times the single-precision 1.05 is just
+      // below it: 159, where a double factor gives 160.
+      {5, 158, 159}, {5, 98, 97},
   };
   for (const Case& c : cases)
     EXPECT_EQ(show::ContrastTable(c.contrast)[c.in], c.out) << c.contrast << " " << c.in;
@@ -150,6 +154,40 @@ TEST(PicturePixels, AdjustOrderAndClamping) {
   const int inverted = 255 - grey;                          // 237
   const int expected = show::ContrastTable(5)[inverted];
   EXPECT_EQ(At(all, 3, 0), QColor(expected, expected, expected));
+}
+
+// The pass works by tables; every pixel must come out as the steps one
+// after the other give it: deltas clamped, grey, invert, contrast.
+TEST(PicturePixels, AdjustMatchesTheStepsOneAfterTheOther) {
+  QImage img(256, 4, QImage::Format_RGB888);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 256; ++x) img.setPixelColor(x, y, QColor(x, (x * 7 + y * 60) % 256, 255 - (x * 3) % 256));
+  struct Case {
+    bool invert, grey;
+    int contrast, dr, dg, db;
+  } cases[] = {
+      {false, false, 0, 5, 5, 5},    {false, false, 0, -5, -5, -5}, {false, false, 0, 20, -20, -20},
+      {false, false, 0, -7, 7, -7},  {true, false, 0, 0, 0, 0},     {false, true, 0, 0, 0, 0},
+      {false, false, 5, 0, 0, 0},    {false, false, -5, 0, 0, 0},   {true, true, 5, 0, 0, 0},
+      {false, true, 0, 30, -10, 90}, {true, false, -20, 9, 0, -9},  {true, true, 50, -60, 40, 10},
+  };
+  for (const Case& c : cases) {
+    QImage got = img;
+    show::AdjustImagePixels(got, c.invert, c.grey, c.contrast, c.dr, c.dg, c.db);
+    const auto table = show::ContrastTable(c.contrast);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor p = At(img, x, y);
+        int r = std::clamp(p.red() + c.dr, 0, 255), g = std::clamp(p.green() + c.dg, 0, 255),
+            b = std::clamp(p.blue() + c.db, 0, 255);
+        if (c.grey) r = g = b = (77 * r + 151 * g + 28 * b) / 256;
+        if (c.invert) r = 255 - r, g = 255 - g, b = 255 - b;
+        if (c.contrast != 0) r = table[r], g = table[g], b = table[b];
+        ASSERT_EQ(At(got, x, y), QColor(r, g, b))
+            << x << "," << y << " invert " << c.invert << " grey " << c.grey << " contrast " << c.contrast
+            << " deltas " << c.dr << " " << c.dg << " " << c.db;
+      }
+  }
 }
 
 TEST(PicturePixels, ShrinkingAveragesAreas) {

@@ -222,8 +222,10 @@ TEST_F(PrepareShowTest, PagesFlagsAndHolders) {
 
 TEST_F(PrepareShowTest, EmptyListAndOldHolders) {
   form->Memo1->setPlainText("#1\nalte Animation\n#");
+  show::BacksoundFile = "lied.mp3";  // chosen by "sc" in the show before
   SetList("");
   show::PrepareShow();
+  EXPECT_EQ(show::BacksoundFile, "backsound.mp3");
   EXPECT_EQ(show::PageCount, 0);
   EXPECT_FALSE(show::TitleTextExists);
   EXPECT_FALSE(show::AskShow);
