@@ -40,21 +40,19 @@ class KeyLater {
           std::this_thread::sleep_for(delay);
           started_ = Clock::now().time_since_epoch().count();
           ok_ = testsupport::Xdotool({"key", key});
-          // The X server has the key when xdotool ends.
-          pressed_ = Clock::now().time_since_epoch().count();
+          done_ = true;
         }) {}
   ~KeyLater() { Wait(); }
   // xdotool has been started; whether it failed, and how long ago it started.
   bool started() const { return started_ != 0; }
-  bool failed() const { return pressed_ != 0 && !ok_; }
+  bool failed() const { return done_ && !ok_; }
   milliseconds SinceStarted() const { return Since(started_); }
-  // Waits for xdotool; the time from the key to end (0 when end came while
-  // xdotool was ending), nothing when end came before xdotool started.
+  // Waits for xdotool; the time from its start (the key is pressed a little
+  // later) to end, nothing when end came before it started.
   std::optional<milliseconds> KeyTo(Clock::time_point end) {
     Wait();
     if (end.time_since_epoch().count() < started_) return std::nullopt;
-    const auto took = std::chrono::duration_cast<milliseconds>(end - Clock::time_point(Clock::duration(pressed_.load())));
-    return std::max(took, milliseconds(0));
+    return std::chrono::duration_cast<milliseconds>(end - Clock::time_point(Clock::duration(started_.load())));
   }
 
  private:
@@ -64,8 +62,8 @@ class KeyLater {
   void Wait() {
     if (thread_.joinable()) thread_.join();
   }
-  std::atomic<Clock::rep> started_{0}, pressed_{0};
-  std::atomic<bool> ok_{false};
+  std::atomic<Clock::rep> started_{0};
+  std::atomic<bool> ok_{false}, done_{false};
   std::thread thread_;
 };
 
@@ -211,6 +209,7 @@ class EscapeOnADisplay : public apptest::ProgramTest {
     script::SetRunLineHook(nullptr);
     EXPECT_TRUE(took) << "the run ended by itself";
     EXPECT_FALSE(rescued_) << "Escape did not stop the run";
+    RecordProperty(std::string("escape_to_end_ms_") + key, static_cast<int>(took.value_or(milliseconds(0)).count()));
     return took.value_or(milliseconds(0));
   }
 
@@ -252,6 +251,7 @@ TEST_F(EscapeOnADisplay, EscapeStopsAnEndlessPageScriptAndNotTheNextOne) {
     ASSERT_TRUE(took) << "the page script ended by itself";
     EXPECT_FALSE(rescued_) << "Escape did not stop the page script";
     EXPECT_LT(took->count(), 500);
+    RecordProperty("escape_to_end_ms", static_cast<int>(took->count()));
     EXPECT_GT(lines_, 1000);
     script::SetRunLineHook(nullptr);
   }
