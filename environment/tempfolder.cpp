@@ -1,5 +1,8 @@
 #include "environment/tempfolder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 
@@ -27,18 +30,27 @@ void SetupTempShowFolder() {
   paths.TempDir = temp;
   if (platform::DirectoryExists(paths.TempDir)) {
     paths.TempShowFolder = platform::JoinPath(paths.TempDir, "SHOW");
-    if (!platform::MakeDirectory(paths.TempShowFolder))
-      platform::dialogs().Message("Abbruch: Interner Fehler (1)");
+    if (!MakeShowFolder(paths.TempShowFolder)) platform::dialogs().Message("Abbruch: Interner Fehler (1)");
   } else {
     paths.TempShowFolder = platform::JoinPath(StripTrailingBackslash(platform::CurrentDir()), "SHOW");
-    if (!platform::MakeDirectory(paths.TempShowFolder))
-      platform::dialogs().Message("Abbruch: Externer Fehler (1)");
+    if (!MakeShowFolder(paths.TempShowFolder)) platform::dialogs().Message("Abbruch: Externer Fehler (1)");
   }
   try {
     paths.WorkDir = ReadFolderFile(paths.TempShowFolder, "averz.stm");
   } catch (const FolderFileError&) {
     // A missing or damaged file leaves WorkDir as it is.
   }
+}
+
+bool MakeShowFolder(const std::string& path) {
+  // Shows are unpacked, played and at their end deleted here: through a
+  // link that would happen in another folder.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    if (!S_ISLNK(st.st_mode) || ::unlink(path.c_str()) != 0) return false;
+  }
+  return ::mkdir(path.c_str(), 0777) == 0 || (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 std::string ReadFolderFile(const std::string& folder, const std::string& name) {
@@ -62,11 +74,7 @@ void WriteFolderFile(const std::string& folder, const std::string& name, const s
   std::string bytes;
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
   bytes += t;
-  std::ofstream out(platform::JoinPath(folder, name), std::ios::binary | std::ios::trunc);
-  if (!out) throw FolderFileError("cannot create " + name);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) throw FolderFileError("cannot write " + name);
+  if (!platform::WriteFileNoFollow(folder, name, bytes)) throw FolderFileError("cannot write " + name);
 }
 
 }  // namespace env

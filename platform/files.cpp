@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,24 +100,82 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return ss.str();
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-  std::string tmp = path + ".tmp~";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
+namespace {
+// 16 letters and digits from the kernel's random source.
+std::string RandomPart() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t r = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return {};
+    got += static_cast<std::size_t>(r);
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
+  std::string out;
+  for (unsigned char b : bytes) out.push_back(kChars[b % 36]);
+  return out;
+}
+}  // namespace
+
+NewFile::NewFile(const std::string& folder, const std::string& name, bool noFollowFolder, int mode) : name_(name) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollowFolder ? O_NOFOLLOW : 0);
+  folder_ = ::open(folder.empty() ? "." : folder.c_str(), flags);
+  if (folder_ < 0) return;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    const std::string random = RandomPart();
+    if (random.empty()) return;
+    temp_ = "." + random + ".tmp~";
+    fd_ = ::openat(folder_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   static_cast<mode_t>(mode));
+    if (fd_ < 0 && errno != EEXIST) return;
+  }
+}
+
+NewFile::~NewFile() {
+  Discard();
+  if (folder_ >= 0) ::close(folder_);
+}
+
+void NewFile::Discard() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlinkat(folder_, temp_.c_str(), 0);
+}
+
+bool NewFile::Write(const char* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  while (size > 0) {
+    ssize_t w = ::write(fd_, data, size);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    size -= static_cast<std::size_t>(w);
   }
   return true;
+}
+
+bool NewFile::Commit() {
+  if (fd_ < 0) return false;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (closed && ::renameat(folder_, temp_.c_str(), folder_, name_.c_str()) == 0) return true;
+  ::unlinkat(folder_, temp_.c_str(), 0);
+  return false;
+}
+
+bool WriteFileNoFollow(const std::string& folder, const std::string& name, const std::string& bytes) {
+  NewFile file(folder, name);
+  return file.Write(bytes.data(), bytes.size()) && file.Commit();
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  // The user's own folders may well be links; the file itself is new.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  NewFile file(folder, FileNamePart(path), false);
+  return file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 }  // namespace platform

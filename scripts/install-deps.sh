@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev qt6-qpa-plugins
-  libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   pulseaudio pulseaudio-utils libpulse-dev
   fonts-liberation fonts-dejavu-core
@@ -15,8 +15,9 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    # locales-all: tests check that numbers ignore a German locale.
-    --test) packages+=(xvfb x11-apps imagemagick sox locales-all) ;;
+    # locales-all: tests check that numbers ignore a German locale; xvfb and
+    # xdotool: tests press keys on an X server of their own.
+    --test) packages+=(xvfb xdotool x11-apps imagemagick sox locales-all) ;;
     # The formula benchmark's peers.
     --bench) packages+=(libfparser-dev libmuparser-dev) ;;
   esac

@@ -16,6 +16,9 @@
 namespace show {
 namespace {
 
+// Offsets are signed 32-bit positions: a larger archive cannot be read whole.
+constexpr std::int64_t kMaxArchiveSize = 0x7FFFFFFF;
+
 std::int64_t GetInt64(const unsigned char* p) {
   std::uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
@@ -56,54 +59,38 @@ bool ReadFully(int fd, char* buf, std::size_t n) {
   return true;
 }
 
-bool WriteFully(int fd, const char* buf, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, buf, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    buf += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // Copies n bytes from position pos of the archive; false when the archive
 // ends too early or the target cannot take them.
-bool CopyBlock(int archive, off_t& pos, int out, std::size_t n, char* buffer) {
+bool CopyBlock(int archive, off_t& pos, platform::NewFile& out, std::size_t n, char* buffer) {
   while (n > 0) {
     ssize_t r = ::pread(archive, buffer, n, pos);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
-    if (!WriteFully(out, buffer, static_cast<std::size_t>(r))) return false;
+    if (!out.Write(buffer, static_cast<std::size_t>(r))) return false;
     pos += r;
     n -= static_cast<std::size_t>(r);
   }
   return true;
 }
 
-// Copies one body into a new file; a failed copy leaves no half file behind.
-bool CopyBody(int archive, const ArchiveRecord& r, const std::string& target, char* buffer) {
+// Copies one body into a new file; a failed copy leaves no half file
+// behind, and a link at the name is replaced, never written through.
+bool CopyBody(int archive, const ArchiveRecord& r, const std::string& folder, const std::string& name,
+              char* buffer) {
   // Only the low 32 bits of the offset count, as a signed position.
   auto position = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.offset & 0xFFFFFFFF));
   if (position < 0 || r.size < 0) return false;
   off_t pos = position;
-  // Plain data files: never executable, never through a link.
-  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) return false;
-  Fd guard(out);
-  ::fchmod(out, 0644);
+  // Plain data files: never executable.
+  platform::NewFile out(folder, name, true, 0644);
+  if (!out.ok()) return false;
+  ::fchmod(out.fd(), 0644);
   auto blocks = static_cast<std::uint64_t>(r.size) / kCopyBlock;
   auto rest = static_cast<std::size_t>(static_cast<std::uint64_t>(r.size) % kCopyBlock);
   bool ok = true;
   for (std::uint64_t b = 0; ok && b < blocks; ++b) ok = CopyBlock(archive, pos, out, kCopyBlock, buffer);
   if (ok && rest > 0) ok = CopyBlock(archive, pos, out, rest, buffer);
-  if (!ok) {
-    ::close(out);
-    guard.fd = -1;
-    ::unlink(target.c_str());
-    return false;
-  }
-  return true;
+  return ok && out.Commit();
 }
 
 void AddEntry(const std::string& name, const std::string& description) {
@@ -169,6 +156,17 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
   } busyOff;
 
   Fd archive(::open(archiveFile.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (archive.fd >= 0 && ::fstat(archive.fd, &st) == 0 && st.st_size > kMaxArchiveSize) {
+    // Its offsets cannot reach beyond 2 GiB: what lies there would be
+    // missing from the show without a word.
+    platform::dialogs().Message("Datei \"" + archiveFile +
+                                "\" ist gr\xF6\xDF" "er als 2 GB und kann nicht entpackt werden !");
+    list.Clear();
+    list.Hide();
+    ArchiveIoError = 1;
+    return;
+  }
   std::string index(kIndexSize, '\0');
   if (archive.fd < 0 || !ReadFully(archive.fd, index.data(), kIndexSize)) {
     list.Clear();
@@ -191,7 +189,6 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
     list.Add(name);
     if (ArchiveProgressHook) ArchiveProgressHook();
     ++listed;
-    const std::string target = platform::JoinPath(targetFolder, name);
 
     const std::string ext = LowerExtension(name);
     if (ext == ".jpg" || ext == ".pdf" || IsVideoFile(name)) AddEntry(name, description);
@@ -199,7 +196,7 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
       AddEntry(name, description);
 
     if (IsTitleOrBackgroundImage(name)) continue;
-    if (!CopyBody(archive.fd, r, target, buffer.get())) {
+    if (!CopyBody(archive.fd, r, targetFolder, name, buffer.get())) {
       // The show still starts with what was found up to here.
       ArchiveFailedFiles.push_back(name);
       platform::dialogs().Message("Datei \"" + name + "\" konnte nicht extrahiert werden !");
@@ -227,13 +224,13 @@ void WriteArchiveList(const std::string& listName) {
     text += ArchiveListLine(ArchiveNames[i], ArchiveDescriptions[i]);
     text += "\r\n";
   }
-  if (!platform::WriteFileAtomic(platform::JoinPath(ShowTargetFolder, listName), text)) ArchiveIoError = 1;
+  if (!platform::WriteFileNoFollow(ShowTargetFolder, listName, text)) ArchiveIoError = 1;
 }
 
 std::vector<std::string> UnpackShowArchiveTo(ArchiveListSink& list) {
   ArchiveIoError = 0;
   ShowTargetFolder = ShowFolder;
-  if (!platform::DirectoryExists(ShowTargetFolder)) platform::MakeDirectory(ShowTargetFolder);
+  env::MakeShowFolder(ShowTargetFolder);
   ExtractArchive("show.rsd", ShowTargetFolder, list);
   std::vector<std::string> lines;
   if (ArchiveIoError == 0) WriteArchiveList("archiv.txt");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -21,19 +22,28 @@
 namespace show {
 namespace {
 
-// The list box as the unpacking's list of names.
+// The list box as the unpacking's list of names. Names reach the box when
+// the window is next repainted, the last one selected: one layout of the
+// list per repaint instead of one per name.
 class ListBoxSink : public ArchiveListSink {
  public:
   explicit ListBoxSink(QListWidget* box) : box_(box) {}
-  void Clear() override { box_->clear(); }
-  void Add(const std::string& name) override {
-    box_->addItem(platform::FromCp1252(name));
+  void Clear() override {
+    pending_.clear();
+    box_->clear();
+  }
+  void Add(const std::string& name) override { pending_.push_back(platform::FromCp1252(name)); }
+  void Hide() override { box_->hide(); }
+  void Flush() {
+    if (pending_.isEmpty()) return;
+    box_->addItems(pending_);
+    pending_.clear();
     box_->setCurrentRow(box_->count() - 1);
   }
-  void Hide() override { box_->hide(); }
 
  private:
   QListWidget* box_;
+  QStringList pending_;
 };
 
 }  // namespace
@@ -43,6 +53,7 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("PACK und UNPACK von RSD-Dateien, Version 19.8"));
   resize(1024, 768);
   ListBox1 = new QListWidget(this);
+  ListBox1->setUniformItemSizes(true);
   ListBox1->setGeometry(40, 80, 600, 560);
   Edit1 = new QLineEdit(this);
   Edit1->setGeometry(40, 40, 600, 28);
@@ -108,7 +119,16 @@ void TForm8::UnpackShowArchive() {
   ListBoxSink sink(ListBox1);
   unpacking_ = true;
   closeRequested_ = false;
-  ArchiveProgressHook = [] { QApplication::processEvents(); };
+  // The list grows at the screen's pace: a repaint for every name would
+  // cost more than the unpacking itself.
+  QElapsedTimer sincePump;
+  sincePump.start();
+  ArchiveProgressHook = [&sincePump, &sink] {
+    if (sincePump.elapsed() < 15) return;
+    sink.Flush();
+    QApplication::processEvents();
+    sincePump.restart();
+  };
   ArchiveBusyHook = [](bool on) {
     if (on)
       QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -116,6 +136,7 @@ void TForm8::UnpackShowArchive() {
       QApplication::restoreOverrideCursor();
   };
   std::vector<std::string> lines = UnpackShowArchiveTo(sink);
+  sink.Flush();
   ArchiveProgressHook = nullptr;
   ArchiveBusyHook = nullptr;
   if (ArchiveIoError == 0 && Form1) {

@@ -126,6 +126,45 @@ TEST(TempFolder, ShowFolderThatCannotBeCreatedIsReported) {
   EXPECT_EQ(d.Messages(), std::vector<std::string>{"Abbruch: Interner Fehler (1)"});
 }
 
+// A link standing as "SHOW" would let the show be unpacked, played and
+// deleted in another folder: it gives way to a folder of its own.
+TEST(TempFolder, ALinkAsShowFolderIsReplaced) {
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling link" : "link to a folder");
+    testsupport::TempDir temp, outside;
+    outside.Write("averz.stm", Le32(6) + "/fremd");
+    outside.Write("brief.txt", "privat");
+    std::filesystem::create_directory_symlink(dangling ? outside.Join("gone") : outside.path(), temp.Join("SHOW"));
+    testsupport::ScopedTmpdir tmp(temp.path());
+    platform::ScriptedDialogs d;
+    platform::ScopedDialogs guard(d);
+    env::paths = {};
+    env::SetupTempShowFolder();
+    EXPECT_TRUE(d.shown.empty());
+    EXPECT_FALSE(std::filesystem::is_symlink(temp.Join("SHOW")));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Join("SHOW")));
+    EXPECT_EQ(env::paths.WorkDir, "") << "read through the link";
+    env::WriteFolderFile(env::paths.TempShowFolder, "averz.stm", "/start");
+    EXPECT_EQ(temp.Read("SHOW/averz.stm"), Le32(6) + "/start");
+    EXPECT_EQ(outside.Read("averz.stm"), Le32(6) + "/fremd");
+    EXPECT_EQ(outside.Read("brief.txt"), "privat");
+    EXPECT_FALSE(outside.Exists("gone"));
+  }
+}
+
+TEST(FolderFile, NeverWrittenThroughALink) {
+  testsupport::TempDir dir, outside;
+  outside.Write("ziel", "keep");
+  std::filesystem::create_symlink(outside.Join("ziel"), dir.Join("averz.stm"));
+  env::WriteFolderFile(dir.path(), "averz.stm", "/start");
+  EXPECT_EQ(outside.Read("ziel"), "keep");
+  EXPECT_EQ(env::ReadFolderFile(dir.path(), "averz.stm"), "/start");
+  // Into a folder that is a link it is not written at all.
+  std::filesystem::create_directory_symlink(outside.path(), dir.Join("SHOW"));
+  EXPECT_THROW(env::WriteFolderFile(dir.Join("SHOW"), "averz.stm", "/start"), env::FolderFileError);
+  EXPECT_FALSE(outside.Exists("averz.stm"));
+}
+
 TEST(CleanFolder, KeepsWorteTxtAndSubfolders) {
   testsupport::TempDir dir;
   dir.Write("a.jpg", "1");

@@ -150,6 +150,55 @@ TEST(Files, AtomicWriteKeepsOldFileOnFailure) {
   EXPECT_EQ(platform::FileNamePart("/x/y/z.txt"), "z.txt");
 }
 
+// Links planted in a folder the program writes into: nothing outside it is
+// written, and what stands at the file's own name is replaced.
+TEST(Files, NewFilesNeverWriteThroughALink) {
+  testsupport::TempDir dir, outside;
+  outside.Write("target.txt", "keep");
+  std::filesystem::create_directory(dir.Join("show"));
+  const std::string show = dir.Join("show");
+  struct Case {
+    const char* what;
+    const char* link;  // planted in the folder, pointing at the outside file
+  };
+  const Case cases[] = {
+      {"a link at the file's own name", "archiv.txt"},
+      {"a link at the old temporary name", "archiv.txt.tmp~"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_symlink(outside.Join("target.txt"), show + "/" + c.link);
+    for (bool atomic : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (atomic ? ", WriteFileAtomic" : ", WriteFileNoFollow"));
+      EXPECT_TRUE(atomic ? platform::WriteFileAtomic(show + "/archiv.txt", "neu")
+                         : platform::WriteFileNoFollow(show, "archiv.txt", "neu"));
+      EXPECT_EQ(outside.Read("target.txt"), "keep");
+      EXPECT_FALSE(std::filesystem::is_symlink(show + "/archiv.txt"));
+      EXPECT_EQ(dir.Read("show/archiv.txt"), "neu");
+    }
+    std::filesystem::remove(show + "/" + c.link);
+    std::filesystem::remove(show + "/archiv.txt");
+  }
+  // No temporary file is left behind.
+  EXPECT_TRUE(platform::ListFolder(show).empty());
+
+  // A folder that is a link is refused for show files; the user's own
+  // folders may be links.
+  std::filesystem::create_directory_symlink(outside.path(), dir.Join("linked"));
+  EXPECT_FALSE(platform::WriteFileNoFollow(dir.Join("linked"), "averz.stm", "x"));
+  EXPECT_EQ(platform::ListFolder(outside.path()), std::vector<std::string>{"target.txt"});
+  EXPECT_TRUE(platform::WriteFileAtomic(dir.Join("linked/mskript.txt"), "x"));
+  EXPECT_EQ(outside.Read("mskript.txt"), "x");
+
+  // A folder at the name: the write fails and leaves nothing behind.
+  std::filesystem::create_directory(show + "/bild1.jpg");
+  platform::NewFile file(show, "bild1.jpg");
+  ASSERT_TRUE(file.ok());
+  EXPECT_TRUE(file.Write("abc", 3));
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(platform::ListFolder(show), std::vector<std::string>{"bild1.jpg"});
+  EXPECT_TRUE(std::filesystem::is_directory(show + "/bild1.jpg"));
+}
+
 TEST(WindowScale, ByWidthOrHeightThenDensity) {
   struct Case {
     platform::ScreenInfo screen;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
 #include "tools/packshow.h"
 
@@ -231,6 +235,72 @@ TEST_F(ArchiveTest, ShowListThatCannotBeCreatedCancels) {
   ASSERT_EQ(::mkdir(Shown("archiv.txt").c_str(), 0700), 0);
   EXPECT_TRUE(Unpack().empty());
   EXPECT_EQ(show::ArchiveIoError, 1);
+}
+
+// Links planted in the show folder, and the show folder itself as a link:
+// the unpacking writes nothing outside it.
+TEST_F(ArchiveTest, NothingIsWrittenThroughALink) {
+  testsupport::TempDir outside;
+  WriteArchive(tools::BuildArchive({{"bild1.jpg", "Eins", std::string("JPG-1")},
+                                    {"bild2.jpg", "", std::string("JPG-2")}}));
+  const std::vector<std::string> names = {"archiv.txt", "bild1.jpg", "bild2.jpg"};
+  struct Case {
+    const char* what;
+    std::vector<const char*> links;  // in the show folder, each to a file outside
+    bool folderIsLink;
+  };
+  const Case cases[] = {
+      {"links at the show list, its old temporary name and an extracted name",
+       {"archiv.txt", "archiv.txt.tmp~", "bild1.jpg"}, false},
+      {"the show folder a link to another folder", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(target.Join("SHOW"));
+    std::filesystem::remove_all(outside.path());
+    std::filesystem::create_directory(outside.path());
+    outside.Write("brief.txt", "privat");
+    if (c.folderIsLink) {
+      std::filesystem::create_directory_symlink(outside.path(), target.Join("SHOW"));
+    } else {
+      std::filesystem::create_directory(target.Join("SHOW"));
+      for (const char* l : c.links) std::filesystem::create_symlink(outside.Join("brief.txt"), Shown(l));
+    }
+    std::vector<std::string> lines = Unpack();
+    EXPECT_EQ(show::ArchiveIoError, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"bild1.jpg; Eins", "bild2.jpg"}));
+    EXPECT_EQ(outside.Read("brief.txt"), "privat");
+    EXPECT_EQ(platform::ListFolder(outside.path()), std::vector<std::string>{"brief.txt"});
+    EXPECT_FALSE(std::filesystem::is_symlink(target.Join("SHOW")));
+    for (const std::string& n : names) EXPECT_FALSE(std::filesystem::is_symlink(Shown(n))) << n;
+    EXPECT_EQ(Body("bild1.jpg"), "JPG-1");
+    EXPECT_EQ(ListFile(), "bild1.jpg; Eins\r\nbild2.jpg\r\n");
+    // No temporary file stays; a link at an old name no file takes stays as it was.
+    std::vector<std::string> left = platform::ListFolder(target.Join("SHOW"));
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = names;
+    if (!c.folderIsLink) expected.insert(expected.begin() + 1, "archiv.txt.tmp~");
+    EXPECT_EQ(left, expected);
+  }
+}
+
+// Offsets reach 2 GiB at most: a larger archive is refused with a message
+// instead of a show that lacks what lies beyond.
+TEST_F(ArchiveTest, ArchiveOver2GiBIsRefused) {
+  WriteArchive(tools::BuildArchive({{"bild1.jpg", "Eins", std::string("JPG-1")}}));
+  ASSERT_EQ(::truncate(start.Join("show.rsd").c_str(), off_t{1} << 31), 0);
+  EXPECT_TRUE(Unpack().empty());
+  EXPECT_EQ(show::ArchiveIoError, 1);
+  EXPECT_FALSE(Written("bild1.jpg"));
+  EXPECT_FALSE(Written("archiv.txt"));
+  EXPECT_TRUE(sink.hidden);
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Datei \"" + start.Join("show.rsd") +
+                                                         "\" ist gr\xF6\xDF" "er als 2 GB und kann nicht entpackt werden !"});
+  // One byte less is read.
+  ASSERT_EQ(::truncate(start.Join("show.rsd").c_str(), (off_t{1} << 31) - 1), 0);
+  dialogs.shown.clear();
+  EXPECT_EQ(Unpack(), std::vector<std::string>{"bild1.jpg; Eins"});
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST(ArchiveIndex, RecordBeyondTheAreaReadsAsZero) {

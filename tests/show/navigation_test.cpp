@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 
 #include "environment/tempfolder.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
 #include "show/archive.h"
@@ -371,6 +374,50 @@ TEST_F(NavigationTest, EscapeReturnsToTheStartScreen) {
   Start();
   EXPECT_TRUE(show::ShowActive);
   EXPECT_EQ(show::PageIndex, 0);
+}
+
+// "SHOW" a link to a folder of the user's: the show is unpacked, played and
+// at its end deleted in a folder of its own.
+TEST_F(NavigationTest, ALinkAsShowFolderLeavesItsTargetAlone) {
+  testsupport::TempDir outside;
+  outside.Write("brief.txt", "privat");
+  std::filesystem::remove_all(temp.Join("SHOW"));
+  std::filesystem::create_directory_symlink(outside.path(), temp.Join("SHOW"));
+  PackPlain();
+  Start();
+  EXPECT_TRUE(show::ShowActive);
+  EXPECT_EQ(show::PageCount, 3);
+  EXPECT_FALSE(std::filesystem::is_symlink(temp.Join("SHOW")));
+  EXPECT_TRUE(std::filesystem::exists(temp.Join("SHOW/bild1.jpg")));
+  form1->Label10Click();  // [E]
+  EXPECT_EQ(endCalls, 1);
+  EXPECT_EQ(platform::ListFolder(outside.path()), std::vector<std::string>{"brief.txt"});
+  EXPECT_EQ(outside.Read("brief.txt"), "privat");
+}
+
+// The list box shows the names as they are extracted, the last one
+// selected, however many there are.
+TEST_F(NavigationTest, TheArchiveListGrowsWhileTheShowIsUnpacked) {
+  std::vector<tools::PackEntry> entries;
+  for (std::size_t i = 0; i < tools::kArchiveMaxEntries; ++i)
+    entries.push_back({"bild" + std::to_string(i) + ".jpg", "", std::string(100, 'x')});
+  Pack(entries);
+  std::vector<int> seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { seen.push_back(form8->ListBox1->count()); });
+  watch.start(1);
+  show::TForm8::ModalHook = [&](show::TForm8& w) {
+    watch.stop();
+    EXPECT_EQ(w.ListBox1->count(), static_cast<int>(tools::kArchiveMaxEntries));
+    EXPECT_EQ(w.ListBox1->currentRow(), w.ListBox1->count() - 1);
+  };
+  Start();
+  EXPECT_TRUE(show::ShowActive);
+  const auto between = std::count_if(seen.begin(), seen.end(), [](int n) {
+    return n > 0 && n < static_cast<int>(tools::kArchiveMaxEntries);
+  });
+  EXPECT_GE(between, 2) << "the list was not shown growing";
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 TEST_F(NavigationTest, HelpBanners) {
