@@ -284,7 +284,7 @@ TEST_F(SidePictureTest, SideGraphicAtEightTenthsThenTheTextOnRequest) {
   Picture("bild1.jpg", 400, 300);
   Picture("hafen.jpg", 500, 500, QColor(10, 10, 10));
   Start("bild1.jpg;eins\n");
-  ShowText("Der Hafen\\par {hafen}");
+  ShowText("Der Hafen\\par \\{hafen\\}");
   show::ShowPanelPicture(show_.Join("hafen.jpg"));
   ScopedEnv pdf("KORVANA_PRINT_PDF", Pdf());
 
