@@ -23,14 +23,10 @@
 #include "show/showstate.h"
 #include "show/sidepicture.h"
 #include "show/state.h"
-#include "show_fixture.h"
+#include "sidepanel_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string Rtf(const std::string& body) {
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs28 " + body + "}";
-}
 
 // The pen pixel nearest to a point of the curve, within two pixels (a
 // 2-pixel pen lies beside the exact pixel).
@@ -52,31 +48,12 @@ int CountColour(const QImage& img, QRgb colour) {
 
 constexpr QRgb kRed = 0xFF0000, kBlue = 0x0000FF;
 
-class FunPlotTest : public showtest::ShowWindowFixture {
+class FunPlotTest : public showtest::SidePanelFixture {
  protected:
   void SetUp() override {
-    Prepare();
-    show::ResetShowState();
-    show::ResetPictureState();
-    show::ResetPageTextState();
-    show::plots = {};
-    formula::ResetNumVars();
-    script::store.ShowScriptPage = false;
-    script::store.ShowCoordHalf = 10;
-    OpenForm1();
-    form_->FormActivate();
-    show::ShowDir = show_.path();
+    SidePanelFixture::SetUp();
+    // Shown, so that the page text lays out its lines for the presses.
     form_->show();
-  }
-  void TearDown() override {
-    script::store.ShowCoordHalf = 10;
-    CloseForm1();
-  }
-
-  void Picture(const std::string& name, int w, int h) {
-    QImage img(w, h, QImage::Format_RGB888);
-    img.fill(QColor(30, 120, 200));
-    ASSERT_TRUE(platform::SaveJpegFile(img, show_.Join(name), 90));
   }
   // A show of pictures bild1.jpg .. bildN.jpg on its first page.
   void Start(int pages) {
@@ -85,19 +62,7 @@ class FunPlotTest : public showtest::ShowWindowFixture {
       Picture("bild" + std::to_string(i) + ".jpg", 64, 48);
       list += "bild" + std::to_string(i) + ".jpg;Seite\n";
     }
-    form_->RichEdit1->setPlainText(QString::fromLatin1(list.c_str()));
-    show::PrepareShow();
-    show::PageIndex = 0;
-    show::LoadPage();
-  }
-  // The page's own rich text, lines separated by "\\par ".
-  void ShowText(const std::string& body) {
-    show_.Write("bild1.rtf", Rtf(body));
-    show::PageRtfFile = "bild1.rtf";
-    show::PageTxtFile = "bild1.txt";
-    show::ShowPageText();
-    show::PreparePageTest();
-    QApplication::processEvents();
+    SidePanelFixture::Start(list);
   }
   // A mouse press at the end of the text's line (0-based), as the user makes it.
   void Press(int line, Qt::MouseButton button = Qt::LeftButton) {

@@ -20,7 +20,7 @@
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
-#include "show_fixture.h"
+#include "sidepanel_fixture.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
@@ -28,10 +28,6 @@ namespace {
 
 using show::Size;
 using testsupport::ScopedEnv;
-
-std::string Rtf(const std::string& body) {
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs28 " + body + "}";
-}
 
 // Page size in points from pdfinfo, and the box of what is drawn on the
 // first page, in pixels of a rendering at kDpi.
@@ -60,39 +56,8 @@ PrintedPage ReadPrinted(const std::string& pdf) {
   return p;
 }
 
-class SidePictureTest : public showtest::ShowWindowFixture {
+class SidePictureTest : public showtest::SidePanelFixture {
  protected:
-  void SetUp() override {
-    Prepare();
-    show::ResetShowState();
-    show::ResetPictureState();
-    show::ResetPageTextState();
-    show::plots = {};
-    OpenForm1();
-    form_->FormActivate();
-    show::ShowDir = show_.path();
-  }
-
-  void Picture(const std::string& name, int w, int h, QColor c = QColor(30, 120, 200)) {
-    QImage img(w, h, QImage::Format_RGB888);
-    img.fill(c);
-    ASSERT_TRUE(platform::SaveJpegFile(img, show_.Join(name), 90));
-  }
-  // A picture show of the given list lines, on its first page.
-  void Start(const std::string& list) {
-    form_->RichEdit1->setPlainText(QString::fromLatin1(list.c_str()));
-    show::PrepareShow();
-    show::PageIndex = 0;
-    show::LoadPage();
-  }
-  // The page's own rich text over the page.
-  void ShowText(const std::string& rtfBody) {
-    show_.Write("bild1.rtf", Rtf(rtfBody));
-    show::PageRtfFile = "bild1.rtf";
-    show::PageTxtFile = "bild1.txt";
-    show::ShowPageText();
-    show::PreparePageTest();
-  }
   std::string Pdf(int n = 1) const {
     return temp_.Join(n == 1 ? "druck.pdf" : "druck-" + std::to_string(n) + ".pdf");
   }
