@@ -217,6 +217,19 @@ TEST_F(SidePictureTest, PrinterDialogCancelledPrintsNothing) {
   EXPECT_EQ(Documents(), 1);
 }
 
+TEST_F(SidePictureTest, APictureWithoutAreaPrintsNothing) {
+  Picture("bild1.jpg", 400, 300);
+  Start("bild1.jpg;eins\n");
+  form_->Image1->SetPicture(QImage());
+  form_->Panel7->show();
+  form_->Image5->SetPicture(QImage());
+  form_->Image5->resize(0, 0);
+  ScopedEnv pdf("KORVANA_PRINT_PDF", Pdf());
+  dialogs_.answers = {"no"};
+  form_->Label6Click();
+  EXPECT_EQ(Documents(), 0);
+}
+
 TEST_F(SidePictureTest, PicturesPrintInTheOrientationOfTheirShape) {
   struct Case {
     const char* name;
