@@ -305,6 +305,19 @@ TEST_F(SidePictureTest, TextPrintsAsOneDocumentPerPartWithoutSeparators) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+TEST_F(SidePictureTest, AClozePagePrintsItselfWhole) {
+  Picture("bild1.jpg", 400, 300);
+  Start("bild1.jpg;eins\n");
+  ShowText("Die Hauptstadt ist [Paris].\\par \\'b5\\par Zweiter Teil");
+  ASSERT_TRUE(show::ClozePage);
+  ScopedEnv pdf("KORVANA_PRINT_PDF", Pdf());
+  form_->Label6Click();
+  ASSERT_EQ(Documents(), 1);
+  const std::string text = testsupport::PdfText(Pdf());
+  EXPECT_NE(text.find("Hauptstadt"), std::string::npos) << text;
+  EXPECT_NE(text.find("Zweiter Teil"), std::string::npos) << text;
+}
+
 TEST_F(SidePictureTest, ASelectionPrintsAlone) {
   Picture("bild1.jpg", 400, 300);
   Start("bild1.jpg;eins\n");
