@@ -33,15 +33,6 @@ std::string Percent(int part, int whole) {
   return "Ergebnis: " + env::Trim(formula::FixedText(p, 10, 2)) + " %";
 }
 
-// KORVANA_PRINT_PDF names a PDF file every print goes to; false without it.
-bool UsePdfTarget(QPrinter& printer) {
-  const char* pdf = std::getenv("KORVANA_PRINT_PDF");
-  if (!pdf || !*pdf) return false;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromLocal8Bit(pdf));
-  return true;
-}
-
 // "21.12.2026 17:58:14" -> "20261221_175814"; anything else as "protokoll".
 std::string StampFromNow() {
   std::string now = platform::NowText();
@@ -52,6 +43,14 @@ std::string StampFromNow() {
 }
 
 }  // namespace
+
+bool UsePdfTarget(QPrinter& printer) {
+  const char* pdf = std::getenv("KORVANA_PRINT_PDF");
+  if (!pdf || !*pdf) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+  return true;
+}
 
 std::string ClozeCountsText() {
   if (!ClozeShow) return {};

@@ -42,6 +42,10 @@ bool PrintMemoLines(const QPlainTextEdit* memo);
 // The same on a printer already set up (the printer dialog's choice).
 bool PrintMemoLines(QPrinter& printer, const std::vector<std::string>& lines, const QFont& font);
 
+// KORVANA_PRINT_PDF names a PDF file every print goes to instead of a
+// printer: the printer is set to write it; false without it.
+bool UsePdfTarget(QPrinter& printer);
+
 // Writes lines (CR LF, code page 1252) into a new file in folder; the path
 // written, or empty when that failed.
 std::string SaveProtocolFile(const std::string& folder, const std::vector<std::string>& lines);

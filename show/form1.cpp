@@ -16,6 +16,7 @@
 #include "show/navigation.h"
 #include "show/gaps.h"
 #include "show/scriptmode.h"
+#include "show/sidepicture.h"
 #include "show/state.h"
 
 namespace show {
@@ -167,6 +168,10 @@ void TForm1::BuildControls() {
   Panel7->setGeometry(0, 0, 380, 380);
   Image5 = new platform::ImageBox(Panel7);
   Image5->setGeometry(10, 10, 360, 360);
+  Image5->onMouseDown = [this](QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    Image5MouseDown(e->button(), at.x(), at.y());
+  };
   Panel7->hide();
 
   RichEdit1 = HiddenRich(this);
@@ -203,8 +208,8 @@ void TForm1::BuildControls() {
   Timer2->SetEnabled(false);
   PopupMenu1 = new QMenu(this);
 
-  for (QWidget* p : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Panel5, Panel6, Label25})
-    platform::MakeDraggable(p, p == Label25 ? Panel6 : p);
+  for (QWidget* p : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Panel5, Panel6, Label25, Panel7, Image5})
+    platform::MakeDraggable(p, p == Label25 ? Panel6 : p == Image5 ? Panel7 : p);
 }
 
 std::vector<std::string> TForm1::MemoLines(const QPlainTextEdit* memo) {
@@ -389,6 +394,8 @@ void TForm1::ShowSidePanel() {
   Panel7->show();
   Panel7->raise();
   Image5->show();
+  // The graphic is larger than the laid-out panel: it stays on the screen.
+  KeepSidePanelOnScreen();
 }
 
 void TForm1::ShowCaptionPanel() { Panel5->show(); }

@@ -62,6 +62,7 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   void Label9Click();   // [~]
   void Label23Click();  // [?]
   void Label10Click();  // [E]
+  void Label6Click();   // [D] (show/sidepicture.cpp)
   void Timer1Timer();
   // A released key (the window sees keys before its controls).
   void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -78,6 +79,10 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
 
   // A mouse press on the page picture, in its own coordinates (show/clicktest.cpp).
   void Image1MouseDown(Qt::MouseButton button, int x, int y);
+  // Function plots and links (show/funplots.cpp): a press in the page text
+  // (true when it picked a word) and on the side picture.
+  bool RichEdit2MouseDown(Qt::MouseButton button, int x, int y);
+  void Image5MouseDown(Qt::MouseButton button, int x, int y);
 
   // Lines of a memo as the program's text (code page 1252).
   static std::vector<std::string> MemoLines(const QPlainTextEdit* memo);

@@ -395,12 +395,9 @@ class GapEventFilter : public QObject {
         if (watched == Form1->RichEdit2->viewport()) {
           auto* me = static_cast<QMouseEvent*>(ev);
           QPoint p = me->position().toPoint();
-          // The caret goes to the click first: the pick reads its line.
+          // The caret goes to the click first: the pick and the links read its line.
           Form1->RichEdit2->setTextCursor(Form1->RichEdit2->cursorForPosition(p));
-          std::string word;
-          PickWordAt(Form1->RichEdit2, p.x(), p.y(), word);
-          PickedWord = word;
-          return !word.empty();  // keep the highlight
+          return Form1->RichEdit2MouseDown(me->button(), p.x(), p.y());  // true keeps the highlight
         }
         break;
       case QEvent::MouseButtonRelease:

@@ -368,6 +368,7 @@ void TForm1::WireHandlers() {
   wire(Label9, &TForm1::Label9Click);
   wire(Label23, &TForm1::Label23Click);
   wire(Label10, &TForm1::Label10Click);
+  wire(Label6, &TForm1::Label6Click);
   Timer1->OnTimer = [this] { DispatchInput([this] { Timer1Timer(); }, "Timer1"); };
 }
 
@@ -576,7 +577,7 @@ void TForm1::Label28Click() {
     ZoomFactor += 0.2;
     if (ZoomFactor <= 1.2 + 1e-9) {
       if (!SidePictureFile.empty())
-        ShowPanelPicture();
+        ShowPanelPicture(SidePictureFile);
       else
         ShowPagePicture();
       ResizePicture(Image5, Image2, ZoomFactor);

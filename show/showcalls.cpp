@@ -40,8 +40,5 @@ void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
   }
 }
 
-void ShowPagePicture() {}
-void ShowPanelPicture() {}
-
 
 }  // namespace show

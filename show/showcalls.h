@@ -5,6 +5,7 @@
 #include <string>
 
 #include "show/pagetext.h"
+#include "show/sidepicture.h"
 
 namespace show {
 
@@ -13,9 +14,7 @@ void PlayMedia(const std::string& file);
 void StopMedia();
 bool MediaPlaying();
 
-// Side picture panel.
-void ShowPagePicture();
-void ShowPanelPicture();
+// Side picture panel: show/sidepicture.h.
 
 // End of a show: results (shows with tests), reset, the unpacked show
 // folder emptied and removed, and the program ends at once.

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <filesystem>
 
@@ -11,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/sound.h"
 #include "show/form30.h"
+#include "show/funplots.h"
 #include "program_fixture.h"
 
 namespace {
@@ -204,6 +208,57 @@ TEST_F(EndToEnd, VOpensTheRecorderFromARunningShow) {
   EXPECT_TRUE(show::ShowActive);
   EXPECT_EQ(f.Label11->text(), "2/3");
   EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// A question show on a 1280 x 1024 screen: the script graphic of an F11
+// run stays on the screen; a function link plots into the side picture,
+// where a right click tells the world coordinates.
+TEST_F(EndToEnd, SidePanelOfScriptsAndFunctionPlots) {
+  platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+  for (const char* name : {"bild1.jpg", "bild2.jpg", "bild3.jpg"}) source.Write(name, Jpeg(64, 48, 0x808080));
+  source.Write("asktext.rtf",
+               "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+               "\\pard\\f0\\fs28 #1\\par\r\n$ Editor\\par\r\nkor(10,1)\\par\r\nend.\\par\r\n"
+               "#2\\par\r\n\\'a7 Funktionen\\par\r\n<fun,0,10,x^2>\\par\r\n"
+               "#3\\par\r\nEnde\\par\r\n}\r\n");
+  source.Write("show.list",
+               "bild1.jpg;Frage 1,,extra\r\nbild2.jpg;Frage 2\r\nbild3.jpg;Ende\r\nasktext.rtf;#\r\n");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  show::TForm1& f = *show::Form1;
+  ASSERT_EQ(StartShow(f), 4);
+  ASSERT_TRUE(show::ScriptMode) << platform::ToCp1252(f.RichEdit2->toPlainText());
+  f.FormKeyUp(Qt::Key_F11, Qt::NoModifier);
+  QApplication::processEvents();
+  ASSERT_TRUE(f.Panel7->isVisible());
+  // The graphic (686 pixels and the panel's rim) lies inside the screen.
+  EXPECT_EQ(f.Panel7->width(), 706);
+  EXPECT_LE(f.Panel7->x() + f.Panel7->width(), 1280);
+  EXPECT_GE(f.Panel7->x(), 0);
+
+  Click(f.Label4);  // [>] to the plot page
+  ASSERT_FALSE(show::ScriptMode);
+  QTextEdit* edit = f.RichEdit2;
+  QTextCursor line(edit->document()->findBlockByNumber(1));
+  const QPoint at = edit->cursorRect(line).center() + QPoint(2, 0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, edit->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit->viewport(), &press);
+  ASSERT_TRUE(show::FunPage) << (dialogs.Messages().empty() ? "" : dialogs.Messages().back());
+  ASSERT_TRUE(f.Panel7->isVisible());
+  EXPECT_LE(f.Panel7->x() + f.Panel7->width(), 1280);
+  const QImage& plot = f.Image5->picture;
+  const QPoint vertex(plot.width() / 2, plot.height() / 2);
+  // The parabola passes (2, 4) in red.
+  const show::PlotPixel p = show::PlotWorldToPixel(2, 4);
+  bool red = false;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) red = red || (plot.pixel(p.x + dx, p.y + dy) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_TRUE(red);
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(vertex), f.Image5->mapToGlobal(QPointF(vertex)),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(f.Image5, &right);
+  EXPECT_EQ(dialogs.Messages().back(), " 0.00 / 0.00 ");
+  platform::SetScreen(std::nullopt);
 }
 
 }  // namespace
