@@ -15,6 +15,7 @@
 #include "script/lines.h"
 #include "script/linestore.h"
 #include "script/store.h"
+#include "tests/fuzz/script/script_host.h"
 
 namespace {
 
@@ -32,15 +33,8 @@ script::PlainLineStore* g_buffer = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* app = new QApplication(*argc, *argv);
-  (void)app;
-  script::Host();
   // A graphic as wide as a small screen's, so a bound by its columns counts.
-  script::SetGraphicSize(400);
-  platform::SetDialogs(new platform::ScriptedDialogs);
-  g_buffer = new script::PlainLineStore;
-  script::SetScriptBuffer(g_buffer);
+  g_buffer = fuzzhost::StartScriptHost(argc, argv, 400, new platform::ScriptedDialogs);
   return 0;
 }
 
@@ -54,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   formula::ResetNumVars();
   formula::vars.ScriptError = false;
-  const int graph = script::store.GraphSize;
-  script::store = {};
-  script::store.GraphSize = script::store.GraphW = script::store.GraphH = graph;
+  fuzzhost::FreshStore();
   platform::ResetKeys();
   script::store.ScriptRunning = true;
   const std::string lines[] = {
