@@ -98,7 +98,7 @@ std::string ReadPageTextFile(const std::string& path, bool& cut) {
 }
 
 // Plain page texts: Arial 14, black, no style.
-void LoadPlainPageText(QTextEdit* edit, const std::string& bytes, bool* cut) {
+void LoadPlainPageText(QTextEdit* edit, const std::string& bytes, bool& cut) {
   std::string text;
   text.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -109,7 +109,7 @@ void LoadPlainPageText(QTextEdit* edit, const std::string& bytes, bool* cut) {
       text += bytes[i];
     }
   }
-  if (BoundPlainText(text)) *cut = true;
+  if (BoundPlainText(text)) cut = true;
   QTextCharFormat fmt;
   platform::SetRichFontName(fmt, "Arial");
   fmt.setFontPointSize(14);
@@ -305,7 +305,7 @@ void ShowPageText() {
     edit->setAcceptRichText(false);
     shownFile = PageTxtFile;
     std::string bytes = ReadPageTextFile(*txt, cut);
-    LoadPlainPageText(edit, bytes, &cut);
+    LoadPlainPageText(edit, bytes, cut);
   } else if (auto rtf = ExistingShowFile(PageRtfFile)) {
     Form1->Panel5->hide();
     PrepareTextCanvas();
