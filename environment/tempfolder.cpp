@@ -63,6 +63,14 @@ std::string ReadFolderFile(const std::string& folder, const std::string& name) {
                                      (static_cast<std::uint32_t>(head[2]) << 16) |
                                      (static_cast<std::uint32_t>(head[3]) << 24));
   if (n < 0) throw FolderFileError("negative count in " + name);
+  // The count is checked against the file before anything is allocated: a
+  // damaged file must not cost gigabytes at every start.
+  const std::streamoff start = in.tellg();
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  if (start < 0 || end < start || end - start < n) throw FolderFileError("short " + name);
+  if (n > kMaxFolderPath) throw FolderFileError("overlong path in " + name);
+  in.seekg(start);
   std::string text(static_cast<std::size_t>(n), '\0');
   if (n > 0 && !in.read(text.data(), n)) throw FolderFileError("short " + name);
   return Trim(text);

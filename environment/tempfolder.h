@@ -1,6 +1,7 @@
 #pragma once
 // The temporary show folder and the folder file "averz.stm" that carries the
 // start folder of the previous run.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +23,10 @@ void SetupTempShowFolder();
 // (its target untouched) and a fresh folder made. False when no folder
 // can be made there (a file stands at the name).
 bool MakeShowFolder(const std::string& path);
-// Throws FolderFileError when the file is missing, short, or announces a negative count.
+// Longer is no folder path: such a file counts as damaged.
+inline constexpr std::int32_t kMaxFolderPath = 32767;
+// Throws FolderFileError when the file is missing, shorter than its count
+// announces, or announces a negative count or one over kMaxFolderPath.
 std::string ReadFolderFile(const std::string& folder, const std::string& name);
 // Throws FolderFileError when the file cannot be created or written; never
 // writes through a link, and refuses a folder that is a link.

@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <jpeglib.h>
@@ -21,6 +26,9 @@ namespace {
 // Larger pictures are refused rather than risking an allocation of gigabytes.
 constexpr long long kMaxPixels = 120LL * 1000 * 1000;
 constexpr unsigned kMaxSide = 30000;
+// No picture within that limit needs a larger file than its pixels unpacked.
+constexpr long long kMaxFileBytes = 3 * kMaxPixels;
+constexpr const char* kNoMemory = "Not enough memory for the picture";
 
 // libjpeg reports errors through error_exit, which must not return: we jump
 // back to the setjmp in the caller. Everything the caller needs after the jump
@@ -76,18 +84,60 @@ std::unique_ptr<Decoder> NewDecoder() {
   return d;
 }
 
-// Reads the header from memory. Call it after the caller's setjmp: a libjpeg
-// error jumps back there.
-void ReadHeader(Decoder* dec, std::string_view bytes) {
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+// What a decoder reads: bytes in memory, or an open file read only as far
+// as the decoder needs.
+struct Source {
+  std::string_view bytes;
+  std::FILE* file = nullptr;
+};
+
+// Reads the header. Call it after the caller's setjmp: a libjpeg error
+// jumps back there.
+void ReadHeader(Decoder* dec, const Source& source) {
   jpeg_create_decompress(&dec->cinfo);
   dec->created = true;
-  jpeg_mem_src(&dec->cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-               static_cast<unsigned long>(bytes.size()));
+  if (source.file) {
+    jpeg_stdio_src(&dec->cinfo, source.file);
+  } else {
+    jpeg_mem_src(&dec->cinfo, reinterpret_cast<const unsigned char*>(source.bytes.data()),
+                 static_cast<unsigned long>(source.bytes.size()));
+  }
   jpeg_read_header(&dec->cinfo, TRUE);
 }
 
-void SetError(std::string* error, const std::string& text) {
-  if (error) *error = text;
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// A picture file opened for reading: a regular file no larger than any
+// picture within the pixel limit is stored in. Its size goes to *size.
+FilePtr OpenPictureFile(const std::string& path, long long* size, std::string* error) {
+  // Not blocking: a pipe at the name must not stop the show.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    SetError(error, "Cannot read the file");
+    return nullptr;
+  }
+  if (st.st_size > kMaxFileBytes) {
+    ::close(fd);
+    SetError(error, "Picture file too large to show");
+    return nullptr;
+  }
+  FilePtr file(::fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+    SetError(error, "Cannot read the file");
+    return nullptr;
+  }
+  *size = st.st_size;
+  return file;
 }
 
 inline uchar CmykChannel(int c, int k, bool adobeInverted) {
@@ -113,11 +163,9 @@ int JpegEighthsFor(QSize natural, QSize atLeast) {
   return 8;
 }
 
-QImage DecodeJpegScaled(std::string_view bytes, int eighths, std::string* error) {
-  if (bytes.size() < 4) {
-    SetError(error, "Not a JPEG file: too short");
-    return {};
-  }
+namespace {
+
+QImage DecodeFrom(const Source& source, int eighths, std::string* error) {
   const std::unique_ptr<Decoder> d = NewDecoder();
   Decoder* const dec = d.get();
   if (setjmp(dec->err.jump)) {
@@ -125,7 +173,7 @@ QImage DecodeJpegScaled(std::string_view bytes, int eighths, std::string* error)
     SetError(error, dec->err.message);
     return {};
   }
-  ReadHeader(dec, bytes);
+  ReadHeader(dec, source);
 
   const J_COLOR_SPACE in = dec->cinfo.jpeg_color_space;
   const bool cmyk = in == JCS_CMYK || in == JCS_YCCK;
@@ -158,7 +206,7 @@ QImage DecodeJpegScaled(std::string_view bytes, int eighths, std::string* error)
   dec->image = QImage(w, h, QImage::Format_RGB888);
   if (dec->image.isNull()) {
     jpeg_destroy_decompress(&dec->cinfo);
-    SetError(error, "Not enough memory for the picture");
+    SetError(error, kNoMemory);
     return {};
   }
   if (cmyk) dec->cmykRow.resize(static_cast<size_t>(w) * 4);
@@ -199,27 +247,44 @@ QImage DecodeJpegScaled(std::string_view bytes, int eighths, std::string* error)
   return std::move(dec->image);
 }
 
-QImage DecodeJpegFile(const std::string& path, std::string* error) {
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) {
-    SetError(error, "Cannot read the file");
-    return {};
-  }
-  return DecodeJpeg(*bytes, error);
-}
-
-std::optional<QSize> JpegSize(std::string_view bytes) {
-  if (bytes.size() < 4) return std::nullopt;
+std::optional<QSize> SizeFrom(const Source& source) {
   const std::unique_ptr<Decoder> d = NewDecoder();
   Decoder* const dec = d.get();
   if (setjmp(dec->err.jump)) {
     if (dec->created) jpeg_destroy_decompress(&dec->cinfo);
     return std::nullopt;
   }
-  ReadHeader(dec, bytes);
+  ReadHeader(dec, source);
   QSize size(static_cast<int>(dec->cinfo.image_width), static_cast<int>(dec->cinfo.image_height));
   jpeg_destroy_decompress(&dec->cinfo);
   return size;
+}
+
+}  // namespace
+
+QImage DecodeJpegScaled(std::string_view bytes, int eighths, std::string* error) {
+  if (bytes.size() < 4) {
+    SetError(error, "Not a JPEG file: too short");
+    return {};
+  }
+  return DecodeFrom(Source{bytes}, eighths, error);
+}
+
+QImage DecodeJpegFile(const std::string& path, std::string* error) {
+  try {
+    long long size = 0;
+    const FilePtr file = OpenPictureFile(path, &size, error);
+    if (!file) return {};
+    return DecodeFrom(Source{{}, file.get()}, 8, error);
+  } catch (const std::bad_alloc&) {
+    SetError(error, kNoMemory);
+    return {};
+  }
+}
+
+std::optional<QSize> JpegSize(std::string_view bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  return SizeFrom(Source{bytes});
 }
 
 namespace {
@@ -286,27 +351,46 @@ bool JpegCodec::LoadFromFile(const std::string& path) { return LoadFromFile(path
 bool JpegCodec::LoadFromFile(const std::string& path, const std::function<QSize(QSize natural)>& shownSize) {
   Clear();
   file_ = path;
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) {
-    error_ = "Cannot read the file";
+  // A picture that does not fit into memory is one that cannot be read.
+  try {
+    long long size = 0;
+    const FilePtr file = OpenPictureFile(path, &size, &error_);
+    if (!file) return false;
+    const Source source{{}, file.get()};
+    std::optional<QSize> natural;
+    if (shownSize) {
+      natural = SizeFrom(source);
+      std::rewind(file.get());
+    }
+    const int eighths = natural ? JpegEighthsFor(*natural, shownSize(*natural)) : 8;
+    if (eighths == 8) {
+      picture_ = DecodeFrom(source, 8, &error_);
+      return !picture_.isNull();
+    }
+    // The natural size is decoded later from the same bytes.
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    reduced_ = DecodeJpegScaled(bytes, eighths, &error_);
+    if (reduced_.isNull()) return false;
+    natural_ = *natural;
+    bytes_ = std::move(bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    Clear();
+    file_ = path;
+    error_ = kNoMemory;
     return false;
   }
-  const std::optional<QSize> natural = shownSize ? JpegSize(*bytes) : std::nullopt;
-  const int eighths = natural ? JpegEighthsFor(*natural, shownSize(*natural)) : 8;
-  if (eighths == 8) {
-    picture_ = DecodeJpeg(*bytes, &error_);
-    return !picture_.isNull();
-  }
-  reduced_ = DecodeJpegScaled(*bytes, eighths, &error_);
-  if (reduced_.isNull()) return false;
-  natural_ = *natural;
-  bytes_ = std::move(*bytes);
-  return true;
 }
 
 const QImage& JpegCodec::Picture() const {
   if (picture_.isNull() && !bytes_.empty()) {
-    picture_ = DecodeJpeg(bytes_, &error_);
+    try {
+      picture_ = DecodeJpeg(bytes_, &error_);
+    } catch (const std::bad_alloc&) {
+      picture_ = QImage();
+      error_ = kNoMemory;
+    }
     bytes_.clear();
   }
   return picture_;

@@ -71,6 +71,13 @@ void ClearReadOnly(const std::string& path) {
   if ((st.st_mode & S_IWUSR) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
+// A file of its own at the path: a link planted there is no font of ours,
+// and reading or registering through it would reach another file.
+bool OwnFileAt(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool WriteFont(const std::string& file) {
   auto bytes = resources::ReadResource(resources::kLineDrawFont);
   if (!bytes) return false;
@@ -160,7 +167,8 @@ void RefreshLineDrawFont() {
   // than writing it anew at every start.
   auto bytes = resources::ReadResource(resources::kLineDrawFont);
   if (!bytes) return;
-  if (auto old = platform::ReadFileBytes(file); old && *old == *bytes) return;
+  if (OwnFileAt(file))
+    if (auto old = platform::ReadFileBytes(file); old && *old == *bytes) return;
   platform::WriteFileAtomic(file, *bytes);
 }
 
@@ -169,8 +177,8 @@ void InstallLineDrawFont() {
   platform::RegisterFontSubstitutions();
   if (store.DataSysDir.empty()) return;
   const std::string file = platform::JoinPath(store.DataSysDir, kLineDrawFileName);
-  if (!platform::FileExists(file)) WriteFont(file);
-  if (!platform::FileExists(file)) return;
+  if (!OwnFileAt(file)) WriteFont(file);
+  if (!OwnFileAt(file)) return;
   env::InstallFont(file);
 }
 

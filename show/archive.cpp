@@ -93,6 +93,13 @@ bool CopyBody(int archive, const ArchiveRecord& r, const std::string& folder, co
   return ok && out.Commit();
 }
 
+// The program's own files in the show folder: a show carrying one of them
+// would replace the work folder of the next start or the show list.
+bool IsProgramFile(const std::string& name) {
+  const std::string n = formula::LowerText(name);
+  return n == "averz.stm" || n == "archiv.txt";
+}
+
 void AddEntry(const std::string& name, const std::string& description) {
   ArchiveNames.push_back(name);
   ArchiveDescriptions.push_back(description);
@@ -185,7 +192,7 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
     const std::string name = env::Trim(r.name);
     const std::string description = env::Trim(r.description);
     if (name.empty() || name == "0") continue;
-    if (!IsPlainFileName(name)) continue;
+    if (!IsPlainFileName(name) || IsProgramFile(name)) continue;
     list.Add(name);
     if (ArchiveProgressHook) ArchiveProgressHook();
     ++listed;

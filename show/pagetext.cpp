@@ -8,9 +8,11 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <algorithm>
+#include <fstream>
 
 #include "formula/texthelpers.h"
 #include "platform/cp1252.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
@@ -80,8 +82,23 @@ void ShowScrollBars(QTextEdit* edit, bool on) {
   edit->setHorizontalScrollBarPolicy(p);
 }
 
+// A page-text file up to the size a page text may have; cut is set when
+// the file holds more.
+std::string ReadPageTextFile(const std::string& path, bool& cut) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= 0) return {};
+  const auto limit = static_cast<std::streamoff>(kPageTextLimits.fileBytes);
+  if (size > limit) cut = true;
+  std::string bytes(static_cast<std::size_t>(std::min(size, limit)), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return bytes;
+}
+
 // Plain page texts: Arial 14, black, no style.
-void LoadPlainPageText(QTextEdit* edit, const std::string& bytes) {
+void LoadPlainPageText(QTextEdit* edit, const std::string& bytes, bool& cut) {
   std::string text;
   text.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -92,6 +109,7 @@ void LoadPlainPageText(QTextEdit* edit, const std::string& bytes) {
       text += bytes[i];
     }
   }
+  if (BoundPlainText(text)) cut = true;
   QTextCharFormat fmt;
   platform::SetRichFontName(fmt, "Arial");
   fmt.setFontPointSize(14);
@@ -160,6 +178,80 @@ TextRange FindAskBlock(const std::string& text, int blockNo) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
+TextBudget::Take TextBudget::Char() {
+  if (chars_ >= limits_.chars) {
+    cut_ = true;
+    return Take::Stop;
+  }
+  if (lineLength_ >= limits_.lineLength) {
+    cut_ = true;
+    return Take::Skip;
+  }
+  ++lineLength_;
+  ++chars_;
+  return Take::Keep;
+}
+
+TextBudget::Take TextBudget::Break() {
+  if (lines_ >= limits_.lines) {
+    cut_ = true;
+    return Take::Stop;
+  }
+  ++lines_;
+  lineLength_ = 0;
+  return Take::Keep;
+}
+
+bool BoundPlainText(std::string& text, const PageTextLimits& limits) {
+  TextBudget budget(limits);
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const TextBudget::Take t = text[i] == '\n' ? budget.Break() : budget.Char();
+    if (t == TextBudget::Take::Stop) break;
+    if (t == TextBudget::Take::Keep) text[out++] = text[i];
+  }
+  text.resize(out);
+  return budget.cut();
+}
+
+bool BoundRichText(platform::RtfDocument& document, const PageTextLimits& limits) {
+  TextBudget budget(limits);
+  auto& paragraphs = document.paragraphs;
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    if (p > 0 && budget.Break() == TextBudget::Take::Stop) {
+      paragraphs.resize(p);
+      break;
+    }
+    auto& runs = paragraphs[p].runs;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      platform::RtfRun& run = runs[r];
+      const bool withUnicode = run.unicode.size() == run.text.size();
+      std::size_t out = 0;
+      bool stop = false;
+      for (std::size_t i = 0; i < run.text.size() && !stop; ++i) {
+        const TextBudget::Take t = run.text[i] == '\v' ? budget.Break() : budget.Char();
+        stop = t == TextBudget::Take::Stop;
+        if (t != TextBudget::Take::Keep) continue;
+        run.text[out] = run.text[i];
+        if (withUnicode) run.unicode[out] = run.unicode[i];
+        ++out;
+      }
+      run.text.resize(out);
+      if (withUnicode) run.unicode.resize(out);
+      if (stop) {
+        runs.resize(r + 1);
+        paragraphs.resize(p + 1);
+        return true;
+      }
+    }
+  }
+  return budget.cut();
+}
+
+std::string PageTextCutMessage(const std::string& fileName) {
+  return "Seitentext \"" + fileName + "\" ist zu lang und wird gek\xFCrzt angezeigt !";
+}
+
 std::string EditorText(const QTextEdit* edit) {
   std::string out;
   const QTextDocument* doc = edit->document();
@@ -204,18 +296,26 @@ void ShowTextCover(bool visible) {
 void ShowPageText() {
   if (!Form1) return;
   QTextEdit* edit = Form1->RichEdit2;
+  bool cut = false;
+  std::string shownFile;
   if (auto txt = ExistingShowFile(PageTxtFile)) {
     Form1->Panel5->hide();
     PrepareTextCanvas();
     edit->clear();
     edit->setAcceptRichText(false);
-    LoadPlainPageText(edit, platform::ReadFileBytes(*txt).value_or(std::string()));
+    shownFile = PageTxtFile;
+    std::string bytes = ReadPageTextFile(*txt, cut);
+    LoadPlainPageText(edit, bytes, cut);
   } else if (auto rtf = ExistingShowFile(PageRtfFile)) {
     Form1->Panel5->hide();
     PrepareTextCanvas();
     edit->clear();
     edit->setAcceptRichText(true);
-    platform::LoadRichText(edit, platform::ReadFileBytes(*rtf).value_or(std::string()));
+    shownFile = PageRtfFile;
+    platform::RtfDocument document = platform::ReadRtf(ReadPageTextFile(*rtf, cut));
+    cut = BoundRichText(document) || cut;
+    platform::LoadRtfDocument(edit->document(), document);
+    edit->setTextCursor(QTextCursor(edit->document()));
   } else {
     return;
   }
@@ -224,6 +324,8 @@ void ShowPageText() {
   edit->setReadOnly(true);
   edit->setGeometry(Image1Rect());
   ShowOverPage(edit);
+  // The show plays on with what could be shown.
+  if (cut) platform::dialogs().Message(PageTextCutMessage(shownFile));
 }
 
 void ClosePageText() {

@@ -6,8 +6,11 @@
 //
 // The block searches work on the plain text of a document, one character
 // per document position, so their positions cut formatted passages directly.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/rtf.h"
 
 class QTextEdit;
 
@@ -39,6 +42,42 @@ std::string FirstLine(const std::string& text);
 // The plain text of a page-text control, one 1252 character per document
 // position (paragraph and line breaks read as "\n").
 std::string EditorText(const QTextEdit* edit);
+
+// --- Bounds of a page text ---
+// What a page text may hold: more would freeze the window for minutes in the
+// text layout. A file over the size is read only up to it; lines past the
+// count, characters past the line length or the total are left out.
+struct PageTextLimits {
+  std::size_t fileBytes = 4 << 20;
+  std::size_t lines = 5000;  // paragraphs and line breaks together
+  std::size_t lineLength = 1000;
+  std::size_t chars = 200000;
+};
+inline constexpr PageTextLimits kPageTextLimits{};
+
+// Counts a text as it is laid out, line by line.
+class TextBudget {
+ public:
+  enum class Take { Keep, Skip, Stop };
+  explicit TextBudget(const PageTextLimits& limits = kPageTextLimits) : limits_(limits) {}
+  // A character of the current line: Skip past the line length, Stop when
+  // the text is full.
+  Take Char();
+  // The start of a new line: Stop when no more lines fit.
+  Take Break();
+  bool cut() const { return cut_; }
+
+ private:
+  PageTextLimits limits_;
+  std::size_t lines_ = 1, lineLength_ = 0, chars_ = 0;
+  bool cut_ = false;
+};
+
+// Cut to the limits (line breaks "\n"); true when something was left out.
+bool BoundPlainText(std::string& text, const PageTextLimits& limits = kPageTextLimits);
+bool BoundRichText(platform::RtfDocument& document, const PageTextLimits& limits = kPageTextLimits);
+// The message for a page text that was cut.
+std::string PageTextCutMessage(const std::string& fileName);
 
 // --- The show window ---
 // The current page's own text file (plain first, then rich) over the canvas.

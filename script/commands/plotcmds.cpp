@@ -312,7 +312,10 @@ void PlotTangents(const std::string& f, double n) {
   const int hi = std::max(1, std::abs(store.CoordHalf));
   const double h = hi;
   const double half = hi / 2;
-  const double step = 2 * h / std::abs(n);
+  // More places than pixel columns cannot be told apart, and a huge count
+  // would never end: one place per column at most.
+  const double column = 2 * h / std::max(1, store.GraphW);
+  const double step = std::max(2 * h / std::abs(n), column);
   auto tangent = [&](double x, bool always) {
     const double y = formula::EvalAtX(f, x);
     const double a = std::atan(formula::Derivative(f, x));
@@ -326,10 +329,12 @@ void PlotTangents(const std::string& f, double n) {
   tangent(x, true);
   long long places = 0;
   do {
-    x += step;
+    const double next = x + step;
+    if (!(next > x)) break;
+    x = next;
     tangent(x, false);
-    // A very large count takes long: Escape ends it, and the run with it.
-    if (++places % 1024 == 0 && platform::PollKey(platform::LatchKey::Escape)) {
+    // A slow formula on a wide graphic takes long: Escape ends it, and the run with it.
+    if (++places % 1024 == 1 && platform::PollKey(platform::LatchKey::Escape)) {
       if (store.ScriptRunning) store.ScriptAbort = true;
       break;
     }

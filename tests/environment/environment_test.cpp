@@ -10,6 +10,7 @@
 #include "environment/tempfolder.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "support/memory_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,6 +43,9 @@ TEST(FolderFile, DamagedFormsFail) {
       {"fewer characters than announced", Le32(10) + "/tmp"},
       {"negative count", Le32(-1) + "/tmp"},
       {"shorter than the count itself", std::string("\x05\x00", 2)},
+      // Taken at its word this count would cost 2 GB at every start.
+      {"largest count with a short path", Le32(0x7FFFFFFF) + "/tmp"},
+      {"a path longer than any folder's", Le32(env::kMaxFolderPath + 1) + std::string(env::kMaxFolderPath + 1, 'a')},
   };
   for (const Case& c : cases) {
     dir.Write("averz.stm", c.bytes);
@@ -55,6 +59,22 @@ TEST(FolderFile, DamagedFormsFail) {
   // More bytes than announced: only the announced ones count.
   dir.Write("averz.stm", Le32(3) + "/abXYZ");
   EXPECT_EQ(env::ReadFolderFile(dir.path(), "averz.stm"), "/ab");
+}
+
+TEST(FolderFile, HugeCountCostsNoMemory) {
+  // 2^31-1 announced, a few bytes there: refused before anything is
+  // allocated, so a start on a small machine goes on.
+  testsupport::TempDir dir;
+  dir.Write("averz.stm", Le32(0x7FFFFFFF) + "/home");
+  const testsupport::LimitedRun run = testsupport::RunWithMemoryLimit(64 << 20, [&] {
+    try {
+      env::ReadFolderFile(dir.path(), "averz.stm");
+    } catch (const env::FolderFileError&) {
+      return true;
+    }
+    return false;
+  });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
 }
 
 TEST(StripTrailingBackslash, RemovesExactlyOne) {

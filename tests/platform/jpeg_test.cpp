@@ -1,6 +1,7 @@
 #include "platform/jpeg.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@ extern "C" {
 }
 
 #include "platform/files.h"
+#include "support/memory_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -299,3 +301,53 @@ TEST(Jpeg, CodecDecodesAPictureShownSmallerOnlyAsFarAsNeeded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the given size whose bytes are head, then zeros the file system
+// stores as a hole, so a gigabyte costs nothing on disk.
+void WriteSparse(const std::string& path, const std::string& head, off_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(head.data(), 1, head.size(), f);
+  std::fclose(f);
+  ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+}  // namespace
+
+TEST(Jpeg, LargeFilesCostOnlyWhatTheDecoderReads) {
+  // Each once was read whole before decoding: a gigabyte under a limit of
+  // 64 MB ended the program with an uncaught allocation failure.
+  testsupport::TempDir dir;
+  const auto small = platform::EncodeJpeg(Gradient(64, 48), 90);
+  ASSERT_TRUE(small);
+  WriteSparse(dir.Join("riesig.jpg"), "", 1LL << 30);
+  WriteSparse(dir.Join("null.jpg"), "", 200LL << 20);
+  WriteSparse(dir.Join("lang.jpg"), *small, 200LL << 20);
+  struct Case {
+    const char* name;
+    bool ok;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"riesig.jpg", false, "Picture file too large to show"},  // refused by its size
+      {"null.jpg", false, nullptr},                             // not a JPEG: its first bytes tell
+      {"lang.jpg", true, nullptr},                              // a picture followed by junk
+  };
+  for (const Case& c : cases) {
+    for (const bool shownSmaller : {false, true}) {
+      const testsupport::LimitedRun run = testsupport::RunWithMemoryLimit(64 << 20, [&] {
+        platform::JpegCodec codec;
+        const bool ok = shownSmaller ? codec.LoadFromFile(dir.Join(c.name), [](QSize n) { return n; })
+                                     : codec.LoadFromFile(dir.Join(c.name));
+        std::string error;
+        const QImage plain = platform::DecodeJpegFile(dir.Join(c.name), &error);
+        if (ok != c.ok || plain.isNull() == c.ok || error != codec.Error()) return false;
+        if (c.error && codec.Error() != c.error) return false;
+        return ok ? codec.Picture().size() == QSize(64, 48) : !codec.Error().empty();
+      });
+      EXPECT_TRUE(run.exited && run.code == 0) << c.name << " " << shownSmaller << ": " << run.Describe();
+    }
+  }
+}

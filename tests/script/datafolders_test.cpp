@@ -257,6 +257,21 @@ TEST_F(DataFolders, LineDrawFontIsWrittenRewrittenAndRegistered) {
   script::InstallLineDrawFont();
   EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
 
+  // A link planted at the name is replaced by a file of our own, whatever
+  // it points to; its target stays as it was.
+  for (const std::string& target : {std::string("other"), *font}) {
+    dir.Write("victim", target);
+    for (auto step : {script::RefreshLineDrawFont, script::InstallLineDrawFont}) {
+      fs::remove(file);
+      fs::create_symlink(dir.Join("victim"), file);
+      step();
+      EXPECT_FALSE(fs::is_symlink(file));
+      EXPECT_EQ(dir.Read("temp/user-data/korvana/QELDATA/DATASYS/linedraw.ttf"), *font);
+      EXPECT_EQ(dir.Read("victim"), target);
+    }
+  }
+  EXPECT_EQ(platform::ListFolder(data + "/QELDATA/DATASYS"), std::vector<std::string>{"linedraw.ttf"});
+
   // "MS LineDraw" now selects the bundled font, also for Qt's own lookup.
   QFont q(QStringLiteral("MS LineDraw"));
   EXPECT_EQ(QFontInfo(q).family().toStdString(), platform::LineDrawFamily());

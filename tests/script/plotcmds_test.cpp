@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <utility>
@@ -219,6 +220,22 @@ TEST_F(PlotCommands, EscapeEndsAVeryLongSeriesOfTangents) {
   EXPECT_GE(polls, 3);
   EXPECT_EQ(Var('a'), 0);
   EXPECT_TRUE(script::store.ScriptAbort);
+}
+
+TEST_F(PlotCommands, HugeTangentCountsEndAtTheRightBorder) {
+  // Steps below the precision of x once looped for ever; now there is one
+  // place per pixel column at most.
+  for (const char* line : {"FNT(x,1e17)", "FNT(x^2,-1e300)", "FNT(x,1e9)", "FNT(x,250)"}) {
+    const auto start = std::chrono::steady_clock::now();
+    Plot({line});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5) << line;
+    EXPECT_FALSE(formula::vars.ScriptError) << line;
+    // The walk reaches h; the derivative's last evaluation leaves x just past it.
+    EXPECT_NEAR(Var('x'), 10, 0.11) << line;
+  }
+  // The tangent line y = x runs through the whole square.
+  for (double x : {-9.0, 0.0, 9.5}) EXPECT_TRUE(RedNear(x, x)) << x;
 }
 
 TEST_F(PlotCommands, NearlyHorizontalLineKeepsItsHeight) {

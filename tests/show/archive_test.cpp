@@ -158,6 +158,23 @@ TEST_F(ArchiveTest, NamesThatAreNoPlainFileNames) {
   EXPECT_FALSE(start.Exists("x.jpg"));
 }
 
+TEST_F(ArchiveTest, TheProgramsOwnFilesAreNeverReplaced) {
+  // A damaged folder file carried in would hit every later start.
+  std::filesystem::create_directories(target.Join("SHOW"));
+  target.Write("SHOW/averz.stm", std::string("\x05\0\0\0/home", 9));
+  WriteArchive(tools::BuildArchive({
+      {"AVERZ.STM", "", std::string("\xFF\xFF\xFF\x7F")},
+      {"Archiv.txt", "", std::string("fremd.jpg")},
+      {"bild1.jpg", "", std::string("JPG")},
+  }));
+  EXPECT_EQ(Unpack(), std::vector<std::string>{"bild1.jpg"});
+  EXPECT_EQ(Body("averz.stm"), std::string("\x05\0\0\0/home", 9));
+  EXPECT_EQ(ListFile(), "bild1.jpg\r\n");
+  EXPECT_FALSE(Written("AVERZ.STM"));
+  EXPECT_FALSE(Written("Archiv.txt"));
+  EXPECT_EQ(sink.items, std::vector<std::string>{"bild1.jpg"});
+}
+
 TEST_F(ArchiveTest, OverlongLengthBytesCountAsTheField) {
   std::string name32 = "abcdefghijklmnopqrstuvwxyz01.jpg";  // 32 characters
   std::string desc(184, 'd');

@@ -1,6 +1,7 @@
 #include "show/pageengine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <algorithm>
@@ -406,6 +407,21 @@ TEST_F(PageEngineTest, UndecodablePictureGivesMessageAndBlankCanvas) {
   Load(2);  // the show goes on
   EXPECT_EQ(dialogs_.Messages().size(), 2u);
   EXPECT_EQ(form_->Image1->size(), QSize(600, 400));
+}
+
+TEST_F(PageEngineTest, HugePictureFileIsAnUnreadablePicture) {
+  // A gigabyte named ".jpg" (a hole on disk): refused by its size, not read.
+  show_.Write("riesig.jpg", "");
+  ASSERT_EQ(::truncate(show_.Join("riesig.jpg").c_str(), 1LL << 30), 0);
+  Picture("gut.jpg", 60, 40);
+  Pages({"riesig.jpg;Riesig", "gut.jpg;Gut"});
+  show::TransitionsOn = show::TransitionsOnSaved = false;
+  Load(0);
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"\"riesig.jpg\" ist kein lesbares JPEG-Bild !"});
+  EXPECT_EQ(form_->Image1->picture.size(), QSize(1000, 750));
+  EXPECT_EQ(Caption(), "Riesig");
+  Load(1);
+  EXPECT_EQ(form_->Image1->size(), QSize(60, 40));
 }
 
 TEST_F(PageEngineTest, DocumentsOnlyOfPageKindsGoToTheDesktop) {

@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <chrono>
+#include <filesystem>
 
 #include "environment/tempfolder.h"
 #include "platform/dialogs.h"
@@ -129,6 +131,84 @@ TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {
   show::PreparePageTest();
   EXPECT_FALSE(show::ClozePage);
   EXPECT_EQ(show::GapCount, 0);
+}
+
+TEST(PageTextBounds, LinesLineLengthAndTotalAreCut) {
+  const show::PageTextLimits small{100, 3, 4, 10};
+  struct Case {
+    std::string text, kept;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"abcd\nef\ngh", "abcd\nef\ngh", false},
+      {"abcdefgh\nij", "abcd\nij", true},          // the rest of a long line
+      {"a\nb\nc\nd\ne", "a\nb\nc", true},        // lines past the count
+      {"abcd\nefgh\nijkl", "abcd\nefgh\nij", true},  // ten characters in all
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string plain = c.text;
+    EXPECT_EQ(show::BoundPlainText(plain, small), c.cut) << c.text;
+    EXPECT_EQ(plain, c.kept) << c.text;
+  }
+  // The same counts in a rich text, where paragraphs and \line both start
+  // lines; formats and the Unicode of what is kept stay.
+  platform::RtfDocument doc = platform::ReadRtf(Rtf("ab{\\b cdef}gh\\line \\u945?xy\\par z\\par w"));
+  EXPECT_TRUE(show::BoundRichText(doc, small));
+  ASSERT_EQ(doc.paragraphs.size(), 2u);
+  EXPECT_EQ(doc.PlainText(), "abcd\r\n?xy\r\nz");
+  EXPECT_TRUE(doc.paragraphs[0].runs[1].format.bold);
+  EXPECT_EQ(doc.paragraphs[0].runs[2].unicode, U"\v\u03B1xy");
+  platform::RtfDocument many = platform::ReadRtf(Rtf("a\\par b"));
+  EXPECT_FALSE(show::BoundRichText(many, small));
+  EXPECT_EQ(many.PlainText(), "a\r\nb");
+}
+
+TEST_F(PageTextTest, OverlongTextsAreCutWithAMessageAndStillShown) {
+  // Each of these kept the window busy for minutes in the text layout.
+  struct Case {
+    const char* file;
+    std::string bytes;
+  };
+  std::string cells = Rtf("");
+  cells.pop_back();
+  for (int i = 0; i < 250000; ++i) cells += "\\tab\\line\\cell\\row ";
+  cells += "}";
+  std::string pars = Rtf("");
+  pars.pop_back();
+  for (int i = 0; i < 1000000; ++i) pars += "\\par ";
+  pars += "}";
+  const Case cases[] = {
+      {"bild1.txt", std::string(1 << 20, 'x')},
+      {"bild1.rtf", pars},
+      {"bild1.rtf", cells},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(show_.Join("bild1.txt"));
+    show_.Write(c.file, c.bytes);
+    show::PageTxtFile = "bild1.txt";
+    show::PageRtfFile = "bild1.rtf";
+    dialogs_.shown.clear();
+    const auto start = std::chrono::steady_clock::now();
+    show::ShowPageText();
+    QApplication::processEvents();
+    PageText()->document()->size();  // the layout, where the time went
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 20) << c.file;
+    EXPECT_FALSE(PageText()->isHidden()) << c.file;
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{
+                                       "Seitentext \"" + std::string(c.file) + "\" ist zu lang und wird gek\xFCrzt angezeigt !"})
+        << c.file;
+    EXPECT_LE(PageText()->document()->blockCount(), 5000) << c.file;
+    EXPECT_LE(PageText()->document()->characterCount(), 200000 + 5000) << c.file;
+  }
+  // A text within the bounds shows without a message.
+  std::filesystem::remove(show_.Join("bild1.rtf"));
+  show_.Write("bild1.txt", std::string(1000, 'y') + "\r\n" + std::string(10, 'z'));
+  dialogs_.shown.clear();
+  show::ShowPageText();
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(1000, 'y'), std::string(10, 'z')}));
 }
 
 TEST_F(PageTextTest, WithoutTextFilesNothingIsShown) {

@@ -19,6 +19,7 @@
 #include "script/lines.h"
 #include "script/runner.h"
 #include "script/store.h"
+#include "tests/fuzz/script/script_host.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ void ResetState() {
   formula::vars.NumberWidth = 12;
   formula::vars.Funtex1.clear();
   formula::vars.ScriptError = false;
-  // A fresh store on the same host window: making the window anew for every
-  // input would be slow, so its graphic keeps its size.
-  const int size = script::store.GraphSize;
-  script::store = {};
-  script::store.GraphSize = script::store.GraphW = script::store.GraphH = size;
+  fuzzhost::FreshStore();
   platform::ResetKeys();
   g_dialogs->answers.clear();
   g_dialogs->shown.clear();
@@ -69,15 +66,8 @@ void ResetState() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* app = new QApplication(*argc, *argv);
-  (void)app;
-  script::Host();
-  script::SetGraphicSize(64);
   g_dialogs = new EscapingDialogs;
-  platform::SetDialogs(g_dialogs);
-  g_buffer = new script::PlainLineStore;
-  script::SetScriptBuffer(g_buffer);
+  g_buffer = fuzzhost::StartScriptHost(argc, argv, 64, g_dialogs);
   platform::SetTickSource([] { return g_clock; });
   // Long waits pass quickly.
   platform::SetWaitHook([](int ms) { g_clock += static_cast<std::uint64_t>(ms) * 100000 + 1; });
