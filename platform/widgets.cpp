@@ -186,6 +186,11 @@ void LiftStaysOnTop(bool lift) {
     if (w) ApplyStaysOnTop(w);
 }
 
+int LogicalKey(const QKeyEvent& e) {
+  if (e.key() == Qt::Key_Apostrophe && e.nativeScanCode() == GermanHashScanCode) return Qt::Key_NumberSign;
+  return e.key();
+}
+
 KeyPressWatch::KeyPressWatch(QWidget* window) : QObject(window), window_(window) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -195,7 +200,7 @@ bool KeyPressWatch::TakePress(int key) { return pressed_.erase(key) > 0; }
 bool KeyPressWatch::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == window_)
-    pressed_.insert(static_cast<QKeyEvent*>(event)->key());
+    pressed_.insert(LogicalKey(*static_cast<QKeyEvent*>(event)));
   return false;
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <set>
 
+class QKeyEvent;
+
 namespace platform {
 
 // A picture control: shows its picture at its natural size from the top-left
@@ -94,7 +96,13 @@ void SetStaysOnTop(QWidget* window, bool on);
 // are not, so that no window manager leaves them over the modal window.
 void LiftStaysOnTop(bool lift);
 
-// The keys a window saw pressed, so that a release acts only after its press:
+// The key a key event stands for: the "#" key of the German layout is
+// Qt::Key_NumberSign also with Shift, where it types "'" (its X key code
+// tells it from the apostrophe key); on other layouts the "#" character.
+int LogicalKey(const QKeyEvent& e);
+constexpr unsigned GermanHashScanCode = 51;
+
+// The keys a window saw pressed (as LogicalKey), so that a release acts only after its press:
 // a box closed by a key's press must not hand its release to the window below.
 class KeyPressWatch : public QObject {
  public:

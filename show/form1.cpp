@@ -361,7 +361,9 @@ void TForm1::resizeEvent(QResizeEvent* e) {
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
-  const int key = e->key();
+  // A held key acts once, when it is let go.
+  if (e->isAutoRepeat()) return;
+  const int key = platform::LogicalKey(*e);
   // The release of a key that closed a box over the window is not the window's.
   if (!keyPresses_->TakePress(key)) return;
   const Qt::KeyboardModifiers mods = e->modifiers();

@@ -63,6 +63,14 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   void Label23Click();  // [?]
   void Label10Click();  // [E]
   void Timer1Timer();
+  // The settings menu (show/settings.cpp).
+  void AlleParameter1Click();
+  void Bildformat1Click();
+  void Blenden1Click();
+  void Geschwindigkeit1Click();
+  void SlideshowEIN1Click();
+  void SlideshowAUS1Click();
+  void Exit2Click();
   // A released key (the window sees keys before its controls).
   void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
   // The function keys of the script mode (show/scriptmode.cpp).

@@ -7,6 +7,8 @@
 #include "platform/system.h"
 #include "script/store.h"
 #include "show/form30.h"
+#include "show/keyboard.h"
+#include "show/settings.h"
 
 namespace testsupport {
 
@@ -19,6 +21,8 @@ void ResetModules() {
   calculator::ResetCalculatorState();
   // Modules above script/ join here.
   show::recorder = {};
+  show::settings = {};
+  show::keyboard = {};
 }
 
 }  // namespace testsupport
