@@ -191,16 +191,26 @@ int LogicalKey(const QKeyEvent& e) {
   return e.key();
 }
 
-KeyPressWatch::KeyPressWatch(QWidget* window) : QObject(window), window_(window) {
+KeyPressWatch::KeyPressWatch(QWidget* window, std::function<void(const QKeyEvent&)> onRelease)
+    : QObject(window), window_(window), onRelease_(std::move(onRelease)) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 bool KeyPressWatch::TakePress(int key) { return pressed_.erase(key) > 0; }
 
 bool KeyPressWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == window_)
-    pressed_.insert(LogicalKey(*static_cast<QKeyEvent*>(event)));
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType() ||
+      static_cast<QWidget*>(watched)->window() != window_)
+    return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (type == QEvent::KeyPress) {
+    pressed_.insert(LogicalKey(*key));
+  } else if (onRelease_ && !key->isAutoRepeat() && TakePress(LogicalKey(*key))) {
+    // A release passed on from a control to its parent is seen again; its
+    // press is taken by then.
+    onRelease_(*key);
+  }
   return false;
 }
 

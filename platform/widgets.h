@@ -104,9 +104,12 @@ constexpr unsigned GermanHashScanCode = 51;
 
 // The keys a window saw pressed (as LogicalKey), so that a release acts only after its press:
 // a box closed by a key's press must not hand its release to the window below.
+// With onRelease it previews the window's keys: a release in the window or
+// any of its controls, whose press it saw, calls onRelease once (a held key's
+// repeats not), before the control gets it.
 class KeyPressWatch : public QObject {
  public:
-  explicit KeyPressWatch(QWidget* window);
+  explicit KeyPressWatch(QWidget* window, std::function<void(const QKeyEvent&)> onRelease = {});
   // True when the window saw the press of key since its last release.
   bool TakePress(int key);
 
@@ -115,6 +118,7 @@ class KeyPressWatch : public QObject {
 
  private:
   QWidget* window_;
+  std::function<void(const QKeyEvent&)> onRelease_;
   std::set<int> pressed_;
 };
 

@@ -70,7 +70,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korvana 19.8"));
   resize(DesignWidth, DesignHeight);
-  keyPresses_ = new platform::KeyPressWatch(this);
+  // Key preview: the window's key handler sees the keys of all its controls.
+  keyPresses_ = new platform::KeyPressWatch(this, [this](const QKeyEvent& e) {
+    const int key = platform::LogicalKey(e);
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
+  });
   BuildControls();
   WireHandlers();
   FormCreate();
@@ -358,16 +363,6 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   FormCanResize(width(), height());
-}
-
-void TForm1::keyReleaseEvent(QKeyEvent* e) {
-  // A held key acts once, when it is let go.
-  if (e->isAutoRepeat()) return;
-  const int key = platform::LogicalKey(*e);
-  // The release of a key that closed a box over the window is not the window's.
-  if (!keyPresses_->TakePress(key)) return;
-  const Qt::KeyboardModifiers mods = e->modifiers();
-  DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
 }
 
 // --- The script graphic's side picture ---

@@ -130,7 +130,6 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
   void BuildControls();

@@ -5,6 +5,7 @@
 #include "formula/intconv.h"
 #include "formula/texthelpers.h"
 #include "platform/dialogs.h"
+#include "platform/shell.h"
 #include "script/store.h"
 #include "show/effects.h"
 #include "show/finish.h"
@@ -40,9 +41,11 @@ bool LeadingIn(const std::string& answer, int lo, int hi, int& value) {
   return true;
 }
 
+// The mixer is a program: started, never opened as a document (a path to it
+// would reach the desktop's viewer for its file type).
 void StartMixer() {
   env::SelectMixerProgram();
-  env::ShellExec(env::paths.MixerProgram, "", "", 1);
+  platform::StartProgram(env::paths.MixerProgram, {});
 }
 
 void HideManualAndPanel2(TForm1& f) {

@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "script/store.h"
+#include "show/effects.h"
 #include "show/form30.h"
 #include "show/keyboard.h"
 #include "show/settings.h"
@@ -21,6 +22,7 @@ void ResetModules() {
   calculator::ResetCalculatorState();
   // Modules above script/ join here.
   show::recorder = {};
+  show::pictureEffects = {};
   show::settings = {};
   show::keyboard = {};
 }
