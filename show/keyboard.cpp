@@ -295,15 +295,7 @@ void GoToPage() {
   const std::string file = PageIndex < static_cast<int>(PageFiles.size()) ? PageFiles[PageIndex] : std::string();
   const int page = formula::IntegerValue(platform::dialogs().InputBox(formula::LowerText(env::Trim(file)), prompt, n));
   if (page >= 1 && page <= PageCount) PageIndex = page - 1;
-  if (AtPage) {
-    if (PageIndex < 2) PageIndex = 1;
-    TextBlockNo = PageIndex - 1;
-    NormalMode = false;
-    if (Form1) {
-      Form1->Panel6->hide();
-      Form1->Panel7->hide();
-    }
-  }
+  if (AtPage) JumpToQuestionBlock(false);
   JumpLoad();
 }
 

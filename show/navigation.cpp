@@ -141,21 +141,23 @@ namespace {
 
 // Steps 7 to 9 of a jump.
 void JumpFinish() {
-  if (AtPage || BackAllowed || TextBlockRepeat) {
-    if (PageIndex < 2) PageIndex = 1;
-    if (PageIndex == PageCount - 1) PageIndex = PageCount - 2;
-    ClampPageIndex();
-    TextBlockNo = PageIndex - 1;
-    NormalMode = false;
-    if (Form1) {
-      Form1->Panel6->hide();
-      Form1->Panel7->hide();
-    }
-  }
+  if (AtPage || BackAllowed || TextBlockRepeat) JumpToQuestionBlock(true);
   JumpLoad();
 }
 
 }  // namespace
+
+void JumpToQuestionBlock(bool offLastPage) {
+  if (PageIndex < 2) PageIndex = 1;
+  if (offLastPage && PageIndex == PageCount - 1) PageIndex = PageCount - 2;
+  ClampPageIndex();
+  TextBlockNo = PageIndex - 1;
+  NormalMode = false;
+  if (Form1) {
+    Form1->Panel6->hide();
+    Form1->Panel7->hide();
+  }
+}
 
 void JumpLoad() {
   ClampPageIndex();

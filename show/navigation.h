@@ -21,6 +21,10 @@ void JumpToPage();
 // The first steps of a jump, up to the choice of the page (refusals,
 // modes); false, after its message, when the jump is refused.
 bool JumpPrepare();
+// A jump into the question blocks: the page index (never the first page,
+// with offLastPage never the last) names the block shown; the answer and
+// side panels close.
+void JumpToQuestionBlock(bool offLastPage);
 // The last steps of a jump: the page in PageIndex loaded, the page text
 // closed or the picture shown in the side panel.
 void JumpLoad();

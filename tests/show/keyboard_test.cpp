@@ -208,6 +208,9 @@ const std::vector<KeyCase>& PictureShowCases() {
        [](TForm1&) { return show::PageIndex == 1 && show::PageEntry == "bild2.jpg"; }},
       {"F9AboveTheCountStays", Qt::Key_F9, kPlain, {}, {"999"}, {"input: bild1.jpg"},
        [](TForm1&) { return show::PageIndex == 0; }},
+      // With "@" the first page is never a block's page.
+      {"F9AtPageGoesToABlock", Qt::Key_F9, kPlain, Set(show::AtPage), {"1"}, {"input: bild1.jpg"},
+       [](TForm1&) { return show::PageIndex == 1 && show::TextBlockNo == 0 && !show::NormalMode; }},
       {"F9InExamMode", Qt::Key_F9, kPlain, Set(show::ExamMode), {},
        {"message: Im \"Pr\xFC" "fungsmodus\" ist nur Vorw\xE4rtsbl\xE4ttern [>] m\xF6glich!"},
        [](TForm1&) { return show::PageIndex == 0; }},
