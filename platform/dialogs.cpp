@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -108,6 +109,9 @@ class QtDialogs : public Dialogs {
     box.setWindowTitle(Title(caption));
     box.setLabelText(MessageText(prompt));
     box.setTextValue(FromCp1252(preset));
+    // Wide enough that the title bar shows the whole caption.
+    const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    box.resize(std::max(box.sizeHint().width(), captionWidth), box.sizeHint().height());
     if (ExecModal(box) != QDialog::Accepted) return std::nullopt;
     return ToCp1252(box.textValue());
   }

@@ -191,7 +191,7 @@ int LogicalKey(const QKeyEvent& e) {
   return e.key();
 }
 
-KeyPressWatch::KeyPressWatch(QWidget* window, std::function<void(const QKeyEvent&)> onRelease)
+KeyPressWatch::KeyPressWatch(QWidget* window, Release onRelease)
     : QObject(window), window_(window), onRelease_(std::move(onRelease)) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -203,14 +203,21 @@ bool KeyPressWatch::eventFilter(QObject* watched, QEvent* event) {
   if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType() ||
       static_cast<QWidget*>(watched)->window() != window_)
     return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
+  const auto* e = static_cast<QKeyEvent*>(event);
+  const int key = LogicalKey(*e);
   if (type == QEvent::KeyPress) {
-    pressed_.insert(LogicalKey(*key));
-  } else if (onRelease_ && !key->isAutoRepeat() && TakePress(LogicalKey(*key))) {
-    // A release passed on from a control to its parent is seen again; its
-    // press is taken by then.
-    onRelease_(*key);
+    // The first press counts; repeats keep its modifiers.
+    pressed_.emplace(key, e->modifiers());
+    return false;
   }
+  if (!onRelease_ || e->isAutoRepeat()) return false;
+  const auto it = pressed_.find(key);
+  // A release passed on from a control to its parent is seen again; its
+  // press is taken by then.
+  if (it == pressed_.end()) return false;
+  const Qt::KeyboardModifiers modifiers = it->second;
+  pressed_.erase(it);
+  onRelease_(key, modifiers);
   return false;
 }
 

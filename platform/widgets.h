@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <functional>
-#include <set>
+#include <map>
 
 class QKeyEvent;
 
@@ -106,10 +106,12 @@ constexpr unsigned GermanHashScanCode = 51;
 // a box closed by a key's press must not hand its release to the window below.
 // With onRelease it previews the window's keys: a release in the window or
 // any of its controls, whose press it saw, calls onRelease once (a held key's
-// repeats not), before the control gets it.
+// repeats not), before the control gets it, with the key (LogicalKey) and
+// the modifiers held at its press: a modifier let go first still counts.
 class KeyPressWatch : public QObject {
  public:
-  explicit KeyPressWatch(QWidget* window, std::function<void(const QKeyEvent&)> onRelease = {});
+  using Release = std::function<void(int key, Qt::KeyboardModifiers modifiers)>;
+  explicit KeyPressWatch(QWidget* window, Release onRelease = {});
   // True when the window saw the press of key since its last release.
   bool TakePress(int key);
 
@@ -118,8 +120,8 @@ class KeyPressWatch : public QObject {
 
  private:
   QWidget* window_;
-  std::function<void(const QKeyEvent&)> onRelease_;
-  std::set<int> pressed_;
+  Release onRelease_;
+  std::map<int, Qt::KeyboardModifiers> pressed_;
 };
 
 // Enter and the keypad Enter click the focused push button, in every window,

@@ -71,9 +71,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Korvana 19.8"));
   resize(DesignWidth, DesignHeight);
   // Key preview: the window's key handler sees the keys of all its controls.
-  keyPresses_ = new platform::KeyPressWatch(this, [this](const QKeyEvent& e) {
-    const int key = platform::LogicalKey(e);
-    const Qt::KeyboardModifiers mods = e.modifiers();
+  keyPresses_ = new platform::KeyPressWatch(this, [this](int key, Qt::KeyboardModifiers mods) {
     DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
   });
   BuildControls();

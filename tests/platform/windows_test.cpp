@@ -208,7 +208,11 @@ TEST(KeyPressWatch, PreviewsTheReleasesOfTheWindowsControlsOnce) {
   QWidget window;
   auto* edit = new QLineEdit(&window);
   std::vector<int> released;
-  new platform::KeyPressWatch(&window, [&](const QKeyEvent& e) { released.push_back(platform::LogicalKey(e)); });
+  std::vector<Qt::KeyboardModifiers> held;
+  new platform::KeyPressWatch(&window, [&](int key, Qt::KeyboardModifiers mods) {
+    released.push_back(key);
+    held.push_back(mods);
+  });
   // Typed into the field: the release reaches the window once, also when
   // the field passes it on to the window.
   Key(edit, QEvent::KeyPress, Qt::Key_F1);
@@ -226,7 +230,15 @@ TEST(KeyPressWatch, PreviewsTheReleasesOfTheWindowsControlsOnce) {
     QApplication::sendEvent(edit, &press);
     QApplication::sendEvent(edit, &release);
   }
-  EXPECT_EQ(released, (std::vector<int>{Qt::Key_F1, Qt::Key_NumberSign, Qt::Key_NumberSign, Qt::Key_Apostrophe}));
+  // Shift+F2 with Shift let go first: the key counts with the modifiers of its press.
+  Key(edit, QEvent::KeyPress, Qt::Key_Shift);
+  Key(edit, QEvent::KeyPress, Qt::Key_F2, Qt::ShiftModifier);
+  Key(edit, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+  Key(edit, QEvent::KeyRelease, Qt::Key_F2);
+  EXPECT_EQ(released, (std::vector<int>{Qt::Key_F1, Qt::Key_NumberSign, Qt::Key_NumberSign, Qt::Key_Apostrophe,
+                                        Qt::Key_Shift, Qt::Key_F2}));
+  EXPECT_EQ(held.back(), Qt::ShiftModifier);
+  EXPECT_EQ(held[0], Qt::NoModifier);
 }
 
 TEST_F(MainWindow, InputQueuedForTheNextBoxRunsWhileItIsOpen) {
