@@ -15,7 +15,9 @@
 #include "platform/system.h"
 #include "show/navigation.h"
 #include "show/gaps.h"
+#include "show/keyboard.h"
 #include "show/scriptmode.h"
+#include "show/showstate.h"
 #include "show/state.h"
 
 namespace show {
@@ -72,6 +74,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   resize(DesignWidth, DesignHeight);
   // Key preview: the window's key handler sees the keys of all its controls.
   keyPresses_ = new platform::KeyPressWatch(this, [this](int key, Qt::KeyboardModifiers mods) {
+    // A busy page ignores the keys that change the page; other keys wait.
+    if (InputBusy() && (ShowBusy || AnimRunning) && KeyChangesPage(key, mods)) return;
     DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
   });
   BuildControls();

@@ -273,6 +273,19 @@ void TextShowKey(int key, Mods mods) {
 
 }  // namespace
 
+bool KeyChangesPage(int key, Qt::KeyboardModifiers modifiers) {
+  if (AskShow || ScriptMode) return false;
+  const Mods mods = ModsOf(modifiers);
+  switch (key) {
+    case Qt::Key_NumberSign: return true;
+    case Qt::Key_F1:
+    case Qt::Key_F2: return mods == Mods::Ctrl;
+    case Qt::Key_F3:
+    case Qt::Key_F9: return mods == Mods::Plain;
+    default: return false;
+  }
+}
+
 void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
   // In the script mode the keys belong to the editor.
   if (ScriptMode) {

@@ -327,6 +327,27 @@ TEST_F(StartedShow, AKeyActsOnceWhenItIsLetGoAndOnlyAfterItsPressInTheWindow) {
   EXPECT_TRUE(Shown(form1->Panel2));
 }
 
+// Keys let go while a page command waits: the page-changing ones are
+// ignored, the others run when the page is done.
+TEST_F(StartedShow, ABusyPageIgnoresThePageKeysAndTheOthersWait) {
+  show::DispatchInput([&] {
+    show::ShowBusy = true;
+    PressKey(form1.get(), Qt::Key_F1, kCtrl);
+    PressKey(form1.get(), Qt::Key_F9);
+    PressKey(form1.get(), Qt::Key_NumberSign);
+    PressKey(form1.get(), Qt::Key_F8);
+    EXPECT_TRUE(dialogs.shown.empty());
+    show::ShowBusy = false;
+  });
+  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_FALSE(Shown(form1->Panel2));
+  EXPECT_TRUE(show::ExtPlayerMode);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  // Not busy, a key that arrives meanwhile is only held back.
+  show::DispatchInput([&] { PressKey(form1.get(), Qt::Key_F1, kCtrl); });
+  EXPECT_EQ(show::PageIndex, 1);
+}
+
 TEST_F(StartedShow, KeysTypedIntoAFieldReachTheWindow) {
   QLineEdit* field = form1->Edits[0];
   field->show();
