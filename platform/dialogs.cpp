@@ -1,7 +1,6 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -13,6 +12,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/cp1252.h"
 #include "platform/keys.h"
