@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/cp1252.h"
 #include "platform/keys.h"
@@ -107,6 +109,9 @@ class QtDialogs : public Dialogs {
     box.setWindowTitle(Title(caption));
     box.setLabelText(MessageText(prompt));
     box.setTextValue(FromCp1252(preset));
+    // Wide enough that the title bar shows the whole caption.
+    const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    box.resize(std::max(box.sizeHint().width(), captionWidth), box.sizeHint().height());
     if (ExecModal(box) != QDialog::Accepted) return std::nullopt;
     return ToCp1252(box.textValue());
   }
@@ -256,8 +261,22 @@ ModalFront::~ModalFront() {
   LiftStaysOnTop(false);
 }
 
+namespace {
+std::function<void()> g_forNextBox;
+}  // namespace
+
+void QueueForNextBox(std::function<void()> action) { g_forNextBox = std::move(action); }
+
+void RunQueuedForBox() {
+  if (!g_forNextBox) return;
+  std::function<void()> action = std::move(g_forNextBox);
+  g_forNextBox = nullptr;
+  action();
+}
+
 int ExecModal(QDialog& dialog) {
   ModalFront front(&dialog);
+  if (g_forNextBox) QTimer::singleShot(0, &dialog, [] { RunQueuedForBox(); });
   return dialog.exec();
 }
 
@@ -287,14 +306,17 @@ std::optional<std::string> ScriptedDialogs::Next() {
 
 void ScriptedDialogs::Message(const std::string& text, const std::string& caption, MessageIcon) {
   shown.push_back({"message", text, caption, {}});
+  RunQueuedForBox();
 }
 
 void ScriptedDialogs::MessageAt(const std::string& text, int x, int y) {
   shown.push_back({"message", text, {}, std::to_string(x) + "," + std::to_string(y)});
+  RunQueuedForBox();
 }
 
 bool ScriptedDialogs::Question(const std::string& text) {
   shown.push_back({"question", text, "Frage", {}});
+  RunQueuedForBox();
   auto a = Next();
   return a && (*a == "yes" || *a == "Yes" || *a == "y" || *a == "1" || *a == "ja" || *a == "Ja");
 }
@@ -302,6 +324,7 @@ bool ScriptedDialogs::Question(const std::string& text) {
 std::string ScriptedDialogs::InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& preset) {
   shown.push_back({"input", prompt, caption, preset});
+  RunQueuedForBox();
   return Next().value_or(preset);
 }
 
@@ -309,6 +332,7 @@ std::optional<std::string> ScriptedDialogs::InputQuery(const std::string& captio
                                                        const std::string& prompt,
                                                        const std::string& preset) {
   shown.push_back({"input", prompt, caption, preset});
+  RunQueuedForBox();
   auto a = Next();
   if (!a || *a == "<cancel>") return std::nullopt;
   return a;

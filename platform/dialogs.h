@@ -113,6 +113,14 @@ class ModalFront {
 // QDialog::exec under a ModalFront.
 int ExecModal(QDialog& dialog);
 
+// Input queued behind a box that is about to open: action runs once the next
+// modal box is open, inside its loop (as an event posted before the box is
+// handled by the box), so it runs before that box is answered. A scripted box
+// runs it when it is shown, before it takes its own answer.
+void QueueForNextBox(std::function<void()> action);
+// Runs a queued action that no box took (none opened).
+void RunQueuedForBox();
+
 // Shows window modally in front and returns when it is hidden; shown runs
 // once it is on the screen. Tests replace the waiting with ModalWindowHook
 // (it gets the shown window; a window still visible after it is closed).

@@ -186,16 +186,38 @@ void LiftStaysOnTop(bool lift) {
     if (w) ApplyStaysOnTop(w);
 }
 
-KeyPressWatch::KeyPressWatch(QWidget* window) : QObject(window), window_(window) {
+int LogicalKey(const QKeyEvent& e) {
+  if (e.key() == Qt::Key_Apostrophe && e.nativeScanCode() == GermanHashScanCode) return Qt::Key_NumberSign;
+  return e.key();
+}
+
+KeyPressWatch::KeyPressWatch(QWidget* window, Release onRelease)
+    : QObject(window), window_(window), onRelease_(std::move(onRelease)) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 bool KeyPressWatch::TakePress(int key) { return pressed_.erase(key) > 0; }
 
 bool KeyPressWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == window_)
-    pressed_.insert(static_cast<QKeyEvent*>(event)->key());
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType() ||
+      static_cast<QWidget*>(watched)->window() != window_)
+    return false;
+  const auto* e = static_cast<QKeyEvent*>(event);
+  const int key = LogicalKey(*e);
+  if (type == QEvent::KeyPress) {
+    // The first press counts; repeats keep its modifiers.
+    pressed_.emplace(key, e->modifiers());
+    return false;
+  }
+  if (!onRelease_ || e->isAutoRepeat()) return false;
+  const auto it = pressed_.find(key);
+  // A release passed on from a control to its parent is seen again; its
+  // press is taken by then.
+  if (it == pressed_.end()) return false;
+  const Qt::KeyboardModifiers modifiers = it->second;
+  pressed_.erase(it);
+  onRelease_(key, modifiers);
   return false;
 }
 

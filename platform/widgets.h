@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QWidget>
 #include <functional>
-#include <set>
+#include <map>
+
+class QKeyEvent;
 
 namespace platform {
 
@@ -94,11 +96,22 @@ void SetStaysOnTop(QWidget* window, bool on);
 // are not, so that no window manager leaves them over the modal window.
 void LiftStaysOnTop(bool lift);
 
-// The keys a window saw pressed, so that a release acts only after its press:
+// The key a key event stands for: the "#" key of the German layout is
+// Qt::Key_NumberSign also with Shift, where it types "'" (its X key code
+// tells it from the apostrophe key); on other layouts the "#" character.
+int LogicalKey(const QKeyEvent& e);
+constexpr unsigned GermanHashScanCode = 51;
+
+// The keys a window saw pressed (as LogicalKey), so that a release acts only after its press:
 // a box closed by a key's press must not hand its release to the window below.
+// With onRelease it previews the window's keys: a release in the window or
+// any of its controls, whose press it saw, calls onRelease once (a held key's
+// repeats not), before the control gets it, with the key (LogicalKey) and
+// the modifiers held at its press: a modifier let go first still counts.
 class KeyPressWatch : public QObject {
  public:
-  explicit KeyPressWatch(QWidget* window);
+  using Release = std::function<void(int key, Qt::KeyboardModifiers modifiers)>;
+  explicit KeyPressWatch(QWidget* window, Release onRelease = {});
   // True when the window saw the press of key since its last release.
   bool TakePress(int key);
 
@@ -107,7 +120,8 @@ class KeyPressWatch : public QObject {
 
  private:
   QWidget* window_;
-  std::set<int> pressed_;
+  Release onRelease_;
+  std::map<int, Qt::KeyboardModifiers> pressed_;
 };
 
 // Enter and the keypad Enter click the focused push button, in every window,

@@ -166,22 +166,17 @@ bool PrintMemoLines(QPrinter& printer, const std::vector<std::string>& lines, co
 
 bool PrintMemoLines(const QPlainTextEdit* memo) { return PrintMemoLines(TForm1::MemoLines(memo), memo->font()); }
 
-void PrintTestProtocol() {
+std::vector<std::string> CompleteTestProtocol() {
   std::string name;
   do {
     name = env::Trim(platform::dialogs().InputBox("Test", " Familienname, Vorname eingeben ", "xxx, yyy"));
   } while (name.empty());
-  std::vector<std::string> protocol;
-  if (Form1) {
-    for (const auto& l : ProtocolTail(name)) Form1->Memo9->appendPlainText(platform::FromCp1252(l));
-    protocol = TForm1::MemoLines(Form1->Memo9);
-  }
-  // With a PDF target the print goes there without asking; otherwise to
-  // what the user picks in the printer dialog.
-  QPrinter printer;
-  const bool chosen = UsePdfTarget(printer) || platform::dialogs().PrinterSetup(printer);
-  if (chosen && PrintMemoLines(printer, protocol, Form1 ? Form1->Memo9->font() : QFont())) return;
-  // Never lose the protocol: keep it as a text file.
+  if (!Form1) return {};
+  for (const auto& l : ProtocolTail(name)) Form1->Memo9->appendPlainText(platform::FromCp1252(l));
+  return TForm1::MemoLines(Form1->Memo9);
+}
+
+void KeepUnprintedProtocol(const std::vector<std::string>& protocol) {
   std::string path = SaveProtocolFile(ProtocolFolder(), protocol);
   if (path.empty()) path = SaveProtocolFile(LaunchDir.empty() ? platform::CurrentDir() : LaunchDir, protocol);
   if (!path.empty())
@@ -189,6 +184,17 @@ void PrintTestProtocol() {
   else
     platform::dialogs().Message("Das Testprotokoll konnte weder gedruckt noch gespeichert werden !", "Problem",
                                 platform::MessageIcon::Error);
+}
+
+void PrintTestProtocol() {
+  const std::vector<std::string> protocol = CompleteTestProtocol();
+  // With a PDF target the print goes there without asking; otherwise to
+  // what the user picks in the printer dialog.
+  QPrinter printer;
+  const bool chosen = UsePdfTarget(printer) || platform::dialogs().PrinterSetup(printer);
+  if (chosen && PrintMemoLines(printer, protocol, Form1 ? Form1->Memo9->font() : QFont())) return;
+  // Never lose the protocol: keep it as a text file.
+  KeepUnprintedProtocol(protocol);
 }
 
 void FinishShow(bool closePageText) {

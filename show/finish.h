@@ -32,6 +32,11 @@ std::vector<std::string> ProtocolTail(const std::string& name);
 // printed (no printer, dialog cancelled) is saved into the data root's
 // "DATALOG" folder instead; the message names the file.
 void PrintTestProtocol();
+// The name dialog and the result lines appended to the protocol; its lines.
+std::vector<std::string> CompleteTestProtocol();
+// Keeps a protocol that was not printed as a file in "DATALOG" (else in the
+// start folder); the message names the file.
+void KeepUnprintedProtocol(const std::vector<std::string>& protocol);
 
 // Prints lines as a text document in font at size 10: two lines of four
 // blanks, then each line behind four blanks; a line beginning with "#"

@@ -15,8 +15,10 @@
 #include "platform/system.h"
 #include "show/navigation.h"
 #include "show/gaps.h"
+#include "show/keyboard.h"
 #include "show/scriptmode.h"
 #include "show/sidepicture.h"
+#include "show/showstate.h"
 #include "show/state.h"
 
 namespace show {
@@ -71,7 +73,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korvana 19.8"));
   resize(DesignWidth, DesignHeight);
-  keyPresses_ = new platform::KeyPressWatch(this);
+  // Key preview: the window's key handler sees the keys of all its controls.
+  keyPresses_ = new platform::KeyPressWatch(this, [this](int key, Qt::KeyboardModifiers mods) {
+    // A busy page ignores the keys that change the page; other keys wait.
+    if (InputBusy() && (ShowBusy || AnimRunning) && KeyChangesPage(key, mods)) return;
+    DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
+  });
   BuildControls();
   WireHandlers();
   FormCreate();
@@ -363,14 +370,6 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   FormCanResize(width(), height());
-}
-
-void TForm1::keyReleaseEvent(QKeyEvent* e) {
-  const int key = e->key();
-  // The release of a key that closed a box over the window is not the window's.
-  if (!keyPresses_->TakePress(key)) return;
-  const Qt::KeyboardModifiers mods = e->modifiers();
-  DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
 }
 
 // --- The script graphic's side picture ---

@@ -64,6 +64,14 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   void Label10Click();  // [E]
   void Label6Click();   // [D] (show/sidepicture.cpp)
   void Timer1Timer();
+  // The settings menu (show/settings.cpp).
+  void AlleParameter1Click();
+  void Bildformat1Click();
+  void Blenden1Click();
+  void Geschwindigkeit1Click();
+  void SlideshowEIN1Click();
+  void SlideshowAUS1Click();
+  void Exit2Click();
   // A released key (the window sees keys before its controls).
   void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
   // The function keys of the script mode (show/scriptmode.cpp).
@@ -127,7 +135,6 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
   void BuildControls();

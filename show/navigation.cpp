@@ -21,6 +21,7 @@
 #include "show/pageengine.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
+#include "show/settings.h"
 #include "show/showcalls.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
@@ -97,7 +98,8 @@ void HideManualAndPanel2() {
   Form1->Panel2->hide();
 }
 
-// Steps 1 to 6 of a jump; false when it is refused.
+}  // namespace
+
 bool JumpPrepare() {
   if (NormalMode) BackAllowed = false;
   if (ExamMode) {
@@ -135,19 +137,29 @@ bool JumpPrepare() {
   return true;
 }
 
+namespace {
+
 // Steps 7 to 9 of a jump.
 void JumpFinish() {
-  if (AtPage || BackAllowed || TextBlockRepeat) {
-    if (PageIndex < 2) PageIndex = 1;
-    if (PageIndex == PageCount - 1) PageIndex = PageCount - 2;
-    ClampPageIndex();
-    TextBlockNo = PageIndex - 1;
-    NormalMode = false;
-    if (Form1) {
-      Form1->Panel6->hide();
-      Form1->Panel7->hide();
-    }
+  if (AtPage || BackAllowed || TextBlockRepeat) JumpToQuestionBlock(true);
+  JumpLoad();
+}
+
+}  // namespace
+
+void JumpToQuestionBlock(bool offLastPage) {
+  if (PageIndex < 2) PageIndex = 1;
+  if (offLastPage && PageIndex == PageCount - 1) PageIndex = PageCount - 2;
+  ClampPageIndex();
+  TextBlockNo = PageIndex - 1;
+  NormalMode = false;
+  if (Form1) {
+    Form1->Panel6->hide();
+    Form1->Panel7->hide();
   }
+}
+
+void JumpLoad() {
   ClampPageIndex();
   PagePicture = PageFileAt(PageIndex);
   if (FitPicture != PictureOversize) {
@@ -168,6 +180,8 @@ void JumpFinish() {
     if (AtPage && !ClozePage) NormalMode = false;
   }
 }
+
+namespace {
 
 std::string PadRight(std::string s, std::size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
@@ -328,25 +342,6 @@ void ControlSlideshow() {
   } else {
     if (Form1) Form1->Timer1->SetEnabled(false);
     Message("Slideshow angehalten .....");
-  }
-}
-
-void OpenSettingsMenu(int x, int y) {
-  enum { kAll, kFormat, kBlend, kSpeed, kSep1, kOn, kOff, kSep2, kExit };
-  int chosen = platform::dialogs().PopupMenu(
-      {"Alle Parameter", "Bildformat", "Blenden", "Geschwindigkeit", "-", "Slideshow EIN", "Slideshow AUS", "-",
-       "Exit"},
-      x, y);
-  if (chosen == kOn) {
-    if (ShowBusy || AnimRunning || SlideshowOn) return;
-    SlideshowOn = true;
-    platform::SetStaysOnTop(Form1, false);
-    ControlSlideshow();
-  } else if (chosen == kOff) {
-    platform::SetStaysOnTop(Form1, true);
-    if (ShowBusy || AnimRunning || !SlideshowOn) return;
-    SlideshowOn = false;
-    ControlSlideshow();
   }
 }
 
@@ -600,13 +595,8 @@ void TForm1::Label28Click() {
 
 void TForm1::Label9Click() {
   if (ZoomFactor > 1) return;
-  if (AtPage || !BackAllowed || ClozePage || FunPage || ClickTestShow ||
-      (SettingsLocked && !AtPage && !AutoSlideshow) || ShowBusy || AnimRunning) {
-    Message(LockMessage);
-    return;
-  }
-  QPoint at = Panel1->mapToGlobal(QPoint(Label9->x() + Label9->width() / 2, Panel1->height() / 2));
-  OpenSettingsMenu(at.x(), at.y());
+  if (SettingsMenuRefused()) return;
+  OpenSettingsMenu();
 }
 
 void TForm1::Label23Click() {

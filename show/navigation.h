@@ -18,8 +18,17 @@ void ShowNextPage();
 void ShowPreviousPage();
 // Shows the page already chosen in PageIndex with the jump rules.
 void JumpToPage();
-// The settings menu of [~] at a screen point, and the slideshow switch.
-void OpenSettingsMenu(int x, int y);
+// The first steps of a jump, up to the choice of the page (refusals,
+// modes); false, after its message, when the jump is refused.
+bool JumpPrepare();
+// A jump into the question blocks: the page index (never the first page,
+// with offLastPage never the last) names the block shown; the answer and
+// side panels close.
+void JumpToQuestionBlock(bool offLastPage);
+// The last steps of a jump: the page in PageIndex loaded, the page text
+// closed or the picture shown in the side panel.
+void JumpLoad();
+// Starts or stops the slideshow by SlideshowOn (the settings menu, F3).
 void ControlSlideshow();
 
 // The help texts; set once at start-up.

@@ -21,24 +21,6 @@ bool MediaPlaying() { return false; }
 
 // Page texts and info blocks: show/pagetext.cpp.
 
-// Until the key table is built: Escape ends a picture show and returns to
-// the start screen.
-void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-  // In the script mode the keys belong to the editor.
-  if (ScriptMode) {
-    RichEdit2KeyUp(key, modifiers);
-    return;
-  }
-  if (!ShowActive || AskShow) return;
-  if (key == Qt::Key_Escape) {
-    if (script::store.ShowScriptPage) {
-      platform::dialogs().Message("Prozess abgebrochen !");
-      return;
-    }
-    Panel2->hide();
-    ResetShow();
-  }
-}
 
 
 }  // namespace show

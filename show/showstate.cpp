@@ -45,6 +45,7 @@ void ResetShowState() {
   MediaIsWmv = false;
   PageHasSound = false;
   ExtPlayerMode = false;
+  BackmusicOn = true;
   ExtPlayerRunning = false;
   MediaContinues = false;
   MediaPanelShown = false;

@@ -204,6 +204,62 @@ TEST(KeyPressWatch, AReleaseBelongsToAWindowOnlyAfterItsPress) {
   EXPECT_FALSE(watch->TakePress(Qt::Key_F1));
 }
 
+TEST(KeyPressWatch, PreviewsTheReleasesOfTheWindowsControlsOnce) {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  std::vector<int> released;
+  std::vector<Qt::KeyboardModifiers> held;
+  new platform::KeyPressWatch(&window, [&](int key, Qt::KeyboardModifiers mods) {
+    released.push_back(key);
+    held.push_back(mods);
+  });
+  // Typed into the field: the release reaches the window once, also when
+  // the field passes it on to the window.
+  Key(edit, QEvent::KeyPress, Qt::Key_F1);
+  Key(edit, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, true);
+  Key(edit, QEvent::KeyRelease, Qt::Key_F1);
+  Key(&window, QEvent::KeyRelease, Qt::Key_F1);
+  // The German "#" key: "'" with Shift, the same key; the apostrophe key is not.
+  const struct {
+    int key;
+    quint32 scanCode;
+  } presses[] = {{Qt::Key_NumberSign, 0}, {Qt::Key_Apostrophe, platform::GermanHashScanCode}, {Qt::Key_Apostrophe, 48}};
+  for (const auto& p : presses) {
+    QKeyEvent press(QEvent::KeyPress, p.key, Qt::ShiftModifier, p.scanCode, 0, 0);
+    QKeyEvent release(QEvent::KeyRelease, p.key, Qt::ShiftModifier, p.scanCode, 0, 0);
+    QApplication::sendEvent(edit, &press);
+    QApplication::sendEvent(edit, &release);
+  }
+  // Shift+F2 with Shift let go first: the key counts with the modifiers of its press.
+  Key(edit, QEvent::KeyPress, Qt::Key_Shift);
+  Key(edit, QEvent::KeyPress, Qt::Key_F2, Qt::ShiftModifier);
+  Key(edit, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+  Key(edit, QEvent::KeyRelease, Qt::Key_F2);
+  EXPECT_EQ(released, (std::vector<int>{Qt::Key_F1, Qt::Key_NumberSign, Qt::Key_NumberSign, Qt::Key_Apostrophe,
+                                        Qt::Key_Shift, Qt::Key_F2}));
+  EXPECT_EQ(held.back(), Qt::ShiftModifier);
+  EXPECT_EQ(held[0], Qt::NoModifier);
+}
+
+TEST_F(MainWindow, InputQueuedForTheNextBoxRunsWhileItIsOpen) {
+  platform::SetDialogs(nullptr);
+  QWidget* openBox = nullptr;
+  platform::QueueForNextBox([&] {
+    openBox = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(openBox)) box->accept();
+  });
+  platform::dialogs().Message("Slideshow angehalten .....");
+  EXPECT_NE(openBox, nullptr);
+  // Taken once: the next box opens without it.
+  bool again = false;
+  platform::QueueForNextBox([&] { again = true; });
+  platform::RunQueuedForBox();
+  EXPECT_TRUE(again);
+  again = false;
+  platform::RunQueuedForBox();
+  EXPECT_FALSE(again);
+}
+
 TEST(ButtonEnter, EnterAndKeypadEnterClickTheFocusedButton) {
   platform::InstallButtonEnter(QApplication::instance());
   QWidget window;

@@ -6,8 +6,11 @@
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "script/store.h"
+#include "show/effects.h"
 #include "show/form30.h"
 #include "show/funplots.h"
+#include "show/keyboard.h"
+#include "show/settings.h"
 
 namespace testsupport {
 
@@ -21,6 +24,9 @@ void ResetModules() {
   // Modules above script/ join here.
   show::recorder = {};
   show::plots = {};
+  show::pictureEffects = {};
+  show::settings = {};
+  show::keyboard = {};
 }
 
 }  // namespace testsupport

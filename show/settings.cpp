@@ -1,0 +1,316 @@
+#include "show/settings.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "environment/tempfolder.h"
+#include "formula/intconv.h"
+#include "platform/dialogs.h"
+#include "platform/widgets.h"
+#include "show/form1.h"
+#include "show/navigation.h"
+#include "show/pageengine.h"
+#include "show/pictures.h"
+#include "show/showstate.h"
+#include "show/state.h"
+
+namespace show {
+namespace {
+
+void Message(const std::string& text) { platform::dialogs().Message(text); }
+
+std::string Input(const std::string& caption, const std::string& prompt, const std::string& preset) {
+  return platform::dialogs().InputBox(caption, prompt, preset);
+}
+
+// The answer as an integer when it is one entirely (after trimming) and lies in lo..hi.
+bool IntegerIn(const std::string& answer, int lo, int hi, int& value) {
+  const formula::IntResult r = formula::IntegerConversion(env::Trim(answer));
+  if (!r.ok() || r.value < lo || r.value > hi) return false;
+  value = r.value;
+  return true;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r" : "") + lines[i];
+  return text;
+}
+
+std::string Padded(std::string s, std::size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+// Settings refuse while locked; on a document or media page they do nothing.
+bool SettingsRefused() {
+  if (SettingsLocked) {
+    Message(LockMessage);
+    return true;
+  }
+  return ExtPlayerRunning;
+}
+
+void ReloadPage() {
+  if (PageCount > 0) LoadPage();
+}
+
+void ApplySpeed(int speed) {
+  TransitionSpeed = speed;
+  BlendStep = BlendStepForSpeed(speed);
+}
+
+// False when the answer was refused (the chain ends). The accepted speed in *accepted.
+bool SpeedBox(int* accepted = nullptr) {
+  int speed = 0;
+  if (!IntegerIn(Input("Blenden-Geschwindikeit (1 bis 9)", "", std::to_string(TransitionSpeed)), 1, 9, speed)) {
+    Message("Abbruch: Blenden-Geschwindigkeit NICHT ver\xE4ndert !");
+    return false;
+  }
+  if (accepted) *accepted = speed;
+  ApplySpeed(speed);
+  return true;
+}
+
+void KindBox() {
+  static const char* const kinds[] = {"  0 = einfache Schnittblende",       "  1 = Gleitblende von links",
+                                      "  2 = Gleitblende von rechts",       "  3 = Wechselblende links/rechts",
+                                      "  4 = Gleitblende von unten",        "  5 = Gleitblende von oben",
+                                      "  6 = Wechselblende unten/oben",     "  7 = doppelte Schwarzblende",
+                                      "  8 = transparente Kreuzblende",     "  9 = zuf\xE4llige Blende"};
+  std::vector<std::string> lines;
+  for (const char* k : kinds) lines.push_back(Padded(k, 35));
+  lines.push_back(" ");
+  int kind = 0;
+  if (!IntegerIn(Input("Bildwechsel", Lines(lines), std::to_string(TransitionKind)), 0, 9, kind)) kind = 0;
+  RandomTransition = kind == 9;
+  TransitionKind = kind == 9 ? 0 : kind;
+}
+
+// False when the answer was refused.
+bool FormatBox() {
+  int choice = 0;
+  const std::string prompt = Lines({" [0] = Standard-Bildgr\xF6\xDF" "e ", " [1] = Mittlere Bildgr\xF6\xDF" "e ",
+                                    " [2] = Maximale Bildgr\xF6\xDF" "e ", " "});
+  const std::string answer = Input("Bildformat", prompt, settings.PicFormatText);
+  if (!IntegerIn(answer, 0, 2, choice)) {
+    Message("Abbruch: Ung\xFCltige Bildbreite !");
+    return false;
+  }
+  settings.PicFormatText = std::to_string(choice);
+  PicFormat = choice;
+  EnlargeSmall = choice != 0;
+  Size format{StandardFormatWidth, StandardFormatHeight};
+  if (choice == 1) format = PictureSizes.medium;
+  if (choice == 2) format = PictureSizes.maximum;
+  FormatWidth = format.width;
+  FormatHeight = format.height;
+  if (choice != 0) TransitionsOn = true;
+  return true;
+}
+
+}  // namespace
+
+void AskSlideTime() {
+  int seconds = 5;
+  if (!IntegerIn(Input("Darbietungszeit (3 bis 10 Sekunden)", "der Bilder einer Slideshow\r ",
+                       std::to_string(SlideTime / 1000)),
+                 3, 10, seconds))
+    seconds = 5;
+  SlideTime = seconds * 1000;
+  if (Form1) Form1->Timer1->SetInterval(SlideTime);
+}
+
+void AskAllParameters() {
+  if (SettingsRefused()) return;
+  const std::string answer = Input("Bildwechsel", "0 = Bildwechsel ohne Blenden \r1 = Bildwechsel mit Blenden  \r ",
+                                   TransitionsOn ? "1" : "0");
+  if (env::Trim(answer) != "1") {
+    PicFormat = 0;
+    TransitionsOn = false;
+    return;
+  }
+  TransitionsOn = true;
+  KindBox();
+  if (!SpeedBox()) return;
+  settings.PicFormatText = std::to_string(PicFormat);
+  if (!FormatBox()) return;
+  TransitionsOnPrev = false;
+  ReloadPage();
+}
+
+void AskPictureFormat() {
+  if (SettingsRefused()) return;
+  if (!FormatBox()) return;
+  TransitionKind = settings.ChosenTransitionKind;
+  TransitionsOnPrev = false;
+  ReloadPage();
+}
+
+void AskTransition() {
+  if (SettingsRefused()) return;
+  TransitionsOn = true;
+  KindBox();
+  settings.ChosenTransitionKind = TransitionKind;
+  if (!SpeedBox()) return;
+  ReloadPage();
+}
+
+void AskTransitionSpeed() {
+  if (SettingsRefused()) return;
+  if (!TransitionsOn) {
+    Message("Abbruch, weil keine Blenden eingestellt sind !");
+    return;
+  }
+  int speed = 0;
+  if (!SpeedBox(&speed)) return;
+  // The speed the user chose now rules the pages that set their own.
+  UserTransitionSpeed = speed;
+  ReloadPage();
+}
+
+void ShowTextFontSizeDialog() {
+  std::vector<std::string> lines;
+  for (const char* l : {" Ver\xE4nderung der Gr\xF6\xDF" "e der Schrift in allen", " Seitentexten um den eingegebenen Wert,",
+                        " welcher zwischen -6 und +6 liegen muss.", " Die Eingabe von 0 bewirkt keine \xC4nderung.", "",
+                        " Um z.B. die Schrift\xE4nderung +2 r\xFC" "ckg\xE4ngig", " zu machen, muss -2 eingegeben werden.",
+                        "", " Hinweis: Die Schrift\xE4nderungen werden erst", " beim n\xE4" "chsten Seitenaufruf wirksam !"})
+    lines.push_back(*l ? Padded(l, 46) : std::string(4, ' '));
+  lines.push_back("  ");
+  std::string answer = env::Trim(Input("Schriftgr\xF6\xDF" "en-\xC4nderung", Lines(lines),
+                                       std::to_string(settings.FontSizeDelta)));
+  if (answer.empty()) answer = "0";
+  int value = formula::IntegerValue(answer);
+  if (value < -6 || value > 6) value = 0;
+  settings.FontSizeDelta = value;
+  settings.FontSizeChanged = value != 0;
+  if (!settings.FontSizeChanged) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  settings.FontSizeDeltaTotal += value;
+  if (Form1) ChangeFontSizeBy(Form1->RichEdit4, value);
+  QApplication::restoreOverrideCursor();
+}
+
+void ChangeFontSizeBy(QTextEdit* edit, int delta) {
+  if (!edit || delta == 0) return;
+  QTextDocument* doc = edit->document();
+  const qreal fallback = doc->defaultFont().pointSizeF() > 0 ? doc->defaultFont().pointSizeF() : 10.0;
+  struct Run {
+    int start, length;
+    qreal size;
+  };
+  // Every run of equal format, then the change: a change merges runs.
+  std::vector<Run> runs;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.isValid()) continue;
+      const QTextCharFormat cf = f.charFormat();
+      qreal size = cf.fontPointSize();
+      if (size <= 0) size = cf.font().pointSizeF() > 0 ? cf.font().pointSizeF() : fallback;
+      runs.push_back({f.position(), f.length(), size});
+    }
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  for (const Run& r : runs) {
+    cursor.setPosition(r.start);
+    cursor.setPosition(r.start + r.length, QTextCursor::KeepAnchor);
+    QTextCharFormat change;
+    change.setFontPointSize(std::max<qreal>(1.0, r.size + delta));
+    cursor.mergeCharFormat(change);
+  }
+  cursor.endEditBlock();
+  QTextCursor none = edit->textCursor();
+  none.clearSelection();
+  edit->setTextCursor(none);
+}
+
+const std::vector<std::string>& SettingsMenuItems() {
+  static const std::vector<std::string> items = {"Alle Parameter", "Bildformat",    "Blenden", "Geschwindigkeit", "-",
+                                                 "Slideshow EIN",  "Slideshow AUS", "-",       "Exit"};
+  return items;
+}
+
+bool SettingsMenuRefused() {
+  if (AtPage || !BackAllowed || ClozePage || FunPage || ClickTestShow ||
+      (SettingsLocked && !AtPage && !AutoSlideshow) || ShowBusy || AnimRunning) {
+    Message(LockMessage);
+    return true;
+  }
+  return false;
+}
+
+void OpenSettingsMenu(bool slideshowAfter) {
+  int chosen = -1;
+  if (Form1) {
+    const TForm1& f = *Form1;
+    const QPoint at = f.Panel1->mapToGlobal(QPoint(f.Label9->x() + f.Label9->width() / 2, f.Panel1->height() / 2));
+    chosen = platform::dialogs().PopupMenu(SettingsMenuItems(), at.x(), at.y());
+  }
+  std::function<void()> item;
+  if (Form1) {
+    TForm1* f = Form1;
+    switch (chosen) {
+      case kAllParameters: item = [f] { f->AlleParameter1Click(); }; break;
+      case kPictureFormat: item = [f] { f->Bildformat1Click(); }; break;
+      case kTransitions: item = [f] { f->Blenden1Click(); }; break;
+      case kSpeed: item = [f] { f->Geschwindigkeit1Click(); }; break;
+      case kSlideshowOn: item = [f] { f->SlideshowEIN1Click(); }; break;
+      case kSlideshowOff: item = [f] { f->SlideshowAUS1Click(); }; break;
+      case kExit: item = [f] { f->Exit2Click(); }; break;
+      default: break;
+    }
+  }
+  if (!slideshowAfter) {
+    if (item) item();
+    return;
+  }
+  // The chosen item waits as an event: the box that ControlSlideshow opens
+  // handles it.
+  if (item) platform::QueueForNextBox(item);
+  ControlSlideshow();
+  platform::RunQueuedForBox();
+}
+
+// --- The menu's handlers ---
+
+void TForm1::AlleParameter1Click() {
+  if (ShowBusy || AnimRunning || SlideshowOn) return;
+  AskAllParameters();
+}
+
+void TForm1::Bildformat1Click() {
+  if (ShowBusy || AnimRunning || SlideshowOn) return;
+  AskPictureFormat();
+}
+
+void TForm1::Blenden1Click() {
+  if (ShowBusy || AnimRunning || SlideshowOn) return;
+  AskTransition();
+}
+
+void TForm1::Geschwindigkeit1Click() {
+  if (ShowBusy || AnimRunning) return;
+  AskTransitionSpeed();
+}
+
+void TForm1::SlideshowEIN1Click() {
+  if (ShowBusy || AnimRunning || SlideshowOn) return;
+  SlideshowOn = true;
+  platform::SetStaysOnTop(this, false);
+  ControlSlideshow();
+}
+
+void TForm1::SlideshowAUS1Click() {
+  platform::SetStaysOnTop(this, true);
+  if (ShowBusy || AnimRunning || !SlideshowOn) return;
+  SlideshowOn = false;
+  ControlSlideshow();
+}
+
+void TForm1::Exit2Click() {}
+
+}  // namespace show
