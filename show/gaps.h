@@ -31,21 +31,25 @@ struct GapPlace {
 };
 
 // --- State of the page's test ---
-inline int GapCount = 0;  // answer fields placed on the page (0..20)
-inline std::array<GapPlace, kMaxGapFields> GapGeometry{};
-// Entries 1..20; entry 0 unused.
-inline std::array<std::string, kMaxGapFields + 1> GapAnswers{};
-inline std::array<std::string, kMaxGapFields + 1> UserAnswers{};
-// Entries 1..PageGaps; entry 0 unused.
-inline std::vector<std::string> GapResults;     // "1" right, "0" wrong
-inline std::vector<std::string> TaskVarNames;   // bracket contents of the scan
-inline std::vector<std::string> ExpectedTexts;  // " *" behind the right ones
-inline int PageGaps = 0;
-inline int PageRight = 0;
-inline bool CapsPage = false;
-// Caps Lock as the fields see it: typed text is upper-cased while it is on.
-inline bool CapsLockOn = false;
-inline std::string PickedWord;
+// One instance (gapTest), reset by assigning a fresh value (ResetGapState).
+struct GapTestState {
+  int GapCount = 0;  // answer fields placed on the page (0..20)
+  std::array<GapPlace, kMaxGapFields> GapGeometry{};
+  // Entries 1..20; entry 0 unused.
+  std::array<std::string, kMaxGapFields + 1> GapAnswers{};
+  std::array<std::string, kMaxGapFields + 1> UserAnswers{};
+  // Entries 1..PageGaps; entry 0 unused.
+  std::vector<std::string> GapResults;     // "1" right, "0" wrong
+  std::vector<std::string> TaskVarNames;   // bracket contents of the scan
+  std::vector<std::string> ExpectedTexts;  // " *" behind the right ones
+  int PageGaps = 0;
+  int PageRight = 0;
+  bool CapsPage = false;
+  // Caps Lock as the fields see it: typed text is upper-cased while it is on.
+  bool CapsLockOn = false;
+  std::string PickedWord;
+};
+inline GapTestState gapTest;
 
 // Back to the start-up values (tests).
 void ResetGapState();

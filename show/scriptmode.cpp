@@ -170,12 +170,7 @@ void RunFromFirstLine() {
 
 }  // namespace
 
-void ResetScriptModeState() {
-  GraphicPanelShown = false;
-  EditorDirChosen = false;
-  EditorFileName.clear();
-  EditorFileExt.clear();
-}
+void ResetScriptModeState() { scriptEditor = {}; }
 
 std::string DemoScriptTitle(int n) {
   if (n < 1 || n > DemoScriptCount) return {};
@@ -236,22 +231,22 @@ void FormatScriptEditor() {
 
 void LoadEditorFile(QTextEdit* edit) {
   std::string start = env::paths.WorkDir;
-  if (!EditorDirChosen)
+  if (!scriptEditor.EditorDirChosen)
     platform::dialogs().Message(" Klicken Sie zuerst auf den gew\xFCnschten Ordner \r"
                                 " und dann auf gew\xFCnschte Datei (html,txt,rtf). ");
   const auto chosen = platform::dialogs().OpenFile("\xD6" "ffnen", start, kFileFilter);
   if (!chosen || chosen->empty()) return;
-  EditorDirChosen = true;
+  scriptEditor.EditorDirChosen = true;
   env::paths.WorkDir = FolderWithSeparator(*chosen);
-  EditorFileExt = formula::LowerText(platform::ExtensionPart(*chosen));
-  EditorFileName = *chosen;
+  scriptEditor.EditorFileExt = formula::LowerText(platform::ExtensionPart(*chosen));
+  scriptEditor.EditorFileName = *chosen;
   const auto bytes = platform::ReadFileBytes(*chosen);
   if (!bytes) {
     platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
     return;
   }
   KeepMargins keep(edit);
-  if (EditorFileExt == ".rtf") {
+  if (scriptEditor.EditorFileExt == ".rtf") {
     platform::LoadRichText(edit, *bytes);
   } else {
     RichEditLines(edit).SetText(*bytes);
@@ -261,18 +256,19 @@ void LoadEditorFile(QTextEdit* edit) {
 
 void SaveEditorFile(QTextEdit* edit) {
   if (Trim(EditorPlainText(edit)).empty()) return;
-  EditorFileName = CollapseRuns(env::paths.WorkDir + "/" + platform::FileNamePart(EditorFileName), '/');
-  const auto chosen = platform::dialogs().SaveFile("Speichern unter", EditorFileName, kFileFilter);
+  scriptEditor.EditorFileName =
+      CollapseRuns(env::paths.WorkDir + "/" + platform::FileNamePart(scriptEditor.EditorFileName), '/');
+  const auto chosen = platform::dialogs().SaveFile("Speichern unter", scriptEditor.EditorFileName, kFileFilter);
   if (!chosen || chosen->empty()) return;
   std::string path = *chosen;
   // The default extension: the one of the last file, else ".txt".
   if (platform::ExtensionPart(platform::FileNamePart(path)).empty())
-    path += EditorFileExt.empty() ? std::string(".txt") : EditorFileExt;
-  EditorDirChosen = true;
+    path += scriptEditor.EditorFileExt.empty() ? std::string(".txt") : scriptEditor.EditorFileExt;
+  scriptEditor.EditorDirChosen = true;
   env::paths.WorkDir = FolderWithSeparator(path);
-  EditorFileExt = formula::LowerText(platform::ExtensionPart(path));
-  EditorFileName = path;
-  const std::string bytes = EditorFileExt == ".rtf" ? platform::SaveRichText(edit->document())
+  scriptEditor.EditorFileExt = formula::LowerText(platform::ExtensionPart(path));
+  scriptEditor.EditorFileName = path;
+  const std::string bytes = scriptEditor.EditorFileExt == ".rtf" ? platform::SaveRichText(edit->document())
                                                     : platform::RichPlainText(edit->document()) + "\r\n";
   if (!platform::WriteFileAtomic(path, bytes))
     platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
@@ -398,8 +394,8 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
       ClearSidePicture();
       break;
     case Qt::Key_F4:
-      GraphicPanelShown = !GraphicPanelShown;
-      if (GraphicPanelShown) {
+      scriptEditor.GraphicPanelShown = !scriptEditor.GraphicPanelShown;
+      if (scriptEditor.GraphicPanelShown) {
         Panel7->raise();
         Panel7->show();
       } else {
@@ -422,7 +418,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F7:
       ForceExtra = true;
       Panel7->hide();
-      EditorFileName = env::paths.WorkDir + "/mskript.txt";
+      scriptEditor.EditorFileName = env::paths.WorkDir + "/mskript.txt";
       SaveEditorFile(RichEdit2);
       RichEdit2->setReadOnly(false);
       ForceExtra = false;

@@ -13,14 +13,19 @@ namespace show {
 
 class TForm1;
 
-// F4 has shown the side panel.
-inline bool GraphicPanelShown = false;
-// A file dialog of the script mode has succeeded once.
-inline bool EditorDirChosen = false;
-// The editor file last loaded or saved, and its lower-case extension with
-// the dot (the page engine's FileExt is a different thing).
-inline std::string EditorFileName;
-inline std::string EditorFileExt;
+// One instance (scriptEditor), reset by assigning a fresh value
+// (ResetScriptModeState).
+struct ScriptModeState {
+  // F4 has shown the side panel.
+  bool GraphicPanelShown = false;
+  // A file dialog of the script mode has succeeded once.
+  bool EditorDirChosen = false;
+  // The editor file last loaded or saved, and its lower-case extension with
+  // the dot (the page engine's FileExt is a different thing).
+  std::string EditorFileName;
+  std::string EditorFileExt;
+};
+inline ScriptModeState scriptEditor;
 
 // Back to the start-up values (tests).
 void ResetScriptModeState();

@@ -106,8 +106,8 @@ class FinishTest : public showtest::ShowWindowFixture {
     CloseForm1();
     platform::SetNowText(std::nullopt);
     script::ResetScriptState();
-    show::ShowFolder.clear();
-    show::ShowTargetFolder.clear();
+    show::showArchive.ShowFolder.clear();
+    show::showArchive.ShowTargetFolder.clear();
     ResetAll();
   }
   std::vector<std::string> Kinds() const {
@@ -214,7 +214,7 @@ TEST_F(FinishTest, FinishShowEndsWithResultAndRemovesOnlyTheUnpackedFolder) {
   temp_.Write("SHOW/bild1.jpg", "x");
   temp_.Write("SHOW/asktext.rtf", "x");
   start_.Write("show.rsd", "archive");
-  show::ShowFolder = show::ShowTargetFolder = showDir;
+  show::showArchive.ShowFolder = show::showArchive.ShowTargetFolder = showDir;
   show::LaunchDir = start_.path();
   show::ShowDir = showDir;
   show::AskShow = show::ClozeShow = show::ExamMode = true;
@@ -239,8 +239,8 @@ TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
   // An ordinary show ends without a message; a target that is not the
   // temporary show folder (here the folder the show was started from) stays.
   start_.Write("bild1.jpg", "x");
-  show::ShowFolder = temp_.Join("SHOW");
-  show::ShowTargetFolder = start_.path();
+  show::showArchive.ShowFolder = temp_.Join("SHOW");
+  show::showArchive.ShowTargetFolder = start_.path();
   show::LaunchDir = start_.path();
   show::FinishShow(false);
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -252,7 +252,7 @@ TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
   elsewhere.Write("keep.txt", "x");
   fs::remove_all(temp_.Join("SHOW"));
   fs::create_directory_symlink(elsewhere.path(), temp_.Join("SHOW"));
-  show::ShowTargetFolder = show::ShowFolder;
+  show::showArchive.ShowTargetFolder = show::showArchive.ShowFolder;
   show::FinishShow(true);
   EXPECT_TRUE(fs::exists(elsewhere.Join("keep.txt")));
   EXPECT_EQ(endCodes_.size(), 2u);
@@ -345,7 +345,7 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   ASSERT_TRUE(fs::exists(showFolder + "/bild1.jpg"));
 
   // Question 1: two gaps, one right.
-  ASSERT_EQ(show::GapCount, 2);
+  ASSERT_EQ(show::gapTest.GapCount, 2);
   EXPECT_TRUE(form1_->Edits[1]->isVisible());
   form1_->Edits[0]->setText("Sonne");
   form1_->Edits[1]->setText("Stern");
@@ -356,8 +356,8 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   // Question 2: a computed task.
   form1_->Label4Click();
   EXPECT_EQ(show::PageIndex, 1);
-  ASSERT_EQ(show::GapCount, 1);
-  EXPECT_EQ(show::GapAnswers[1], "7");
+  ASSERT_EQ(show::gapTest.GapCount, 1);
+  EXPECT_EQ(show::gapTest.GapAnswers[1], "7");
   form1_->Edits[0]->setText("7");
   form1_->Button2Click();
   EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 1");
@@ -400,7 +400,7 @@ TEST_F(ExamShowTest, RefusedPagingLeavesTheQuestionsOnTheScreen) {
                                                  {"asktext.rtf", "#", asktext}}));
   form1_->Button1Click();
   ASSERT_TRUE(show::ExamMode);
-  ASSERT_EQ(show::GapCount, 1);
+  ASSERT_EQ(show::gapTest.GapCount, 1);
   // [>] before "Bewerten", [<] and [G]: each refuses, and the question stays.
   form1_->Label4Click();
   form1_->Label5Click();
@@ -423,7 +423,7 @@ TEST_F(ExamShowTest, ClozePageTestClosesWithItsPage) {
   form1_->Button1Click();
   ASSERT_TRUE(show::ShowActive);
   form1_->Label12Click();  // [T]
-  ASSERT_EQ(show::GapCount, 1);
+  ASSERT_EQ(show::gapTest.GapCount, 1);
   ASSERT_TRUE(form1_->Edits[0]->isVisible());
   form1_->Label4Click();  // [>]
   EXPECT_EQ(show::PageIndex, 1);

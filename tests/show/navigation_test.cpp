@@ -132,8 +132,8 @@ TEST_F(NavigationTest, MissingArchiveCancelsAndStaysIdle) {
                                     "Datei \"" + start.Join("show.rsd") + "\" nicht gefunden !",
                                     "SHOW wurde abgebrochen!"}));
   EXPECT_FALSE(show::ShowActive);
-  EXPECT_EQ(show::ArchiveIoError, 0);
-  EXPECT_FALSE(show::ArchiveAutoMode);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
+  EXPECT_FALSE(show::showArchive.ArchiveAutoMode);
   EXPECT_EQ(show::ShowDir, show::LaunchDir);
   EXPECT_TRUE(form1->Button1->isVisibleTo(form1.get()));
   EXPECT_FALSE(form1->Panel1->isVisibleTo(form1.get()));
