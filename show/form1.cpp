@@ -297,7 +297,7 @@ void TForm1::FormActivate() {
   platform::SetBackground(RichEdit2, 0xFFFFFF);
   WrongColor = 0xDCDCDC;
   PlotRange = 10;
-  InitGapEdits();
+  InitGapEdits(*this);
   Panel1->move(l.panel1.left, l.panel1.top);
   platform::SetBackground(Panel1, 0x404060);
   Panel2->move(l.panel2Pos.left, l.panel2Pos.top);

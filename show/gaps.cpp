@@ -375,35 +375,34 @@ namespace {
 // picks of the page text, and upper-casing on "." pages.
 class GapEventFilter : public QObject {
  public:
-  using QObject::QObject;
+  explicit GapEventFilter(TForm1& form) : QObject(&form), form_(form) {}
   bool eventFilter(QObject* watched, QEvent* ev) override {
-    if (!Form1) return false;
     switch (ev->type()) {
       case QEvent::MouseButtonPress:
-        if (watched == Form1->RichEdit2->viewport()) {
+        if (watched == form_.RichEdit2->viewport()) {
           auto* me = static_cast<QMouseEvent*>(ev);
           QPoint p = me->position().toPoint();
           // The caret goes to the click first: the pick reads its line.
-          Form1->RichEdit2->setTextCursor(Form1->RichEdit2->cursorForPosition(p));
+          form_.RichEdit2->setTextCursor(form_.RichEdit2->cursorForPosition(p));
           std::string word;
-          PickWordAt(Form1->RichEdit2, p.x(), p.y(), word);
+          PickWordAt(form_.RichEdit2, p.x(), p.y(), word);
           gapTest.PickedWord = word;
           return !word.empty();  // keep the highlight
         }
         break;
       case QEvent::MouseButtonRelease:
-        if (watched == Form1 || IsField(watched)) Form1->FormClick(static_cast<QWidget*>(watched));
+        if (watched == &form_ || IsField(watched)) form_.FormClick(static_cast<QWidget*>(watched));
         break;
       case QEvent::MouseButtonDblClick:
-        if (watched == Form1 || IsField(watched)) {
-          Form1->FormDblClick(static_cast<QWidget*>(watched));
+        if (watched == &form_ || IsField(watched)) {
+          form_.FormDblClick(static_cast<QWidget*>(watched));
           return true;
         }
         break;
       case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(ev);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-          return Form1->FormKeyDown(static_cast<QWidget*>(watched), ke->key());
+          return form_.FormKeyDown(static_cast<QWidget*>(watched), ke->key());
         break;
       }
       default:
@@ -411,21 +410,24 @@ class GapEventFilter : public QObject {
     }
     return false;
   }
-  static bool IsField(QObject* o) {
-    return std::find(Form1->Edits.begin(), Form1->Edits.end(), o) != Form1->Edits.end();
+
+ private:
+  bool IsField(QObject* o) const {
+    return std::find(form_.Edits.begin(), form_.Edits.end(), o) != form_.Edits.end();
   }
+  TForm1& form_;
 };
 
-void InstallGapHandlers() {
-  if (!Form1 || Form1->property("korvanaGapHandlers").toBool()) return;
-  Form1->setProperty("korvanaGapHandlers", true);
-  auto* filter = new GapEventFilter(Form1);
-  Form1->installEventFilter(filter);
-  Form1->Memo6->installEventFilter(filter);
-  Form1->RichEdit2->viewport()->installEventFilter(filter);
+void InstallGapHandlers(TForm1& form) {
+  if (form.property("korvanaGapHandlers").toBool()) return;
+  form.setProperty("korvanaGapHandlers", true);
+  auto* filter = new GapEventFilter(form);
+  form.installEventFilter(filter);
+  form.Memo6->installEventFilter(filter);
+  form.RichEdit2->viewport()->installEventFilter(filter);
   // Keys reach the page-text control itself, mouse presses its viewport.
-  Form1->RichEdit2->installEventFilter(filter);
-  for (QLineEdit* e : Form1->Edits) {
+  form.RichEdit2->installEventFilter(filter);
+  for (QLineEdit* e : form.Edits) {
     e->installEventFilter(filter);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
       if (!gapTest.CapsLockOn) return;
@@ -436,24 +438,21 @@ void InstallGapHandlers() {
       e->setCursorPosition(pos);
     });
   }
-  QObject::connect(Form1->Button2, &QPushButton::clicked, Form1, [] {
-    if (Form1) Form1->Button2Click();
-  });
+  QObject::connect(form.Button2, &QPushButton::clicked, &form, [&form] { form.Button2Click(); });
 }
 
 }  // namespace
 
-void InitGapEdits() {
-  if (!Form1) return;
-  InstallGapHandlers();
+void InitGapEdits(TForm1& form) {
+  InstallGapHandlers(form);
   // The answer memo reads black on white whatever the window's colours are.
   {
-    QPalette p = Form1->Memo6->palette();
+    QPalette p = form.Memo6->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
-    Form1->Memo6->setPalette(p);
+    form.Memo6->setPalette(p);
   }
-  for (QLineEdit* e : Form1->Edits) {
+  for (QLineEdit* e : form.Edits) {
     e->setFrame(true);
     SetFieldColour(e, kInfoBkColor);
     e->setText(QStringLiteral(" "));
@@ -461,19 +460,17 @@ void InitGapEdits() {
   }
 }
 
-void CollectAnswers() {
-  if (!Form1) return;
+void CollectAnswers(const TForm1& form) {
   for (int i = 1; i <= kMaxGapFields; ++i) {
-    std::string t = platform::ToCp1252(Form1->Edits[i - 1]->text());
+    std::string t = platform::ToCp1252(form.Edits[i - 1]->text());
     gapTest.UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
   }
 }
 
-void MarkAnswers() {
-  if (!Form1) return;
+void MarkAnswers(TForm1& form) {
   std::vector<FieldMark> marks = ComputeFieldMarks();
   for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) {
-    QLineEdit* e = Form1->Edits[i];
+    QLineEdit* e = form.Edits[i];
     if (marks[i].wrong) {
       e->setText(platform::FromCp1252(marks[i].text));
       SetFieldColour(e, WrongColor);
@@ -515,7 +512,7 @@ void TForm1::Button2Click() {
   }
   SetMemoLines(Memo6, r.memo);
   Memo6->setReadOnly(true);
-  MarkAnswers();
+  MarkAnswers(*this);
   platform::dialogs().Message(r.message);
   Memo9->appendPlainText(platform::FromCp1252(r.protocolLine));
 }

@@ -15,6 +15,8 @@ class QTextEdit;
 
 namespace show {
 
+class TForm1;
+
 constexpr int kMaxGapFields = 20;      // Edit1 .. Edit20
 constexpr int kMaxPageBrackets = 1000; // bracket pairs one page text may hold
 
@@ -146,9 +148,9 @@ void ParseGaps(QTextEdit* edit);
 void PlaceGapEdits(QTextEdit* edit);
 void PlaceGapEdit(int i, QLineEdit* field, QTextEdit* edit, std::uint32_t colour);
 void ResetGapEdits();
-void InitGapEdits();
-void CollectAnswers();
-void MarkAnswers();
+void InitGapEdits(TForm1& form);
+void CollectAnswers(const TForm1& form);
+void MarkAnswers(TForm1& form);
 // Kind 0 Caps Lock, 1 Num Lock, 2 Scroll Lock. Only Caps Lock has an effect:
 // the fields upper-case what is typed while it is on.
 void SetLockKey(int kind, bool on);

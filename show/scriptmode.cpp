@@ -145,10 +145,10 @@ void SetEditorPlainText(QTextEdit* edit, const std::string& text) {
   edit->setCurrentCharFormat(f);
 }
 
-void ClearSidePicture() {
-  Form1->Panel7->hide();
-  platform::ImageBox* image = Form1->Image5;
-  if (!image->picture.isNull()) image->picture.fill(Form1->palette().color(QPalette::Button));
+void ClearSidePicture(TForm1& form) {
+  form.Panel7->hide();
+  platform::ImageBox* image = form.Image5;
+  if (!image->picture.isNull()) image->picture.fill(form.palette().color(QPalette::Button));
   image->update();
 }
 
@@ -211,10 +211,9 @@ void LoadScriptModeTexts(TForm1& form) {
 
 std::string PageScriptFileName(int pageNumber) { return "_" + std::to_string(pageNumber) + "mskript.txt"; }
 
-void FormatScriptEditor() {
-  if (!Form1) return;
-  QTextEdit* edit = Form1->RichEdit2;
-  Form1->Panel5->hide();
+void FormatScriptEditor(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
+  form.Panel5->hide();
   QTextCursor end(edit->document());
   end.movePosition(QTextCursor::End);
   if (!edit->document()->isEmpty()) end.insertBlock();
@@ -274,9 +273,9 @@ void SaveEditorFile(QTextEdit* edit) {
     platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
 }
 
-void ExecuteEditorLine() {
-  if (!Form1 || script::RunActive()) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void ExecuteEditorLine(TForm1& form) {
+  if (script::RunActive()) return;
+  QTextEdit* edit = form.RichEdit2;
   RichEditLines editor(edit);
   const int line = editor.CaretLine();
   CopyToScriptBuffer(editor.Text(), line);
@@ -292,9 +291,9 @@ void ExecuteEditorLine() {
   editor.SetCaretLine(caretLine);
 }
 
-void RunEditorScript(bool alternative) {
-  if (!Form1 || script::RunActive()) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void RunEditorScript(TForm1& form, bool alternative) {
+  if (script::RunActive()) return;
+  QTextEdit* edit = form.RichEdit2;
   RichEditLines editor(edit);
   ScriptAltRun = alternative;
   if (alternative) {
@@ -306,23 +305,22 @@ void RunEditorScript(bool alternative) {
   const std::string text = editor.Text();
   if (alternative) {
     // [W] brings this copy back.
-    Form1->RichEdit3->clear();
-    Form1->RichEdit3->setAcceptRichText(false);
-    RichEditLines(Form1->RichEdit3).SetText(text);
+    form.RichEdit3->clear();
+    form.RichEdit3->setAcceptRichText(false);
+    RichEditLines(form.RichEdit3).SetText(text);
   }
   CopyToScriptBuffer(text, 0);
   RunFromFirstLine();
   SetEditorPlainText(edit, script::ScriptBuffer().Text());
   if (alternative) {
     platform::dialogs().Message("Schalter [<W>] anklicken!");
-    Form1->Panel7->hide();
+    form.Panel7->hide();
     RestoreSidePanel();
   }
 }
 
-bool LoadDemoScript() {
-  if (!Form1) return false;
-  QTextEdit* edit = Form1->RichEdit2;
+bool LoadDemoScript(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
   if (edit->isReadOnly()) return false;
   const std::string answer = platform::dialogs().InputBox("Demoskripts", DemoScriptPrompt(), "1");
   const formula::IntResult n = formula::IntegerConversion(Trim(answer));
@@ -338,22 +336,21 @@ bool LoadDemoScript() {
     edit->clear();
     RichEditLines(edit).SetText(*text);
   }
-  FormatScriptEditor();
+  FormatScriptEditor(form);
   GotoPageTextPos(edit, 1, 1);
   edit->setFocus();
   return true;
 }
 
-void LoadExampleScript() {
-  if (!Form1) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void LoadExampleScript(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
   {
     KeepMargins keep(edit);
     edit->clear();
-    RichEditLines(edit).SetText(platform::ToCp1252(Form1->Memo8->toPlainText()));
+    RichEditLines(edit).SetText(platform::ToCp1252(form.Memo8->toPlainText()));
   }
-  Form1->Panel7->hide();
-  FormatScriptEditor();
+  form.Panel7->hide();
+  FormatScriptEditor(form);
   RichEditLines lines(edit);
   script::CompressText(lines, 0, false);
 }
@@ -363,7 +360,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers mods =
       modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (mods == Qt::ShiftModifier && key == Qt::Key_F11) {
-    LoadExampleScript();
+    LoadExampleScript(*this);
     Panel5->hide();
     return;
   }
@@ -375,23 +372,23 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
   RichEditLines editor(RichEdit2);
   switch (key) {
     case Qt::Key_F1:
-      ExecuteEditorLine();
+      ExecuteEditorLine(*this);
       break;
     case Qt::Key_F2:
       if (!platform::dialogs().Question(" Mathematik-Editor wirklich l\xF6schen ?        ")) return;
-      FormatScriptEditor();
+      FormatScriptEditor(*this);
       {
         KeepMargins keep(RichEdit2);
         RichEdit2->clear();
       }
       RichEdit2->setReadOnly(false);
-      ClearSidePicture();
+      ClearSidePicture(*this);
       break;
     case Qt::Key_F3:
-      FormatScriptEditor();
+      FormatScriptEditor(*this);
       script::CompressText(editor, 0, false);
       RichEdit2->setReadOnly(false);
-      ClearSidePicture();
+      ClearSidePicture(*this);
       break;
     case Qt::Key_F4:
       scriptEditor.GraphicPanelShown = !scriptEditor.GraphicPanelShown;
@@ -427,19 +424,19 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
       ForceExtra = true;
       Panel7->hide();
       LoadEditorFile(RichEdit2);
-      FormatScriptEditor();
+      FormatScriptEditor(*this);
       script::CompressText(editor, 0, false);
       RichEdit2->setReadOnly(false);
       ForceExtra = false;
       break;
     case Qt::Key_F9:
-      if (!LoadDemoScript()) return;
+      if (!LoadDemoScript(*this)) return;
       break;
     case Qt::Key_F10:
-      RunEditorScript(true);
+      RunEditorScript(*this, true);
       break;
     case Qt::Key_F11:
-      RunEditorScript(false);
+      RunEditorScript(*this, false);
       break;
     default:
       break;
@@ -451,6 +448,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 
 void RunAskBlockScripts(const std::string& blockText) {
   if (!Form1) return;
+  TForm1& form = *Form1;
   script::store.ShowScriptPage = false;
   const bool scriptBlock = formula::ContainsText(blockText, "@@");
   if (scriptBlock) {
@@ -458,16 +456,16 @@ void RunAskBlockScripts(const std::string& blockText) {
     const auto file = platform::FindNoCase(ShowDir, PageScriptFileName(PageIndex + 1));
     const auto bytes = file ? platform::ReadFileBytes(*file) : std::nullopt;
     if (bytes) {
-      QTextEdit* holder = Form1->RichEdit5;
+      QTextEdit* holder = form.RichEdit5;
       holder->clear();
       holder->setAcceptRichText(false);
       RichEditLines lines(holder);
       lines.SetText(*bytes);
       TrimEditorLines(lines);
       GotoPageTextPos(lines, 1, 1);
-      Form1->RichEdit3->clear();
-      Form1->RichEdit3->setAcceptRichText(false);
-      RichEditLines(Form1->RichEdit3).SetText(lines.Text());
+      form.RichEdit3->clear();
+      form.RichEdit3->setAcceptRichText(false);
+      RichEditLines(form.RichEdit3).SetText(lines.Text());
     } else {
       script::store.ShowScriptPage = false;
     }
@@ -476,19 +474,19 @@ void RunAskBlockScripts(const std::string& blockText) {
 
   // A page script reached while a script runs (a wait of that run let the
   // page change through) is not started inside it.
-  const auto runPageScript = [] {
+  const auto runPageScript = [&form] {
     if (script::RunActive()) return false;
     ScriptAltRun = false;
-    CopyToScriptBuffer(RichEditLines(Form1->RichEdit5).Text(), 0);
+    CopyToScriptBuffer(RichEditLines(form.RichEdit5).Text(), 0);
     RunFromFirstLine();
     return true;
   };
 
   if (script::store.ShowFuntexPage) {
-    Form1->Memo6->clear();
+    form.Memo6->clear();
     if (runPageScript()) {
-      ReplaceAllInPageText(Form1->RichEdit2, "[funtex1]", formula::vars.Funtex1);
-      ReplaceAllInPageText(Form1->RichEdit2, "[funtex2]", script::store.Funtex2);
+      ReplaceAllInPageText(form.RichEdit2, "[funtex1]", formula::vars.Funtex1);
+      ReplaceAllInPageText(form.RichEdit2, "[funtex2]", script::store.Funtex2);
     }
   }
   PreparePageTest();

@@ -297,7 +297,7 @@ class ExamShowTest : public ::testing::Test {
     form8_ = std::make_unique<show::TForm8>();
     show::Form8 = form8_.get();
     show::TForm8::ModalHook = [](show::TForm8&) {};
-    show::InitGapEdits();
+    show::InitGapEdits(*form1_);
     form1_->show();
     QApplication::processEvents();
   }

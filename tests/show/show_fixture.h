@@ -89,7 +89,7 @@ inline show::TForm1* OpenGapWindow() {
   show::ResetWindowState();
   auto* form = new show::TForm1;
   show::Form1 = form;
-  show::InitGapEdits();
+  show::InitGapEdits(*form);
   form->resize(1100, 800);
   form->RichEdit2->setGeometry(40, 30, 900, 600);
   form->RichEdit2->show();
