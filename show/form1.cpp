@@ -3,9 +3,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "environment/tempfolder.h"
@@ -13,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/scaling.h"
 #include "platform/system.h"
+#include "platform/timer.h"
+#include "platform/widgets.h"
 #include "show/navigation.h"
 #include "show/gaps.h"
 #include "show/scriptmode.h"

@@ -1,20 +1,28 @@
 #pragma once
 // The show window: the main window of the program.
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTextEdit>
 #include <QWidget>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "platform/timer.h"
-#include "platform/widgets.h"
 #include "script/graphic.h"
 
+// Includers that use a control include its header themselves.
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTextEdit;
+
+namespace platform {
+class ClickLabel;
+class ImageBox;
+class KeyPressWatch;
+class Panel;
+class Timer;
+}  // namespace platform
 
 namespace show {
 

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPoint>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +21,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/richtext.h"
+#include "platform/widgets.h"
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/showstate.h"

@@ -1,6 +1,7 @@
 #include "show/navigation.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <deque>
 #include <utility>

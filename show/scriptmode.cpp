@@ -1,6 +1,7 @@
 #include "show/scriptmode.h"
 
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/richtext.h"
+#include "platform/widgets.h"
 #include "resources/resources.h"
 #include "script/compress.h"
 #include "script/executor.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>

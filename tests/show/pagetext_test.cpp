@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/gaps.h"

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -15,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "script/lines.h"
 #include "script/runner.h"
 #include "script/store.h"

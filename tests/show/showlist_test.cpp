@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -9,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
