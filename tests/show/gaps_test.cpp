@@ -480,10 +480,19 @@ TEST_F(GapWindowTest, TextTypedIntoTheMemoBeforeGradingComesFirst) {
 TEST_F(GapWindowTest, EnterMovesToTheNextVisibleField) {
   LoadPage(QStringLiteral("<p>[a] [b]</p>"));
   SetUpTest();
-  form_->activateWindow();
+  // The window's own focus widget: the one that gets the keys when it is active.
+  ASSERT_EQ(form_->focusWidget(), form_->Edits[0]);
   EXPECT_TRUE(form_->FormKeyDown(form_->Edits[0], Qt::Key_Return));
-  EXPECT_EQ(QApplication::focusWidget() == form_->Edits[1] || !form_->isActiveWindow(), true);
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[1]);
+  // The third field is hidden: the focus stays.
+  EXPECT_TRUE(form_->FormKeyDown(form_->Edits[1], Qt::Key_Enter));
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[1]);
+  // From the last field on to the first.
   EXPECT_TRUE(form_->FormKeyDown(form_->Edits[19], Qt::Key_Return));
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[0]);
+  // Other keys are left to the field.
+  EXPECT_FALSE(form_->FormKeyDown(form_->Edits[0], Qt::Key_Tab));
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[0]);
 }
 
 }  // namespace
