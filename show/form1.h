@@ -104,12 +104,12 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
       *Label28, *Label9, *Label23, *Label10;
   QLabel* Label11;  // page counter
 
-  platform::Panel* Panel2;    // brightness and contrast
+  platform::Panel* Panel2;  // brightness and contrast
   QLabel *Label14, *Label18;  // brightness and contrast counters
   // [<+>] [<->] brightness, [<+>] [<->] contrast, [Speichern], [Exit].
   platform::ClickLabel *Label15, *Label16, *Label19, *Label20, *Label21, *Label22;
   platform::Panel* Panel3;  // media player
-  QLabel* Label24;          // the media player's status line
+  QLabel* Label24;
   platform::Panel* Panel4;  // video display
   platform::Panel* Panel5;  // page caption
   platform::Panel* Panel6;  // answer panel
