@@ -273,42 +273,15 @@ TEST_F(GapLogicTest, WordListPicks) {
 
 // --- The show window -------------------------------------------------------
 
-class GapWindowTest : public ::testing::Test {
+class GapWindowTest : public showtest::GapWindowFixture {
  protected:
-  void SetUp() override {
-    ResetAll();
-    platform::SetDialogs(&dialogs_);
-    form_ = showtest::OpenGapWindow();
-  }
-  void TearDown() override {
-    showtest::CloseGapWindow(form_);
-    platform::SetDialogs(nullptr);
-    ResetAll();
-  }
-  void LoadPage(const QString& html) {
-    form_->RichEdit2->setHtml(html);
-    QApplication::processEvents();
-  }
-  // What PreparePageTest does for a page with brackets.
-  void SetUpTest() {
-    show::ClozePage = true;
-    show::ParseTasks();
-    show::ResetGapEdits();
-    show::ParseGaps(form_->RichEdit2);
-    show::PlaceGapEdits(form_->RichEdit2);
-  }
   QRect CaretRectInWindow(int pos) {
     QTextCursor c(form_->RichEdit2->document());
     c.setPosition(pos);
     QRect r = form_->RichEdit2->cursorRect(c);
-    return QRect(form_->RichEdit2->viewport()->mapTo(form_, r.topLeft()), r.size());
+    return QRect(form_->RichEdit2->viewport()->mapTo(form_.get(), r.topLeft()), r.size());
   }
   std::uint32_t Background(int field) { return form_->Edits[field]->property("korvanaBackground").toUInt(); }
-
-  testsupport::TempDir temp_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  platform::ScriptedDialogs dialogs_;
-  show::TForm1* form_ = nullptr;
 };
 
 TEST_F(GapWindowTest, FieldsLieOverTheirGapsInArialAndCourierNew) {

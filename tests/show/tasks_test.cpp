@@ -234,28 +234,21 @@ TEST_F(TaskTest, ExpectedValuesFollowTheVariablesAtGradingTime) {
 
 // --- The show window -------------------------------------------------------
 
-class TaskWindowTest : public TaskTest {
+class TaskWindowTest : public showtest::GapWindowFixture {
  protected:
   void SetUp() override {
-    TaskTest::SetUp();
-    form_ = showtest::OpenGapWindow();
+    ResetAll();
+    platform::SetRandomSeed(1234);
+    GapWindowFixture::SetUp();
   }
   void TearDown() override {
-    showtest::CloseGapWindow(form_);
-    TaskTest::TearDown();
+    GapWindowFixture::TearDown();
+    ResetAll();
   }
   void SetUpTest(const QString& html) {
-    form_->RichEdit2->setHtml(html);
-    QApplication::processEvents();
-    show::ClozePage = true;
-    show::ParseTasks();
-    show::ResetGapEdits();
-    show::ParseGaps(form_->RichEdit2);
-    show::PlaceGapEdits(form_->RichEdit2);
+    LoadPage(html);
+    GapWindowFixture::SetUpTest();
   }
-  testsupport::TempDir temp_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  show::TForm1* form_ = nullptr;
 };
 
 TEST_F(TaskWindowTest, TaskPageKeepsFormattingAndGetsFieldsOverItsAnswers) {
@@ -292,7 +285,7 @@ TEST_F(TaskWindowTest, DoubleClickOpensTheCalculatorOnlyOnPlusPages) {
   form_->FormDblClick(form_->Edits[0]);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(form_->Edits[0]->text(), "0.25");
-  form_->FormDblClick(form_);
+  form_->FormDblClick(form_.get());
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(dialogs_.Messages(), (Lines{" Taschenrechner gesperrt ! "}));
 
