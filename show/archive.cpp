@@ -101,8 +101,8 @@ bool IsProgramFile(const std::string& name) {
 }
 
 void AddEntry(const std::string& name, const std::string& description) {
-  ArchiveNames.push_back(name);
-  ArchiveDescriptions.push_back(description);
+  showArchive.ArchiveNames.push_back(name);
+  showArchive.ArchiveDescriptions.push_back(description);
 }
 
 }  // namespace
@@ -145,14 +145,14 @@ bool IsPlainFileName(const std::string& name) {
 void ExtractArchive(const std::string& archiveName, const std::string& targetFolder,
                     ArchiveListSink& list) {
   list.Clear();
-  ArchiveFailedFiles.clear();
-  const std::string folder = env::StripTrailingBackslash(ArchiveStartDir);
+  showArchive.ArchiveFailedFiles.clear();
+  const std::string folder = env::StripTrailingBackslash(showArchive.ArchiveStartDir);
   const std::string archiveFile = platform::ResolveNoCase(folder, platform::FileNamePart(archiveName));
   if (!platform::FileExists(archiveFile)) {
     platform::dialogs().Message("Datei \"" + archiveFile + "\" nicht gefunden !");
     list.Clear();
     list.Hide();
-    ArchiveIoError = 1;
+    showArchive.ArchiveIoError = 1;
     return;
   }
   if (ArchiveBusyHook) ArchiveBusyHook(true);
@@ -171,21 +171,21 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
                                 "\" ist gr\xF6\xDF" "er als 2 GB und kann nicht entpackt werden !");
     list.Clear();
     list.Hide();
-    ArchiveIoError = 1;
+    showArchive.ArchiveIoError = 1;
     return;
   }
   std::string index(kIndexSize, '\0');
   if (archive.fd < 0 || !ReadFully(archive.fd, index.data(), kIndexSize)) {
     list.Clear();
     list.Hide();
-    ArchiveIoError = 1;
+    showArchive.ArchiveIoError = 1;
     return;
   }
   const std::vector<ArchiveRecord> records = DecodeIndex(index);
 
-  ArchiveNames.assign(1, std::string());
-  ArchiveDescriptions.assign(1, std::string());
-  ArchiveEntryCount = 0;
+  showArchive.ArchiveNames.assign(1, std::string());
+  showArchive.ArchiveDescriptions.assign(1, std::string());
+  showArchive.ArchiveEntryCount = 0;
   int listed = 0;
   std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
   for (const ArchiveRecord& r : records) {
@@ -205,14 +205,14 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
     if (IsTitleOrBackgroundImage(name)) continue;
     if (!CopyBody(archive.fd, r, targetFolder, name, buffer.get())) {
       // The show still starts with what was found up to here.
-      ArchiveFailedFiles.push_back(name);
+      showArchive.ArchiveFailedFiles.push_back(name);
       platform::dialogs().Message("Datei \"" + name + "\" konnte nicht extrahiert werden !");
       list.Clear();
       list.Hide();
       break;
     }
   }
-  ArchiveEntryCount = static_cast<int>(ArchiveNames.size()) - 1;
+  showArchive.ArchiveEntryCount = static_cast<int>(showArchive.ArchiveNames.size()) - 1;
 }
 
 std::string ArchiveListLine(const std::string& name, const std::string& description) {
@@ -224,28 +224,29 @@ std::string ArchiveListLine(const std::string& name, const std::string& descript
 }
 
 void WriteArchiveList(const std::string& listName) {
-  ArchiveIoError = 0;
+  showArchive.ArchiveIoError = 0;
   std::string text;
-  for (int i = 1; i <= ArchiveEntryCount && i < static_cast<int>(ArchiveNames.size()); ++i) {
-    if (formula::ContainsText(ArchiveDescriptions[i], "#")) continue;
-    text += ArchiveListLine(ArchiveNames[i], ArchiveDescriptions[i]);
+  for (int i = 1; i <= showArchive.ArchiveEntryCount && i < static_cast<int>(showArchive.ArchiveNames.size());
+       ++i) {
+    if (formula::ContainsText(showArchive.ArchiveDescriptions[i], "#")) continue;
+    text += ArchiveListLine(showArchive.ArchiveNames[i], showArchive.ArchiveDescriptions[i]);
     text += "\r\n";
   }
-  if (!platform::WriteFileNoFollow(ShowTargetFolder, listName, text)) ArchiveIoError = 1;
+  if (!platform::WriteFileNoFollow(showArchive.ShowTargetFolder, listName, text)) showArchive.ArchiveIoError = 1;
 }
 
 std::vector<std::string> UnpackShowArchiveTo(ArchiveListSink& list) {
-  ArchiveIoError = 0;
-  ShowTargetFolder = ShowFolder;
-  env::MakeShowFolder(ShowTargetFolder);
-  ExtractArchive("show.rsd", ShowTargetFolder, list);
+  showArchive.ArchiveIoError = 0;
+  showArchive.ShowTargetFolder = showArchive.ShowFolder;
+  env::MakeShowFolder(showArchive.ShowTargetFolder);
+  ExtractArchive("show.rsd", showArchive.ShowTargetFolder, list);
   std::vector<std::string> lines;
-  if (ArchiveIoError == 0) WriteArchiveList("archiv.txt");
-  platform::SetCurrentDir(ArchiveStartDir);
-  if (ArchiveIoError != 0) return lines;
-  auto bytes = platform::ReadFileBytes(platform::JoinPath(ShowTargetFolder, "archiv.txt"));
+  if (showArchive.ArchiveIoError == 0) WriteArchiveList("archiv.txt");
+  platform::SetCurrentDir(showArchive.ArchiveStartDir);
+  if (showArchive.ArchiveIoError != 0) return lines;
+  auto bytes = platform::ReadFileBytes(platform::JoinPath(showArchive.ShowTargetFolder, "archiv.txt"));
   if (!bytes) {
-    ArchiveIoError = 1;
+    showArchive.ArchiveIoError = 1;
     return lines;
   }
   // Lines as a string list reads them: a final line break adds no line.
@@ -263,15 +264,7 @@ std::vector<std::string> UnpackShowArchiveTo(ArchiveListSink& list) {
 }
 
 void ResetArchiveState() {
-  ArchiveAutoMode = false;
-  ArchiveIoError = 0;
-  ArchiveStartDir.clear();
-  ShowFolder.clear();
-  ShowTargetFolder.clear();
-  ArchiveNames.assign(1, std::string());
-  ArchiveDescriptions.assign(1, std::string());
-  ArchiveEntryCount = 0;
-  ArchiveFailedFiles.clear();
+  showArchive = {};
   ArchiveProgressHook = nullptr;
   ArchiveBusyHook = nullptr;
 }

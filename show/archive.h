@@ -9,19 +9,25 @@
 namespace show {
 
 // --- State of the archive unit ---
-inline bool ArchiveAutoMode = false;
-// 1 when the last unpacking failed so that the show cannot start.
-inline int ArchiveIoError = 0;
-// The folder current when the archive window was created (the start folder).
-inline std::string ArchiveStartDir;
-// The temporary show folder, the temp folder followed by "/SHOW".
-inline std::string ShowFolder;
-// The folder the last unpacking wrote into (always ShowFolder).
-inline std::string ShowTargetFolder;
-// Entries 1 .. ArchiveEntryCount are the show list in archive order; entry 0 stays empty.
-inline std::vector<std::string> ArchiveNames{std::string()};
-inline std::vector<std::string> ArchiveDescriptions{std::string()};
-inline int ArchiveEntryCount = 0;
+// One instance (showArchive), reset by assigning a fresh value (ResetArchiveState).
+struct ArchiveState {
+  bool ArchiveAutoMode = false;
+  // 1 when the last unpacking failed so that the show cannot start.
+  int ArchiveIoError = 0;
+  // The folder current when the archive window was created (the start folder).
+  std::string ArchiveStartDir;
+  // The temporary show folder, the temp folder followed by "/SHOW".
+  std::string ShowFolder;
+  // The folder the last unpacking wrote into (always ShowFolder).
+  std::string ShowTargetFolder;
+  // Entries 1 .. ArchiveEntryCount are the show list in archive order; entry 0 stays empty.
+  std::vector<std::string> ArchiveNames{std::string()};
+  std::vector<std::string> ArchiveDescriptions{std::string()};
+  int ArchiveEntryCount = 0;
+  // The files that could not be extracted by the last ExtractArchive.
+  std::vector<std::string> ArchiveFailedFiles;
+};
+inline ArchiveState showArchive;
 
 // --- Archive format ---
 constexpr std::size_t kRecordSize = 234;
@@ -74,9 +80,6 @@ void ExtractArchive(const std::string& archiveName, const std::string& targetFol
 void WriteArchiveList(const std::string& listName);
 // One line of the show list for an entry ("name" or "name; description").
 std::string ArchiveListLine(const std::string& name, const std::string& description);
-
-// The files that could not be extracted by the last ExtractArchive.
-inline std::vector<std::string> ArchiveFailedFiles;
 
 // The whole unpacking without a window: extract into ShowFolder and write
 // "archiv.txt"; returns the lines of the list (empty on ArchiveIoError).

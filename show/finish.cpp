@@ -202,7 +202,7 @@ void FinishShow(bool closePageText) {
   if (ExamMode) PrintTestProtocol();
   if (closePageText) ClosePageText();
   // The folder the show was unpacked into, taken before anything is reset.
-  const std::string unpacked = ShowTargetFolder;
+  const std::string unpacked = showArchive.ShowTargetFolder;
   ResetShow();
   ShowDir = LaunchDir;
   platform::SetCurrentDir(LaunchDir);
@@ -210,7 +210,7 @@ void FinishShow(bool closePageText) {
   // Only the temporary show folder itself is emptied and removed: never a
   // folder the show was started from, nor a link to somewhere else.
   struct stat st {};
-  if (!unpacked.empty() && unpacked == ShowFolder && unpacked != LaunchDir &&
+  if (!unpacked.empty() && unpacked == showArchive.ShowFolder && unpacked != LaunchDir &&
       ::lstat(unpacked.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     env::CleanFolder(unpacked);
     ::rmdir(unpacked.c_str());

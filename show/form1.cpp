@@ -3,9 +3,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "environment/tempfolder.h"
@@ -13,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/scaling.h"
 #include "platform/system.h"
+#include "platform/timer.h"
+#include "platform/widgets.h"
 #include "show/navigation.h"
 #include "show/gaps.h"
 #include "show/keyboard.h"
@@ -309,7 +317,7 @@ void TForm1::FormActivate() {
   platform::SetBackground(RichEdit2, 0xFFFFFF);
   WrongColor = 0xDCDCDC;
   PlotRange = 10;
-  InitGapEdits();
+  InitGapEdits(*this);
   Panel1->move(l.panel1.left, l.panel1.top);
   platform::SetBackground(Panel1, 0x404060);
   Panel2->move(l.panel2Pos.left, l.panel2Pos.top);

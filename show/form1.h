@@ -1,20 +1,28 @@
 #pragma once
 // The show window: the main window of the program.
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTextEdit>
 #include <QWidget>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "platform/timer.h"
-#include "platform/widgets.h"
 #include "script/graphic.h"
 
+// Includers that use a control include its header themselves.
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTextEdit;
+
+namespace platform {
+class ClickLabel;
+class ImageBox;
+class KeyPressWatch;
+class Panel;
+class Timer;
+}  // namespace platform
 
 namespace show {
 
@@ -96,40 +104,52 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   static std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
   static void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
 
-  QPushButton* Button1;  // "Start SHOW"
-  QScrollArea* ScrollBox1;
-  platform::ImageBox* Image1;
-  platform::ImageBox* Image2;
-  platform::ImageBox* Image3;
+  QPushButton* Button1;        // "Start SHOW"
+  QScrollArea* ScrollBox1;     // scrolls the page picture when it is larger than the window
+  platform::ImageBox* Image1;  // the page picture on screen
+  platform::ImageBox* Image2;  // the next page picture, fitted, before it is shown (transitions)
+  platform::ImageBox* Image3;  // the decoded picture; the effects' copy of the shown one
   platform::ImageBox* Image4;  // work picture of the picture commands
 
   platform::Panel* Panel1;  // navigator
+  // The navigator's buttons, in order [G] [>] [<] [T] [D] [M] [V] [W] [Z] [~] [?] [E].
   platform::ClickLabel *Label26, *Label4, *Label5, *Label12, *Label6, *Label27, *Label7, *Label8,
       *Label28, *Label9, *Label23, *Label10;
   QLabel* Label11;  // page counter
 
   platform::Panel* Panel2;  // brightness and contrast
   QLabel *Label14, *Label18;  // brightness and contrast counters
+  // [<+>] [<->] brightness, [<+>] [<->] contrast, [Speichern], [Exit].
   platform::ClickLabel *Label15, *Label16, *Label19, *Label20, *Label21, *Label22;
   platform::Panel* Panel3;  // media player
   QLabel* Label24;
   platform::Panel* Panel4;  // video display
   platform::Panel* Panel5;  // page caption
   platform::Panel* Panel6;  // answer panel
-  platform::ClickLabel* Label25;
-  QPlainTextEdit* Memo6;
-  QPushButton* Button2;  // "Bewerten"
-  platform::Panel* Panel7;  // side picture
-  platform::ImageBox* Image5;
+  platform::ClickLabel* Label25;  // the answer panel's help text (drags the panel)
+  QPlainTextEdit* Memo6;          // the answers, writable until the page is graded
+  QPushButton* Button2;           // "Bewerten"
+  platform::Panel* Panel7;        // side picture
+  platform::ImageBox* Image5;     // the script graphic's copy in the side picture
 
-  QTextEdit *RichEdit1, *RichEdit2, *RichEdit4, *RichEdit6;
+  QTextEdit* RichEdit1;  // hidden: the show list
+  QTextEdit* RichEdit2;  // the page text (also the script editor)
+  QTextEdit* RichEdit4;  // hidden: the question blocks of "asktext.rtf"
+  QTextEdit* RichEdit6;  // hidden: the info blocks of "infotext.rtf"
   QTextEdit *RichEdit3, *RichEdit5;  // hidden: working copy and buffer, page script
   platform::Panel* Panel8;  // white cover over the page text while a test is set up
-  QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4, *Memo5, *Memo7, *Memo8, *Memo9;
-  std::array<QLineEdit*, 20> Edits{};  // Edit1 .. Edit20
+  QPlainTextEdit* Memo1;  // hidden: "script.txt", the animation blocks
+  QPlainTextEdit* Memo2;  // hidden: "titel.txt", the title pages
+  QPlainTextEdit* Memo3;  // hidden: the lines of the block being run or drawn
+  QPlainTextEdit* Memo4;  // hidden: "search.txt", the click targets
+  QPlainTextEdit* Memo5;  // hidden: the click targets of the current page
+  QPlainTextEdit* Memo7;  // the Veldrix manual (F5 in the script mode)
+  QPlainTextEdit* Memo8;  // hidden: the example script (Shift+F11)
+  QPlainTextEdit* Memo9;  // hidden: the test protocol
+  std::array<QLineEdit*, 20> Edits{};  // Edit1 .. Edit20: the gap fields
   platform::Timer* Timer1;  // slideshow
   platform::Timer* Timer2;  // media position
-  QMenu* PopupMenu1;
+  QMenu* PopupMenu1;        // the window's popup menu (no entries yet)
 
  protected:
   void changeEvent(QEvent* e) override;

@@ -77,12 +77,12 @@ void TForm8::FormCreate() {
   platform::SetBackground(this, 0x64788C);
   FitToScreen();
   HelpMemo->hide();
-  ArchiveStartDir = platform::CurrentDir();
+  showArchive.ArchiveStartDir = platform::CurrentDir();
   std::string temp;
   env::GetTempFolder(temp);
-  ShowFolder = platform::JoinPath(env::paths.TempFolder, "SHOW");
+  showArchive.ShowFolder = platform::JoinPath(env::paths.TempFolder, "SHOW");
   try {
-    env::WriteFolderFile(ShowFolder, "averz.stm", ArchiveStartDir);
+    env::WriteFolderFile(showArchive.ShowFolder, "averz.stm", showArchive.ArchiveStartDir);
   } catch (const env::FolderFileError&) {
     // Without a show folder there is nothing to remember the start folder in.
   }
@@ -106,7 +106,7 @@ void TForm8::FormActivate() {
                 screen.height - Button2->height() - 80);
   Button2->show();
   Button2->setFocus();
-  if (!ArchiveAutoMode) return;
+  if (!showArchive.ArchiveAutoMode) return;
   HelpMemo->hide();
   raise();
   UnpackShowArchive();
@@ -139,7 +139,7 @@ void TForm8::UnpackShowArchive() {
   sink.Flush();
   ArchiveProgressHook = nullptr;
   ArchiveBusyHook = nullptr;
-  if (ArchiveIoError == 0 && Form1) {
+  if (showArchive.ArchiveIoError == 0 && Form1) {
     QString text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i) text += QChar('\n');
@@ -156,7 +156,7 @@ void TForm8::UnpackShowArchive() {
 void TForm8::FormClose() {
   Edit1->clear();
   ListBox1->clear();
-  platform::SetCurrentDir(ArchiveStartDir);
+  platform::SetCurrentDir(showArchive.ArchiveStartDir);
 }
 
 void TForm8::Button2Click() { close(); }
@@ -190,7 +190,8 @@ void TForm8::keyReleaseEvent(QKeyEvent* e) {
 
 void TForm8::PrintArchiveList() {
   // The list is written into the show folder; look for it there once a show was unpacked.
-  const std::string folder = ShowTargetFolder.empty() ? platform::CurrentDir() : ShowTargetFolder;
+  const std::string folder =
+      showArchive.ShowTargetFolder.empty() ? platform::CurrentDir() : showArchive.ShowTargetFolder;
   if (!platform::FindNoCase(folder, "archiv.txt")) {
     platform::dialogs().Message("Keine Archiv-Datei \"archiv.txt\" vorhanden !");
     return;

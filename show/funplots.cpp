@@ -308,7 +308,7 @@ bool TForm1::RichEdit2MouseDown(Qt::MouseButton, int x, int y) {
   const bool plotPage = EditorText(RichEdit2).find(FunPageMarker) != std::string::npos;
   std::string word;
   PickWordAt(RichEdit2, x, y, word);
-  PickedWord = word;
+  gapTest.PickedWord = word;
   DispatchInput([line, plotPage] { RunLineLinks(line, plotPage); });
   return !word.empty();
 }

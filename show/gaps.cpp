@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPoint>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +21,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/richtext.h"
+#include "platform/widgets.h"
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/showstate.h"
@@ -27,20 +30,7 @@
 
 namespace show {
 
-void ResetGapState() {
-  GapCount = 0;
-  GapGeometry = {};
-  GapAnswers = {};
-  UserAnswers = {};
-  GapResults.clear();
-  TaskVarNames.clear();
-  ExpectedTexts.clear();
-  PageGaps = 0;
-  PageRight = 0;
-  CapsPage = false;
-  CapsLockOn = false;
-  PickedWord.clear();
-}
+void ResetGapState() { gapTest = {}; }
 
 namespace {
 
@@ -103,10 +93,10 @@ GapSpans LocateGaps(const std::string& text) {
 bool ScanPageText(PageTextBuffer& buf) {
   std::string text = buf.Text();
   if (text.find('\xA7') != std::string::npos) return false;
-  CapsPage = !text.empty() && text[0] == '.';
-  SetLockKey(0, CapsPage);
-  PageGaps = 0;
-  TaskVarNames.assign(1, std::string());
+  gapTest.CapsPage = !text.empty() && text[0] == '.';
+  SetLockKey(0, gapTest.CapsPage);
+  gapTest.PageGaps = 0;
+  gapTest.TaskVarNames.assign(1, std::string());
   if (!script::store.ShowScriptPage) formula::ResetNumVars();
   StarTaskPage = !text.empty() && text[0] == '*';
   PlusTaskPage = !text.empty() && text[0] == '+';
@@ -114,10 +104,10 @@ bool ScanPageText(PageTextBuffer& buf) {
     ScanTaskText(buf);
   } else {
     std::vector<std::string> gaps = ScanClozeGaps(text);
-    TaskVarNames.insert(TaskVarNames.end(), gaps.begin(), gaps.end());
-    PageGaps = static_cast<int>(gaps.size());
+    gapTest.TaskVarNames.insert(gapTest.TaskVarNames.end(), gaps.begin(), gaps.end());
+    gapTest.PageGaps = static_cast<int>(gaps.size());
   }
-  if (!PageEvaluated) TotalGaps += PageGaps;
+  if (!PageEvaluated) TotalGaps += gapTest.PageGaps;
   return true;
 }
 
@@ -171,63 +161,64 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
   // CollectAnswers
   for (int i = 1; i <= kMaxGapFields; ++i) {
     const std::string& t = fieldTexts[i - 1];
-    UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
+    gapTest.UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
   }
-  GapResults.assign(PageGaps + 1, "0");
-  GapResults[0].clear();
+  gapTest.GapResults.assign(gapTest.PageGaps + 1, "0");
+  gapTest.GapResults[0].clear();
   // Gaps past the twentieth have no field: their answer is "?".
-  for (int k = 1; k <= PageGaps; ++k) out.memo.push_back(k <= kMaxGapFields ? UserAnswers[k] : "?");
+  for (int k = 1; k <= gapTest.PageGaps; ++k) out.memo.push_back(k <= kMaxGapFields ? gapTest.UserAnswers[k] : "?");
   out.memo = DeleteEmptyLines(out.memo);
 
   if (ClozePage) {
-    PageRight = 0;
-    ExpectedTexts.assign(PageGaps + 1, std::string());
+    gapTest.PageRight = 0;
+    gapTest.ExpectedTexts.assign(gapTest.PageGaps + 1, std::string());
     if (StarTaskPage || PlusTaskPage) {
       GradeTaskAnswers(out.memo);
     } else {
-      for (int k = 1; k <= PageGaps; ++k) {
-        std::string expected = k < static_cast<int>(TaskVarNames.size()) ? env::Trim(TaskVarNames[k]) : "";
-        ExpectedTexts[k] = expected;
+      for (int k = 1; k <= gapTest.PageGaps; ++k) {
+        std::string expected =
+            k < static_cast<int>(gapTest.TaskVarNames.size()) ? env::Trim(gapTest.TaskVarNames[k]) : "";
+        gapTest.ExpectedTexts[k] = expected;
         std::string answer = k <= static_cast<int>(out.memo.size()) ? env::Trim(out.memo[k - 1]) : "?";
         // The same capitals the fields type on a "." page.
-        if (CapsPage) {
+        if (gapTest.CapsPage) {
           expected = platform::UpperCp1252(expected);
           answer = platform::UpperCp1252(answer);
         }
         if (expected == answer) {
           ++TotalRight;
-          ++PageRight;
-          ExpectedTexts[k] += " *";
-          GapResults[k] = "1";
+          ++gapTest.PageRight;
+          gapTest.ExpectedTexts[k] += " *";
+          gapTest.GapResults[k] = "1";
         }
       }
     }
     out.memo.push_back("-------------------");
-    out.memo.push_back("=> " + IntText(PageRight) + " von " + IntText(PageGaps));
+    out.memo.push_back("=> " + IntText(gapTest.PageRight) + " von " + IntText(gapTest.PageGaps));
     out.memo.push_back("-------------------");
-    for (int k = 1; k <= PageGaps; ++k) out.memo.push_back("> " + ExpectedTexts[k]);
+    for (int k = 1; k <= gapTest.PageGaps; ++k) out.memo.push_back("> " + gapTest.ExpectedTexts[k]);
   }
   PageEvaluated = true;
-  CapsPage = false;
+  gapTest.CapsPage = false;
   SetLockKey(0, false);
   out.graded = true;
-  out.message = "Richtige Antworten: " + IntText(PageRight) + " von " + IntText(PageGaps);
+  out.message = "Richtige Antworten: " + IntText(gapTest.PageRight) + " von " + IntText(gapTest.PageGaps);
   out.protocolLine = IntText(PageIndex) + ". Aufgabe, " + out.message;
   return out;
 }
 
 std::vector<FieldMark> ComputeFieldMarks() {
-  std::vector<FieldMark> marks(GapCount);
+  std::vector<FieldMark> marks(gapTest.GapCount);
   const bool task = StarTaskPage || PlusTaskPage;
-  for (int i = 1; i <= GapCount; ++i) {
+  for (int i = 1; i <= gapTest.GapCount; ++i) {
     // Every field shows its graded result; fields past the page's answer
     // gaps (braces on task pages) have none and stay as they are.
-    if (i >= static_cast<int>(GapResults.size()) || GapResults[i] != "0") continue;
+    if (i >= static_cast<int>(gapTest.GapResults.size()) || gapTest.GapResults[i] != "0") continue;
     std::string expected;
     if (task)
-      expected = i < static_cast<int>(TaskFormulas.size()) ? TaskFormulas[i] : "";
+      expected = i < static_cast<int>(taskTest.TaskFormulas.size()) ? taskTest.TaskFormulas[i] : "";
     else
-      expected = GapAnswers[i];
+      expected = gapTest.GapAnswers[i];
     marks[i - 1].wrong = true;
     marks[i - 1].text = env::Trim(expected);
   }
@@ -235,7 +226,7 @@ std::vector<FieldMark> ComputeFieldMarks() {
 }
 
 void SetLockKey(int kind, bool on) {
-  if (kind == 0) CapsLockOn = on;
+  if (kind == 0) gapTest.CapsLockOn = on;
 }
 
 // --- The show window --------------------------------------------------------
@@ -322,19 +313,19 @@ void ParseGaps(QTextEdit* edit) {
     platform::dialogs().Message(gaps.error);
     return;
   }
-  GapCount = static_cast<int>(gaps.spans.size());
+  gapTest.GapCount = static_cast<int>(gaps.spans.size());
   // The caret rectangles are read without moving the caret, so the control
   // never scrolls while the gaps are measured.
-  for (int i = 0; i < GapCount; ++i) {
+  for (int i = 0; i < gapTest.GapCount; ++i) {
     const GapSpan& s = gaps.spans[i];
     QTextCursor c(edit->document());
     c.setPosition(s.open + 1);
     QRect r1 = CaretRect(edit, c);
-    GapAnswers[i + 1] = env::Trim(text.substr(s.open + 1, s.close - s.open - 1));
+    gapTest.GapAnswers[i + 1] = env::Trim(text.substr(s.open + 1, s.close - s.open - 1));
     c.setPosition(s.close + 1);
     QRect r2 = CaretRect(edit, c);
     QTextCharFormat fmt = platform::RichFormatAt(edit->document(), s.close + 1);
-    GapPlace& g = GapGeometry[i];
+    GapPlace& g = gapTest.GapGeometry[i];
     g.x = r1.left();
     g.y = r1.top();
     g.width = r2.left() - r1.left();
@@ -347,7 +338,7 @@ void ParseGaps(QTextEdit* edit) {
 }
 
 void PlaceGapEdit(int i, QLineEdit* field, QTextEdit*, std::uint32_t colour) {
-  const GapPlace& g = GapGeometry[i];
+  const GapPlace& g = gapTest.GapGeometry[i];
   int dx = 1;
   if (g.fontName == "Courier New") dx = g.fontSize <= 18 ? 0 : (g.fontSize <= 26 ? -4 : -8);
   QTextCharFormat named;
@@ -367,12 +358,12 @@ void PlaceGapEdit(int i, QLineEdit* field, QTextEdit*, std::uint32_t colour) {
 
 void PlaceGapEdits(QTextEdit* edit) {
   if (!Form1) return;
-  for (int i = 0; i < GapCount && i < kMaxGapFields; ++i) PlaceGapEdit(i, Form1->Edits[i], edit, kInfoBkColor);
+  for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) PlaceGapEdit(i, Form1->Edits[i], edit, kInfoBkColor);
 }
 
 void ResetGapEdits() {
-  GapCount = 0;
-  GapGeometry = {};
+  gapTest.GapCount = 0;
+  gapTest.GapGeometry = {};
   if (!Form1) return;
   for (QLineEdit* e : Form1->Edits) {
     e->hide();
@@ -387,32 +378,31 @@ namespace {
 // picks of the page text, and upper-casing on "." pages.
 class GapEventFilter : public QObject {
  public:
-  using QObject::QObject;
+  explicit GapEventFilter(TForm1& form) : QObject(&form), form_(form) {}
   bool eventFilter(QObject* watched, QEvent* ev) override {
-    if (!Form1) return false;
     switch (ev->type()) {
       case QEvent::MouseButtonPress:
-        if (watched == Form1->RichEdit2->viewport()) {
+        if (watched == form_.RichEdit2->viewport()) {
           auto* me = static_cast<QMouseEvent*>(ev);
           QPoint p = me->position().toPoint();
           // The caret goes to the click first: the pick and the links read its line.
-          Form1->RichEdit2->setTextCursor(Form1->RichEdit2->cursorForPosition(p));
-          return Form1->RichEdit2MouseDown(me->button(), p.x(), p.y());  // true keeps the highlight
+          form_.RichEdit2->setTextCursor(form_.RichEdit2->cursorForPosition(p));
+          return form_.RichEdit2MouseDown(me->button(), p.x(), p.y());  // true keeps the highlight
         }
         break;
       case QEvent::MouseButtonRelease:
-        if (watched == Form1 || IsField(watched)) Form1->FormClick(static_cast<QWidget*>(watched));
+        if (watched == &form_ || IsField(watched)) form_.FormClick(static_cast<QWidget*>(watched));
         break;
       case QEvent::MouseButtonDblClick:
-        if (watched == Form1 || IsField(watched)) {
-          Form1->FormDblClick(static_cast<QWidget*>(watched));
+        if (watched == &form_ || IsField(watched)) {
+          form_.FormDblClick(static_cast<QWidget*>(watched));
           return true;
         }
         break;
       case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(ev);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-          return Form1->FormKeyDown(static_cast<QWidget*>(watched), ke->key());
+          return form_.FormKeyDown(static_cast<QWidget*>(watched), ke->key());
         break;
       }
       default:
@@ -420,24 +410,27 @@ class GapEventFilter : public QObject {
     }
     return false;
   }
-  static bool IsField(QObject* o) {
-    return std::find(Form1->Edits.begin(), Form1->Edits.end(), o) != Form1->Edits.end();
+
+ private:
+  bool IsField(QObject* o) const {
+    return std::find(form_.Edits.begin(), form_.Edits.end(), o) != form_.Edits.end();
   }
+  TForm1& form_;
 };
 
-void InstallGapHandlers() {
-  if (!Form1 || Form1->property("korvanaGapHandlers").toBool()) return;
-  Form1->setProperty("korvanaGapHandlers", true);
-  auto* filter = new GapEventFilter(Form1);
-  Form1->installEventFilter(filter);
-  Form1->Memo6->installEventFilter(filter);
-  Form1->RichEdit2->viewport()->installEventFilter(filter);
+void InstallGapHandlers(TForm1& form) {
+  if (form.property("korvanaGapHandlers").toBool()) return;
+  form.setProperty("korvanaGapHandlers", true);
+  auto* filter = new GapEventFilter(form);
+  form.installEventFilter(filter);
+  form.Memo6->installEventFilter(filter);
+  form.RichEdit2->viewport()->installEventFilter(filter);
   // Keys reach the page-text control itself, mouse presses its viewport.
-  Form1->RichEdit2->installEventFilter(filter);
-  for (QLineEdit* e : Form1->Edits) {
+  form.RichEdit2->installEventFilter(filter);
+  for (QLineEdit* e : form.Edits) {
     e->installEventFilter(filter);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-      if (!CapsLockOn) return;
+      if (!gapTest.CapsLockOn) return;
       QString u = platform::UpperCp1252(t);
       if (u == t) return;
       int pos = e->cursorPosition();
@@ -445,24 +438,21 @@ void InstallGapHandlers() {
       e->setCursorPosition(pos);
     });
   }
-  QObject::connect(Form1->Button2, &QPushButton::clicked, Form1, [] {
-    if (Form1) Form1->Button2Click();
-  });
+  QObject::connect(form.Button2, &QPushButton::clicked, &form, [&form] { form.Button2Click(); });
 }
 
 }  // namespace
 
-void InitGapEdits() {
-  if (!Form1) return;
-  InstallGapHandlers();
+void InitGapEdits(TForm1& form) {
+  InstallGapHandlers(form);
   // The answer memo reads black on white whatever the window's colours are.
   {
-    QPalette p = Form1->Memo6->palette();
+    QPalette p = form.Memo6->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
-    Form1->Memo6->setPalette(p);
+    form.Memo6->setPalette(p);
   }
-  for (QLineEdit* e : Form1->Edits) {
+  for (QLineEdit* e : form.Edits) {
     e->setFrame(true);
     SetFieldColour(e, kInfoBkColor);
     e->setText(QStringLiteral(" "));
@@ -470,19 +460,17 @@ void InitGapEdits() {
   }
 }
 
-void CollectAnswers() {
-  if (!Form1) return;
+void CollectAnswers(const TForm1& form) {
   for (int i = 1; i <= kMaxGapFields; ++i) {
-    std::string t = platform::ToCp1252(Form1->Edits[i - 1]->text());
-    UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
+    std::string t = platform::ToCp1252(form.Edits[i - 1]->text());
+    gapTest.UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
   }
 }
 
-void MarkAnswers() {
-  if (!Form1) return;
+void MarkAnswers(TForm1& form) {
   std::vector<FieldMark> marks = ComputeFieldMarks();
-  for (int i = 0; i < GapCount && i < kMaxGapFields; ++i) {
-    QLineEdit* e = Form1->Edits[i];
+  for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) {
+    QLineEdit* e = form.Edits[i];
     if (marks[i].wrong) {
       e->setText(platform::FromCp1252(marks[i].text));
       SetFieldColour(e, WrongColor);
@@ -524,16 +512,16 @@ void TForm1::Button2Click() {
   }
   SetMemoLines(Memo6, r.memo);
   Memo6->setReadOnly(true);
-  MarkAnswers();
+  MarkAnswers(*this);
   platform::dialogs().Message(r.message);
   Memo9->appendPlainText(platform::FromCp1252(r.protocolLine));
 }
 
 void TForm1::FormClick(QWidget* sender) {
   auto it = std::find(Edits.begin(), Edits.end(), sender);
-  if (it != Edits.end() && (*it)->isVisible() && !PickedWord.empty())
-    (*it)->setText(platform::FromCp1252(PickedWord));
-  PickedWord.clear();
+  if (it != Edits.end() && (*it)->isVisible() && !gapTest.PickedWord.empty())
+    (*it)->setText(platform::FromCp1252(gapTest.PickedWord));
+  gapTest.PickedWord.clear();
 }
 
 bool TForm1::FormKeyDown(QWidget* sender, int key) {

@@ -15,6 +15,8 @@ class QTextEdit;
 
 namespace show {
 
+class TForm1;
+
 constexpr int kMaxGapFields = 20;      // Edit1 .. Edit20
 constexpr int kMaxPageBrackets = 1000; // bracket pairs one page text may hold
 
@@ -31,21 +33,25 @@ struct GapPlace {
 };
 
 // --- State of the page's test ---
-inline int GapCount = 0;  // answer fields placed on the page (0..20)
-inline std::array<GapPlace, kMaxGapFields> GapGeometry{};
-// Entries 1..20; entry 0 unused.
-inline std::array<std::string, kMaxGapFields + 1> GapAnswers{};
-inline std::array<std::string, kMaxGapFields + 1> UserAnswers{};
-// Entries 1..PageGaps; entry 0 unused.
-inline std::vector<std::string> GapResults;     // "1" right, "0" wrong
-inline std::vector<std::string> TaskVarNames;   // bracket contents of the scan
-inline std::vector<std::string> ExpectedTexts;  // " *" behind the right ones
-inline int PageGaps = 0;
-inline int PageRight = 0;
-inline bool CapsPage = false;
-// Caps Lock as the fields see it: typed text is upper-cased while it is on.
-inline bool CapsLockOn = false;
-inline std::string PickedWord;
+// One instance (gapTest), reset by assigning a fresh value (ResetGapState).
+struct GapTestState {
+  int GapCount = 0;  // answer fields placed on the page (0..20)
+  std::array<GapPlace, kMaxGapFields> GapGeometry{};
+  // Entries 1..20; entry 0 unused.
+  std::array<std::string, kMaxGapFields + 1> GapAnswers{};
+  std::array<std::string, kMaxGapFields + 1> UserAnswers{};
+  // Entries 1..PageGaps; entry 0 unused.
+  std::vector<std::string> GapResults;     // "1" right, "0" wrong
+  std::vector<std::string> TaskVarNames;   // bracket contents of the scan
+  std::vector<std::string> ExpectedTexts;  // " *" behind the right ones
+  int PageGaps = 0;
+  int PageRight = 0;
+  bool CapsPage = false;
+  // Caps Lock as the fields see it: typed text is upper-cased while it is on.
+  bool CapsLockOn = false;
+  std::string PickedWord;
+};
+inline GapTestState gapTest;
 
 // Back to the start-up values (tests).
 void ResetGapState();
@@ -142,9 +148,9 @@ void ParseGaps(QTextEdit* edit);
 void PlaceGapEdits(QTextEdit* edit);
 void PlaceGapEdit(int i, QLineEdit* field, QTextEdit* edit, std::uint32_t colour);
 void ResetGapEdits();
-void InitGapEdits();
-void CollectAnswers();
-void MarkAnswers();
+void InitGapEdits(TForm1& form);
+void CollectAnswers(const TForm1& form);
+void MarkAnswers(TForm1& form);
 // Kind 0 Caps Lock, 1 Num Lock, 2 Scroll Lock. Only Caps Lock has an effect:
 // the fields upper-case what is typed while it is on.
 void SetLockKey(int kind, bool on);

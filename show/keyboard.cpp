@@ -4,6 +4,7 @@
 #include "environment/tempfolder.h"
 #include "formula/intconv.h"
 #include "formula/texthelpers.h"
+#include "platform/widgets.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "script/store.h"

@@ -1,6 +1,7 @@
 #include "show/navigation.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <deque>
 #include <utility>
@@ -270,19 +271,19 @@ std::string EditorBanner() {
 
 void StartShow() {
   if (Form1) Form1->Memo1->hide();
-  ArchiveAutoMode = true;
+  showArchive.ArchiveAutoMode = true;
   if (Form8) Form8->ShowModal();
-  bool cancel = ArchiveIoError == 1;
+  bool cancel = showArchive.ArchiveIoError == 1;
   // A list without pages has nothing to show.
   if (!cancel && Form1 && Form1->RichEdit1->document()->isEmpty()) cancel = true;
   if (cancel) {
-    ArchiveIoError = 0;
-    ArchiveAutoMode = false;
+    showArchive.ArchiveIoError = 0;
+    showArchive.ArchiveAutoMode = false;
     ShowDir = LaunchDir;
     Message(CancelMessage);
     return;
   }
-  ShowDir = ShowTargetFolder;
+  ShowDir = showArchive.ShowTargetFolder;
   PrepareShow();
   ShowPage();
 }

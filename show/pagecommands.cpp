@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/system.h"
+#include "platform/timer.h"
 #include "platform/widgets.h"
 #include "show/effects.h"
 #include "show/form1.h"

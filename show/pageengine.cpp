@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
+#include "platform/timer.h"
 #include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/pagecommands.h"

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
+#include "platform/timer.h"
 #include "platform/widgets.h"
 #include "script/store.h"
 #include "show/form1.h"

@@ -1,6 +1,7 @@
 #include "show/pictures.h"
 
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "show/scriptmode.h"
 
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/richtext.h"
+#include "platform/widgets.h"
 #include "resources/resources.h"
 #include "script/compress.h"
 #include "script/executor.h"
@@ -145,10 +147,10 @@ void SetEditorPlainText(QTextEdit* edit, const std::string& text) {
   edit->setCurrentCharFormat(f);
 }
 
-void ClearSidePicture() {
-  Form1->Panel7->hide();
-  platform::ImageBox* image = Form1->Image5;
-  if (!image->picture.isNull()) image->picture.fill(Form1->palette().color(QPalette::Button));
+void ClearSidePicture(TForm1& form) {
+  form.Panel7->hide();
+  platform::ImageBox* image = form.Image5;
+  if (!image->picture.isNull()) image->picture.fill(form.palette().color(QPalette::Button));
   image->update();
 }
 
@@ -170,12 +172,7 @@ void RunFromFirstLine() {
 
 }  // namespace
 
-void ResetScriptModeState() {
-  GraphicPanelShown = false;
-  EditorDirChosen = false;
-  EditorFileName.clear();
-  EditorFileExt.clear();
-}
+void ResetScriptModeState() { scriptEditor = {}; }
 
 std::string DemoScriptTitle(int n) {
   if (n < 1 || n > DemoScriptCount) return {};
@@ -216,10 +213,9 @@ void LoadScriptModeTexts(TForm1& form) {
 
 std::string PageScriptFileName(int pageNumber) { return "_" + std::to_string(pageNumber) + "mskript.txt"; }
 
-void FormatScriptEditor() {
-  if (!Form1) return;
-  QTextEdit* edit = Form1->RichEdit2;
-  Form1->Panel5->hide();
+void FormatScriptEditor(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
+  form.Panel5->hide();
   QTextCursor end(edit->document());
   end.movePosition(QTextCursor::End);
   if (!edit->document()->isEmpty()) end.insertBlock();
@@ -236,22 +232,22 @@ void FormatScriptEditor() {
 
 void LoadEditorFile(QTextEdit* edit) {
   std::string start = env::paths.WorkDir;
-  if (!EditorDirChosen)
+  if (!scriptEditor.EditorDirChosen)
     platform::dialogs().Message(" Klicken Sie zuerst auf den gew\xFCnschten Ordner \r"
                                 " und dann auf gew\xFCnschte Datei (html,txt,rtf). ");
   const auto chosen = platform::dialogs().OpenFile("\xD6" "ffnen", start, kFileFilter);
   if (!chosen || chosen->empty()) return;
-  EditorDirChosen = true;
+  scriptEditor.EditorDirChosen = true;
   env::paths.WorkDir = FolderWithSeparator(*chosen);
-  EditorFileExt = formula::LowerText(platform::ExtensionPart(*chosen));
-  EditorFileName = *chosen;
+  scriptEditor.EditorFileExt = formula::LowerText(platform::ExtensionPart(*chosen));
+  scriptEditor.EditorFileName = *chosen;
   const auto bytes = platform::ReadFileBytes(*chosen);
   if (!bytes) {
     platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
     return;
   }
   KeepMargins keep(edit);
-  if (EditorFileExt == ".rtf") {
+  if (scriptEditor.EditorFileExt == ".rtf") {
     platform::LoadRichText(edit, *bytes);
   } else {
     RichEditLines(edit).SetText(*bytes);
@@ -261,26 +257,27 @@ void LoadEditorFile(QTextEdit* edit) {
 
 void SaveEditorFile(QTextEdit* edit) {
   if (Trim(EditorPlainText(edit)).empty()) return;
-  EditorFileName = CollapseRuns(env::paths.WorkDir + "/" + platform::FileNamePart(EditorFileName), '/');
-  const auto chosen = platform::dialogs().SaveFile("Speichern unter", EditorFileName, kFileFilter);
+  scriptEditor.EditorFileName =
+      CollapseRuns(env::paths.WorkDir + "/" + platform::FileNamePart(scriptEditor.EditorFileName), '/');
+  const auto chosen = platform::dialogs().SaveFile("Speichern unter", scriptEditor.EditorFileName, kFileFilter);
   if (!chosen || chosen->empty()) return;
   std::string path = *chosen;
   // The default extension: the one of the last file, else ".txt".
   if (platform::ExtensionPart(platform::FileNamePart(path)).empty())
-    path += EditorFileExt.empty() ? std::string(".txt") : EditorFileExt;
-  EditorDirChosen = true;
+    path += scriptEditor.EditorFileExt.empty() ? std::string(".txt") : scriptEditor.EditorFileExt;
+  scriptEditor.EditorDirChosen = true;
   env::paths.WorkDir = FolderWithSeparator(path);
-  EditorFileExt = formula::LowerText(platform::ExtensionPart(path));
-  EditorFileName = path;
-  const std::string bytes = EditorFileExt == ".rtf" ? platform::SaveRichText(edit->document())
+  scriptEditor.EditorFileExt = formula::LowerText(platform::ExtensionPart(path));
+  scriptEditor.EditorFileName = path;
+  const std::string bytes = scriptEditor.EditorFileExt == ".rtf" ? platform::SaveRichText(edit->document())
                                                     : platform::RichPlainText(edit->document()) + "\r\n";
   if (!platform::WriteFileAtomic(path, bytes))
     platform::dialogs().Message(kDataError, kDataErrorCaption, platform::MessageIcon::Error);
 }
 
-void ExecuteEditorLine() {
-  if (!Form1 || script::RunActive()) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void ExecuteEditorLine(TForm1& form) {
+  if (script::RunActive()) return;
+  QTextEdit* edit = form.RichEdit2;
   RichEditLines editor(edit);
   const int line = editor.CaretLine();
   CopyToScriptBuffer(editor.Text(), line);
@@ -296,9 +293,9 @@ void ExecuteEditorLine() {
   editor.SetCaretLine(caretLine);
 }
 
-void RunEditorScript(bool alternative) {
-  if (!Form1 || script::RunActive()) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void RunEditorScript(TForm1& form, bool alternative) {
+  if (script::RunActive()) return;
+  QTextEdit* edit = form.RichEdit2;
   RichEditLines editor(edit);
   ScriptAltRun = alternative;
   if (alternative) {
@@ -310,23 +307,22 @@ void RunEditorScript(bool alternative) {
   const std::string text = editor.Text();
   if (alternative) {
     // [W] brings this copy back.
-    Form1->RichEdit3->clear();
-    Form1->RichEdit3->setAcceptRichText(false);
-    RichEditLines(Form1->RichEdit3).SetText(text);
+    form.RichEdit3->clear();
+    form.RichEdit3->setAcceptRichText(false);
+    RichEditLines(form.RichEdit3).SetText(text);
   }
   CopyToScriptBuffer(text, 0);
   RunFromFirstLine();
   SetEditorPlainText(edit, script::ScriptBuffer().Text());
   if (alternative) {
     platform::dialogs().Message("Schalter [<W>] anklicken!");
-    Form1->Panel7->hide();
+    form.Panel7->hide();
     RestoreSidePanel();
   }
 }
 
-bool LoadDemoScript() {
-  if (!Form1) return false;
-  QTextEdit* edit = Form1->RichEdit2;
+bool LoadDemoScript(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
   if (edit->isReadOnly()) return false;
   const std::string answer = platform::dialogs().InputBox("Demoskripts", DemoScriptPrompt(), "1");
   const formula::IntResult n = formula::IntegerConversion(Trim(answer));
@@ -342,22 +338,21 @@ bool LoadDemoScript() {
     edit->clear();
     RichEditLines(edit).SetText(*text);
   }
-  FormatScriptEditor();
+  FormatScriptEditor(form);
   GotoPageTextPos(edit, 1, 1);
   edit->setFocus();
   return true;
 }
 
-void LoadExampleScript() {
-  if (!Form1) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void LoadExampleScript(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
   {
     KeepMargins keep(edit);
     edit->clear();
-    RichEditLines(edit).SetText(platform::ToCp1252(Form1->Memo8->toPlainText()));
+    RichEditLines(edit).SetText(platform::ToCp1252(form.Memo8->toPlainText()));
   }
-  Form1->Panel7->hide();
-  FormatScriptEditor();
+  form.Panel7->hide();
+  FormatScriptEditor(form);
   RichEditLines lines(edit);
   script::CompressText(lines, 0, false);
 }
@@ -367,7 +362,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers mods =
       modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (mods == Qt::ShiftModifier && key == Qt::Key_F11) {
-    LoadExampleScript();
+    LoadExampleScript(*this);
     Panel5->hide();
     return;
   }
@@ -379,27 +374,27 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
   RichEditLines editor(RichEdit2);
   switch (key) {
     case Qt::Key_F1:
-      ExecuteEditorLine();
+      ExecuteEditorLine(*this);
       break;
     case Qt::Key_F2:
       if (!platform::dialogs().Question(" Mathematik-Editor wirklich l\xF6schen ?        ")) return;
-      FormatScriptEditor();
+      FormatScriptEditor(*this);
       {
         KeepMargins keep(RichEdit2);
         RichEdit2->clear();
       }
       RichEdit2->setReadOnly(false);
-      ClearSidePicture();
+      ClearSidePicture(*this);
       break;
     case Qt::Key_F3:
-      FormatScriptEditor();
+      FormatScriptEditor(*this);
       script::CompressText(editor, 0, false);
       RichEdit2->setReadOnly(false);
-      ClearSidePicture();
+      ClearSidePicture(*this);
       break;
     case Qt::Key_F4:
-      GraphicPanelShown = !GraphicPanelShown;
-      if (GraphicPanelShown) {
+      scriptEditor.GraphicPanelShown = !scriptEditor.GraphicPanelShown;
+      if (scriptEditor.GraphicPanelShown) {
         Panel7->raise();
         Panel7->show();
       } else {
@@ -422,7 +417,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_F7:
       ForceExtra = true;
       Panel7->hide();
-      EditorFileName = env::paths.WorkDir + "/mskript.txt";
+      scriptEditor.EditorFileName = env::paths.WorkDir + "/mskript.txt";
       SaveEditorFile(RichEdit2);
       RichEdit2->setReadOnly(false);
       ForceExtra = false;
@@ -431,19 +426,19 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
       ForceExtra = true;
       Panel7->hide();
       LoadEditorFile(RichEdit2);
-      FormatScriptEditor();
+      FormatScriptEditor(*this);
       script::CompressText(editor, 0, false);
       RichEdit2->setReadOnly(false);
       ForceExtra = false;
       break;
     case Qt::Key_F9:
-      if (!LoadDemoScript()) return;
+      if (!LoadDemoScript(*this)) return;
       break;
     case Qt::Key_F10:
-      RunEditorScript(true);
+      RunEditorScript(*this, true);
       break;
     case Qt::Key_F11:
-      RunEditorScript(false);
+      RunEditorScript(*this, false);
       break;
     default:
       break;
@@ -455,6 +450,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 
 void RunAskBlockScripts(const std::string& blockText) {
   if (!Form1) return;
+  TForm1& form = *Form1;
   script::store.ShowScriptPage = false;
   const bool scriptBlock = formula::ContainsText(blockText, "@@");
   if (scriptBlock) {
@@ -462,16 +458,16 @@ void RunAskBlockScripts(const std::string& blockText) {
     const auto file = platform::FindNoCase(ShowDir, PageScriptFileName(PageIndex + 1));
     const auto bytes = file ? platform::ReadFileBytes(*file) : std::nullopt;
     if (bytes) {
-      QTextEdit* holder = Form1->RichEdit5;
+      QTextEdit* holder = form.RichEdit5;
       holder->clear();
       holder->setAcceptRichText(false);
       RichEditLines lines(holder);
       lines.SetText(*bytes);
       TrimEditorLines(lines);
       GotoPageTextPos(lines, 1, 1);
-      Form1->RichEdit3->clear();
-      Form1->RichEdit3->setAcceptRichText(false);
-      RichEditLines(Form1->RichEdit3).SetText(lines.Text());
+      form.RichEdit3->clear();
+      form.RichEdit3->setAcceptRichText(false);
+      RichEditLines(form.RichEdit3).SetText(lines.Text());
     } else {
       script::store.ShowScriptPage = false;
     }
@@ -480,19 +476,19 @@ void RunAskBlockScripts(const std::string& blockText) {
 
   // A page script reached while a script runs (a wait of that run let the
   // page change through) is not started inside it.
-  const auto runPageScript = [] {
+  const auto runPageScript = [&form] {
     if (script::RunActive()) return false;
     ScriptAltRun = false;
-    CopyToScriptBuffer(RichEditLines(Form1->RichEdit5).Text(), 0);
+    CopyToScriptBuffer(RichEditLines(form.RichEdit5).Text(), 0);
     RunFromFirstLine();
     return true;
   };
 
   if (script::store.ShowFuntexPage) {
-    Form1->Memo6->clear();
+    form.Memo6->clear();
     if (runPageScript()) {
-      ReplaceAllInPageText(Form1->RichEdit2, "[funtex1]", formula::vars.Funtex1);
-      ReplaceAllInPageText(Form1->RichEdit2, "[funtex2]", script::store.Funtex2);
+      ReplaceAllInPageText(form.RichEdit2, "[funtex1]", formula::vars.Funtex1);
+      ReplaceAllInPageText(form.RichEdit2, "[funtex2]", script::store.Funtex2);
     }
   }
   PreparePageTest();

@@ -13,14 +13,19 @@ namespace show {
 
 class TForm1;
 
-// F4 has shown the side panel.
-inline bool GraphicPanelShown = false;
-// A file dialog of the script mode has succeeded once.
-inline bool EditorDirChosen = false;
-// The editor file last loaded or saved, and its lower-case extension with
-// the dot (the page engine's FileExt is a different thing).
-inline std::string EditorFileName;
-inline std::string EditorFileExt;
+// One instance (scriptEditor), reset by assigning a fresh value
+// (ResetScriptModeState).
+struct ScriptModeState {
+  // F4 has shown the side panel.
+  bool GraphicPanelShown = false;
+  // A file dialog of the script mode has succeeded once.
+  bool EditorDirChosen = false;
+  // The editor file last loaded or saved, and its lower-case extension with
+  // the dot (the page engine's FileExt is a different thing).
+  std::string EditorFileName;
+  std::string EditorFileExt;
+};
+inline ScriptModeState scriptEditor;
 
 // Back to the start-up values (tests).
 void ResetScriptModeState();
@@ -36,20 +41,20 @@ std::optional<std::string> DemoScriptText(int n);
 void LoadScriptModeTexts(TForm1& form);
 
 // Caption panel hidden, " " appended, the text in Courier New 12 bold.
-void FormatScriptEditor();
+void FormatScriptEditor(TForm1& form);
 // The file dialogs of F8 and F7, starting in WorkDir.
 void LoadEditorFile(QTextEdit* edit);
 void SaveEditorFile(QTextEdit* edit);
 
 // F1: the caret line executed in the script buffer, the result copied back.
-void ExecuteEditorLine();
+void ExecuteEditorLine(TForm1& form);
 // F11 (alternative false) and F10 (true): the whole editor text run.
-void RunEditorScript(bool alternative);
+void RunEditorScript(TForm1& form, bool alternative);
 // F9: a demonstration script chosen by number into the editor; false when
 // refused (read-only editor) or the number was wrong.
-bool LoadDemoScript();
+bool LoadDemoScript(TForm1& form);
 // Shift+F11: the example script of Memo8 into the editor.
-void LoadExampleScript();
+void LoadExampleScript(TForm1& form);
 
 // The page-script file of page number n (from 1): "_" + n + "mskript.txt".
 std::string PageScriptFileName(int pageNumber);

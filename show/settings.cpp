@@ -8,6 +8,7 @@
 
 #include "environment/tempfolder.h"
 #include "formula/intconv.h"
+#include "platform/timer.h"
 #include "platform/dialogs.h"
 #include "platform/widgets.h"
 #include "show/form1.h"

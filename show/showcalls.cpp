@@ -5,6 +5,7 @@
 #include "environment/systools.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/archive.h"
 #include "platform/dialogs.h"
 #include "script/store.h"

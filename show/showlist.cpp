@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextEdit>
 

@@ -19,12 +19,7 @@
 
 namespace show {
 
-void ResetTaskState() {
-  TaskDecimals = formula::DefaultTaskDecimals;
-  TaskFormulas.clear();
-  TaskValues.clear();
-  TaskAnswerInvalid.clear();
-}
+void ResetTaskState() { taskTest = {}; }
 
 void ShowCalculator() {
   if (ShowCalculatorHook) {
@@ -79,9 +74,9 @@ void ScanTaskText(PageTextBuffer& buf) {
   std::string text = buf.Text();
   StarTaskPage = !text.empty() && text[0] == '*';
   PlusTaskPage = !text.empty() && text[0] == '+';
-  TaskDecimals = formula::DefaultTaskDecimals;
-  if (text.size() > 1 && text[1] >= '0' && text[1] <= '9') TaskDecimals = text[1] - '0';
-  TaskFormulas.assign(1, std::string());
+  taskTest.TaskDecimals = formula::DefaultTaskDecimals;
+  if (text.size() > 1 && text[1] >= '0' && text[1] <= '9') taskTest.TaskDecimals = text[1] - '0';
+  taskTest.TaskFormulas.assign(1, std::string());
   int answers = 0;
   int drawDecimals = 0;
   std::size_t from = 0;
@@ -111,16 +106,16 @@ void ScanTaskText(PageTextBuffer& buf) {
       drawDecimals = d;
     } else if (items.size() == 2) {
       ++answers;
-      TaskFormulas.push_back(items[1]);
+      taskTest.TaskFormulas.push_back(items[1]);
       int code = 0;
       double v = formula::EvalFormula(items[1], code);
-      std::string s = PrintedValue(v, TaskDecimals);
+      std::string s = PrintedValue(v, taskTest.TaskDecimals);
       if (script::store.ShowScriptPage) SetFormulaVar(VarLetter(items[0]), s);
       repl = "{" + s + "}";
     } else if (items.size() == 1) {
       int code = 0;
       double v = formula::EvalFormula(items[0], code);
-      repl = PrintedValue(v, script::store.ShowFuntexPage ? TaskDecimals : drawDecimals);
+      repl = PrintedValue(v, script::store.ShowFuntexPage ? taskTest.TaskDecimals : drawDecimals);
     } else {
       // Three or more than four items: no form; the bracket stays as written.
       from = close + 1;
@@ -130,7 +125,7 @@ void ScanTaskText(PageTextBuffer& buf) {
     text.replace(open, close - open + 1, repl);
     from = open + repl.size();
   }
-  PageGaps = answers;
+  gapTest.PageGaps = answers;
   // Answer gaps (and any braces of the text) become "[" value " ]"; from the
   // end, so earlier positions stay valid.
   for (std::size_t i = text.size(); i-- > 0;) {
@@ -143,7 +138,7 @@ std::string TaskExpectedText(const std::string& formulaText, bool plusPage) {
   int code = 0;
   double v = formula::EvalFormula(formulaText, code);
   if (code == formula::kMathError || code == formula::kMathErrorWithVars) return "ue";
-  const std::string t = PrintedValue(v, TaskDecimals);
+  const std::string t = PrintedValue(v, taskTest.TaskDecimals);
   // A zero computed from variables reads "0"; on a "+" page every zero does,
   // as the given zero does there, so a constant zero can be answered.
   if (IsPrintedZero(t) && (plusPage || (code == formula::kValidWithVars && v == 0))) return "0";
@@ -167,31 +162,32 @@ std::string TaskGivenText(const std::string& answer, bool plusPage, bool& invali
     invalid = true;
     return t;
   }
-  const std::string printed = PrintedValue(v, TaskDecimals);
+  const std::string printed = PrintedValue(v, taskTest.TaskDecimals);
   return IsPrintedZero(printed) ? "0" : printed;
 }
 
 void GradeTaskAnswers(const std::vector<std::string>& memo) {
-  TaskValues.assign(PageGaps + 1, std::string());
-  TaskAnswerInvalid.assign(PageGaps + 1, false);
-  if (static_cast<int>(TaskFormulas.size()) < PageGaps + 1) TaskFormulas.resize(PageGaps + 1);
-  if (static_cast<int>(ExpectedTexts.size()) < PageGaps + 1) ExpectedTexts.resize(PageGaps + 1);
-  for (int k = 1; k <= PageGaps; ++k) {
-    std::string expected = TaskExpectedText(TaskFormulas[k], PlusTaskPage);
-    TaskFormulas[k] = expected;
-    ExpectedTexts[k] = expected;
+  taskTest.TaskValues.assign(gapTest.PageGaps + 1, std::string());
+  taskTest.TaskAnswerInvalid.assign(gapTest.PageGaps + 1, false);
+  const std::size_t entries = static_cast<std::size_t>(gapTest.PageGaps) + 1;
+  if (taskTest.TaskFormulas.size() < entries) taskTest.TaskFormulas.resize(entries);
+  if (gapTest.ExpectedTexts.size() < entries) gapTest.ExpectedTexts.resize(entries);
+  for (int k = 1; k <= gapTest.PageGaps; ++k) {
+    std::string expected = TaskExpectedText(taskTest.TaskFormulas[k], PlusTaskPage);
+    taskTest.TaskFormulas[k] = expected;
+    gapTest.ExpectedTexts[k] = expected;
   }
-  for (int k = 1; k <= PageGaps; ++k) {
+  for (int k = 1; k <= gapTest.PageGaps; ++k) {
     std::string given = k <= static_cast<int>(memo.size()) ? env::Trim(memo[k - 1]) : "?";
     bool invalid = false;
     std::string g = TaskGivenText(given, PlusTaskPage, invalid);
-    TaskValues[k] = g;
-    TaskAnswerInvalid[k] = invalid;
-    if (!invalid && g == TaskFormulas[k]) {
+    taskTest.TaskValues[k] = g;
+    taskTest.TaskAnswerInvalid[k] = invalid;
+    if (!invalid && g == taskTest.TaskFormulas[k]) {
       ++TotalRight;
-      ++PageRight;
-      ExpectedTexts[k] += " *";
-      GapResults[k] = "1";
+      ++gapTest.PageRight;
+      gapTest.ExpectedTexts[k] += " *";
+      gapTest.GapResults[k] = "1";
     }
   }
 }

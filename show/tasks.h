@@ -5,18 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "formula/numvars.h"
 #include "show/gaps.h"
 
 namespace show {
 
-inline int TaskDecimals = 2;
+// One instance (taskTest), reset by assigning a fresh value (ResetTaskState).
+struct TaskTestState {
+  int TaskDecimals = formula::DefaultTaskDecimals;
+  // Entries 1..PageGaps (answer gaps only); entry 0 unused. At grading the
+  // formulas are replaced by their expected value texts.
+  std::vector<std::string> TaskFormulas;
+  std::vector<std::string> TaskValues;
+  // Per answer gap: the given answer was no number (never counts right on "+" pages).
+  std::vector<bool> TaskAnswerInvalid;
+};
+inline TaskTestState taskTest;
 constexpr int TaskWidth = 8;
-// Entries 1..PageGaps (answer gaps only); entry 0 unused. At grading the
-// formulas are replaced by their expected value texts.
-inline std::vector<std::string> TaskFormulas;
-inline std::vector<std::string> TaskValues;
-// Per answer gap: the given answer was no number (never counts right on "+" pages).
-inline std::vector<bool> TaskAnswerInvalid;
 
 // Shows the calculator window modally; tests and the program may replace it.
 // The default shows calculator::Form13 when it exists.

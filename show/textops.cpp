@@ -11,6 +11,7 @@
 #include "environment/tempfolder.h"
 #include "platform/cp1252.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/state.h"
 

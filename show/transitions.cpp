@@ -10,6 +10,7 @@
 
 #include "environment/systools.h"
 #include "platform/system.h"
+#include "platform/timer.h"
 #include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/pictures.h"

@@ -69,7 +69,7 @@ void BM_ArchiveWindow(benchmark::State& state) {
   show::TForm8 window;
   window.show();
   QApplication::processEvents();
-  show::ArchiveAutoMode = true;
+  show::showArchive.ArchiveAutoMode = true;
   for (auto _ : state) {
     state.PauseTiming();
     Fixture::Fresh(f.show);
@@ -77,7 +77,7 @@ void BM_ArchiveWindow(benchmark::State& state) {
     state.ResumeTiming();
     window.FormActivate();
     state.PauseTiming();
-    if (show::ArchiveIoError != 0 || window.ListBox1->count() != static_cast<int>(kEntries))
+    if (show::showArchive.ArchiveIoError != 0 || window.ListBox1->count() != static_cast<int>(kEntries))
       state.SkipWithError("unpacking failed");
     window.FormClose();
     state.ResumeTiming();

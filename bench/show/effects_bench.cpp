@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/widgets.h"
 #include "show/effects.h"
 #include "show/form1.h"
 #include "show/pictures.h"

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"

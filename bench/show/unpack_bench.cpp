@@ -69,14 +69,15 @@ Fixture& F() {
 
 void BM_ExtractArchive(benchmark::State& state) {
   Fixture& f = F();
-  show::ArchiveStartDir = f.start.string();
+  show::showArchive.ArchiveStartDir = f.start.string();
   show::VectorListSink sink;
   for (auto _ : state) {
     state.PauseTiming();
     f.Fresh(f.target);
     state.ResumeTiming();
     show::ExtractArchive("show.rsd", f.target.string(), sink);
-    if (show::ArchiveIoError != 0 || show::ArchiveEntryCount != kFiles) state.SkipWithError("unpacking failed");
+    if (show::showArchive.ArchiveIoError != 0 || show::showArchive.ArchiveEntryCount != kFiles)
+      state.SkipWithError("unpacking failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.total));
 }

@@ -33,6 +33,7 @@
 #include "show/showstate.h"
 #include "show/state.h"
 #include "show/tasks.h"
+#include "support/reset_modules.h"
 #include "support/temp_dir.h"
 
 namespace apptest {
@@ -85,15 +86,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A test after another in the same process starts from a fresh program.
-    show::ResetWindowState();
-    show::ResetShowState();
-    show::ResetArchiveState();
-    show::ResetPictureState();
-    show::ResetPageTextState();
-    show::ResetGapState();
-    show::ResetTaskState();
-    show::ResetClickState();
-    show::ResetScriptModeState();
+    testsupport::ResetModules();
     platform::SetEndProgramHook([&](int code) { endCode = code; });
     show::OpenPageDocument = [](const std::string&) { return 33; };
   }

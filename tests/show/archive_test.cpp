@@ -23,8 +23,8 @@ class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     show::ResetArchiveState();
-    show::ArchiveStartDir = start.path();
-    show::ShowFolder = target.Join("SHOW");
+    show::showArchive.ArchiveStartDir = start.path();
+    show::showArchive.ShowFolder = target.Join("SHOW");
   }
   void TearDown() override { show::ResetArchiveState(); }
 
@@ -54,7 +54,7 @@ TEST_F(ArchiveTest, ExampleShowListAndFiles) {
       {"film.wmv", "Film", std::string("WMV")},
   }));
   std::vector<std::string> lines = Unpack();
-  EXPECT_EQ(show::ArchiveIoError, 0);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
   EXPECT_EQ(ListFile(), "titel1.jpg; 0,24\r\nbild1.jpg; Der Hafen\r\nbild2.jpg\r\nfilm.wmv; Film\r\n");
   EXPECT_EQ(lines, (std::vector<std::string>{"titel1.jpg; 0,24", "bild1.jpg; Der Hafen", "bild2.jpg",
                                              "film.wmv; Film"}));
@@ -67,7 +67,7 @@ TEST_F(ArchiveTest, ExampleShowListAndFiles) {
   EXPECT_EQ(sink.items, (std::vector<std::string>{"titel1.jpg", "bild1.jpg", "bild1.mp3", "bild2.jpg",
                                                   "hilfe.txt", "film.wmv"}));
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(show::ShowTargetFolder, show::ShowFolder);
+  EXPECT_EQ(show::showArchive.ShowTargetFolder, show::showArchive.ShowFolder);
 }
 
 TEST_F(ArchiveTest, WhatBecomesAPageLine) {
@@ -93,22 +93,22 @@ TEST_F(ArchiveTest, WhatBecomesAPageLine) {
   EXPECT_FALSE(Written("backgraph.jpg"));
   EXPECT_FALSE(Written("titel3.jpg"));
   // The picture with "#" is an entry of the lists, only without a line.
-  EXPECT_EQ(show::ArchiveEntryCount, 7);
-  EXPECT_EQ(show::ArchiveNames[0], "");
-  EXPECT_EQ(show::ArchiveNames[2], "geheim.jpg");
+  EXPECT_EQ(show::showArchive.ArchiveEntryCount, 7);
+  EXPECT_EQ(show::showArchive.ArchiveNames[0], "");
+  EXPECT_EQ(show::showArchive.ArchiveNames[2], "geheim.jpg");
 }
 
 TEST_F(ArchiveTest, EmptyArchiveGivesEmptyList) {
   WriteArchive(tools::BuildArchive({}));
   EXPECT_TRUE(Unpack().empty());
-  EXPECT_EQ(show::ArchiveIoError, 0);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
   EXPECT_EQ(ListFile(), "");
 }
 
 TEST_F(ArchiveTest, MissingArchive) {
   std::vector<std::string> lines = Unpack();
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(show::ArchiveIoError, 1);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 1);
   ASSERT_EQ(dialogs.Messages().size(), 1u);
   EXPECT_EQ(dialogs.Messages()[0], "Datei \"" + start.Join("show.rsd") + "\" nicht gefunden !");
   EXPECT_TRUE(sink.hidden);
@@ -119,7 +119,7 @@ TEST_F(ArchiveTest, IndexOneByteShort) {
   std::string a = tools::BuildArchive({{"bild1.jpg", "", std::string("X")}});
   WriteArchive(a.substr(0, tools::kArchiveIndexSize - 1));
   Unpack();
-  EXPECT_EQ(show::ArchiveIoError, 1);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 1);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(sink.hidden);
   EXPECT_FALSE(Written("archiv.txt"));
@@ -132,7 +132,7 @@ TEST_F(ArchiveTest, BodiesAroundTheCopyBlock) {
   for (std::size_t i = 0; i < exact.size(); ++i) exact[i] = static_cast<char>(i * 13 + 1);
   WriteArchive(tools::BuildArchive({{"a.jpg", "", exact}, {"b.jpg", "", more}, {"c.jpg", "", std::string()}}));
   Unpack();
-  EXPECT_EQ(show::ArchiveIoError, 0);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
   EXPECT_EQ(Body("a.jpg"), exact);
   EXPECT_EQ(Body("b.jpg"), more);
   EXPECT_TRUE(Written("c.jpg"));
@@ -182,7 +182,7 @@ TEST_F(ArchiveTest, OverlongLengthBytesCountAsTheField) {
   // EncodeRecord cuts the texts to their fields but keeps the length bytes.
   WriteArchive(tools::EncodeIndex({r}) + "abc");
   Unpack();
-  EXPECT_EQ(show::ArchiveIoError, 0);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
   EXPECT_EQ(ListFile(), name32 + "; " + desc + "\r\n");
   EXPECT_EQ(Body(name32), "abc");
 }
@@ -197,13 +197,13 @@ TEST_F(ArchiveTest, BodyThatCannotBeCopiedStopsTheCopying) {
                }) +
                bodies);
   std::vector<std::string> lines = Unpack();
-  EXPECT_EQ(show::ArchiveIoError, 0);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
   // The failing record's entry is kept; the show starts with what was found.
   EXPECT_EQ(lines, (std::vector<std::string>{"eins.jpg; Eins", "zwei.jpg; Zwei"}));
   EXPECT_EQ(Body("eins.jpg"), "AAAA");
   EXPECT_FALSE(Written("zwei.jpg"));
   EXPECT_FALSE(Written("drei.jpg"));
-  EXPECT_EQ(show::ArchiveFailedFiles, std::vector<std::string>{"zwei.jpg"});
+  EXPECT_EQ(show::showArchive.ArchiveFailedFiles, std::vector<std::string>{"zwei.jpg"});
   ASSERT_EQ(dialogs.Messages().size(), 1u);
   EXPECT_NE(dialogs.Messages()[0].find("\"zwei.jpg\""), std::string::npos);
   EXPECT_TRUE(sink.hidden);
@@ -241,7 +241,7 @@ TEST_F(ArchiveTest, ExtractedFilesAreNotExecutable) {
 TEST_F(ArchiveTest, NameMatchingTwoRulesIsTwoEntries) {
   WriteArchive(tools::BuildArchive({{"clip.mp4.txt", "Text", std::string("T")}}));
   Unpack();
-  EXPECT_EQ(show::ArchiveEntryCount, 2);
+  EXPECT_EQ(show::showArchive.ArchiveEntryCount, 2);
   EXPECT_EQ(ListFile(), "clip.mp4.txt; Text\r\nclip.mp4.txt; Text\r\n");
 }
 
@@ -251,7 +251,7 @@ TEST_F(ArchiveTest, ShowListThatCannotBeCreatedCancels) {
   ASSERT_EQ(::mkdir(target.Join("SHOW").c_str(), 0700), 0);
   ASSERT_EQ(::mkdir(Shown("archiv.txt").c_str(), 0700), 0);
   EXPECT_TRUE(Unpack().empty());
-  EXPECT_EQ(show::ArchiveIoError, 1);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 1);
 }
 
 // Links planted in the show folder, and the show folder itself as a link:
@@ -284,7 +284,7 @@ TEST_F(ArchiveTest, NothingIsWrittenThroughALink) {
       for (const char* l : c.links) std::filesystem::create_symlink(outside.Join("brief.txt"), Shown(l));
     }
     std::vector<std::string> lines = Unpack();
-    EXPECT_EQ(show::ArchiveIoError, 0);
+    EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"bild1.jpg; Eins", "bild2.jpg"}));
     EXPECT_EQ(outside.Read("brief.txt"), "privat");
     EXPECT_EQ(platform::ListFolder(outside.path()), std::vector<std::string>{"brief.txt"});
@@ -307,7 +307,7 @@ TEST_F(ArchiveTest, ArchiveOver2GiBIsRefused) {
   WriteArchive(tools::BuildArchive({{"bild1.jpg", "Eins", std::string("JPG-1")}}));
   ASSERT_EQ(::truncate(start.Join("show.rsd").c_str(), off_t{1} << 31), 0);
   EXPECT_TRUE(Unpack().empty());
-  EXPECT_EQ(show::ArchiveIoError, 1);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 1);
   EXPECT_FALSE(Written("bild1.jpg"));
   EXPECT_FALSE(Written("archiv.txt"));
   EXPECT_TRUE(sink.hidden);

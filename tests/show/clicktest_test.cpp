@@ -9,6 +9,7 @@
 #include "environment/tempfolder.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/navigation.h"
 #include "show/pageengine.h"

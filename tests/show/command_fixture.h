@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QScrollArea>
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -106,8 +106,8 @@ class FinishTest : public showtest::ShowWindowFixture {
     CloseForm1();
     platform::SetNowText(std::nullopt);
     script::ResetScriptState();
-    show::ShowFolder.clear();
-    show::ShowTargetFolder.clear();
+    show::showArchive.ShowFolder.clear();
+    show::showArchive.ShowTargetFolder.clear();
     ResetAll();
   }
   std::vector<std::string> Kinds() const {
@@ -214,7 +214,7 @@ TEST_F(FinishTest, FinishShowEndsWithResultAndRemovesOnlyTheUnpackedFolder) {
   temp_.Write("SHOW/bild1.jpg", "x");
   temp_.Write("SHOW/asktext.rtf", "x");
   start_.Write("show.rsd", "archive");
-  show::ShowFolder = show::ShowTargetFolder = showDir;
+  show::showArchive.ShowFolder = show::showArchive.ShowTargetFolder = showDir;
   show::LaunchDir = start_.path();
   show::ShowDir = showDir;
   show::AskShow = show::ClozeShow = show::ExamMode = true;
@@ -239,8 +239,8 @@ TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
   // An ordinary show ends without a message; a target that is not the
   // temporary show folder (here the folder the show was started from) stays.
   start_.Write("bild1.jpg", "x");
-  show::ShowFolder = temp_.Join("SHOW");
-  show::ShowTargetFolder = start_.path();
+  show::showArchive.ShowFolder = temp_.Join("SHOW");
+  show::showArchive.ShowTargetFolder = start_.path();
   show::LaunchDir = start_.path();
   show::FinishShow(false);
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -252,7 +252,7 @@ TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
   elsewhere.Write("keep.txt", "x");
   fs::remove_all(temp_.Join("SHOW"));
   fs::create_directory_symlink(elsewhere.path(), temp_.Join("SHOW"));
-  show::ShowTargetFolder = show::ShowFolder;
+  show::showArchive.ShowTargetFolder = show::showArchive.ShowFolder;
   show::FinishShow(true);
   EXPECT_TRUE(fs::exists(elsewhere.Join("keep.txt")));
   EXPECT_EQ(endCodes_.size(), 2u);
@@ -280,47 +280,29 @@ Lines TrimmedLines(const std::string& text) {
   return out;
 }
 
-class ExamShowTest : public ::testing::Test {
+class ExamShowTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
     ResetAll();
-    platform::SetDialogs(&dialogs_);
+    Prepare();
     platform::SetNowText("21.12.2026 09:00:00");
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
     platform::SetEndProgramHook([this](int code) { endCodes_.push_back(code); });
-    env::paths = {};
-    show::ResetWindowState();
     show::ResetArchiveState();
     show::ResetNavigation();
-    form1_ = std::make_unique<show::TForm1>();
-    show::Form1 = form1_.get();
-    form8_ = std::make_unique<show::TForm8>();
-    show::Form8 = form8_.get();
-    show::TForm8::ModalHook = [](show::TForm8&) {};
-    show::InitGapEdits();
-    form1_->show();
+    OpenForm1();
+    OpenForm8();
+    show::InitGapEdits(*form_);
+    form_->show();
     QApplication::processEvents();
   }
   void TearDown() override {
-    show::TForm8::ModalHook = nullptr;
-    show::Form8 = nullptr;
-    show::Form1 = nullptr;
-    form8_.reset();
-    form1_.reset();
+    CloseForm1();
     platform::SetEndProgramHook(nullptr);
-    platform::SetScreen(std::nullopt);
     platform::SetNowText(std::nullopt);
-    platform::SetDialogs(nullptr);
     show::ResetArchiveState();
     show::ResetNavigation();
     ResetAll();
   }
-  testsupport::TempDir temp_, start_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  testsupport::ScopedCwd cwd_{start_.path()};
-  platform::ScriptedDialogs dialogs_;
-  std::unique_ptr<show::TForm1> form1_;
-  std::unique_ptr<show::TForm8> form8_;
   std::vector<int> endCodes_;
 };
 
@@ -337,7 +319,7 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   ScopedEnv pdf("KORVANA_PRINT_PDF", temp_.Join("protokoll.pdf"));
   dialogs_.answers = {"Muster, Max"};
 
-  form1_->Button1Click();
+  form_->Button1Click();
   ASSERT_TRUE(show::ShowActive);
   ASSERT_TRUE(show::AskShow);
   EXPECT_TRUE(show::ExamMode);
@@ -345,31 +327,31 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   ASSERT_TRUE(fs::exists(showFolder + "/bild1.jpg"));
 
   // Question 1: two gaps, one right.
-  ASSERT_EQ(show::GapCount, 2);
-  EXPECT_TRUE(form1_->Edits[1]->isVisible());
-  form1_->Edits[0]->setText("Sonne");
-  form1_->Edits[1]->setText("Stern");
-  form1_->Button2Click();
+  ASSERT_EQ(show::gapTest.GapCount, 2);
+  EXPECT_TRUE(form_->Edits[1]->isVisible());
+  form_->Edits[0]->setText("Sonne");
+  form_->Edits[1]->setText("Stern");
+  form_->Button2Click();
   EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 2");
-  EXPECT_EQ(form1_->Edits[1]->text(), "Mond");
+  EXPECT_EQ(form_->Edits[1]->text(), "Mond");
 
   // Question 2: a computed task.
-  form1_->Label4Click();
+  form_->Label4Click();
   EXPECT_EQ(show::PageIndex, 1);
-  ASSERT_EQ(show::GapCount, 1);
-  EXPECT_EQ(show::GapAnswers[1], "7");
-  form1_->Edits[0]->setText("7");
-  form1_->Button2Click();
+  ASSERT_EQ(show::gapTest.GapCount, 1);
+  EXPECT_EQ(show::gapTest.GapAnswers[1], "7");
+  form_->Edits[0]->setText("7");
+  form_->Button2Click();
   EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 1");
 
   // The last page has no test; paging on from it ends the show.
-  form1_->Label4Click();
+  form_->Label4Click();
   EXPECT_EQ(show::PageIndex, 2);
   EXPECT_TRUE(endCodes_.empty());
   // The answer field of question 2 is gone with its page.
-  EXPECT_FALSE(form1_->Edits[0]->isVisible());
-  EXPECT_FALSE(form1_->Panel6->isVisible());
-  form1_->Label4Click();
+  EXPECT_FALSE(form_->Edits[0]->isVisible());
+  EXPECT_FALSE(form_->Panel6->isVisible());
+  form_->Label4Click();
   ASSERT_EQ(endCodes_, (std::vector<int>{0}));
 
   const std::string end = "ENDE der SHOW\rRichtige L\xFC" "cken-Antworten: 2 von 3\rErgebnis: 66.67 %";
@@ -398,20 +380,20 @@ TEST_F(ExamShowTest, RefusedPagingLeavesTheQuestionsOnTheScreen) {
   start_.Write("show.rsd", tools::BuildArchive({{"bild1.jpg", "Frage eins,extra", SmallJpeg(0xFF0000)},
                                                  {"bild2.jpg", "Schluss", SmallJpeg(0x00FF00)},
                                                  {"asktext.rtf", "#", asktext}}));
-  form1_->Button1Click();
+  form_->Button1Click();
   ASSERT_TRUE(show::ExamMode);
-  ASSERT_EQ(show::GapCount, 1);
+  ASSERT_EQ(show::gapTest.GapCount, 1);
   // [>] before "Bewerten", [<] and [G]: each refuses, and the question stays.
-  form1_->Label4Click();
-  form1_->Label5Click();
-  form1_->Label26Click();
+  form_->Label4Click();
+  form_->Label5Click();
+  form_->Label26Click();
   EXPECT_EQ(dialogs_.Messages(),
             (Lines{"Zuerst <<Bewerten>> ausf\xFChren!", "Funktion gesperrt !", show::ExamModeMessage()}));
   EXPECT_EQ(show::PageIndex, 0);
-  EXPECT_TRUE(form1_->RichEdit2->isVisible());
-  EXPECT_NE(form1_->RichEdit2->toPlainText().indexOf(QStringLiteral("Die [Sonne] scheint.")), -1);
-  EXPECT_TRUE(form1_->Edits[0]->isVisible());
-  EXPECT_TRUE(form1_->Panel6->isVisible());
+  EXPECT_TRUE(form_->RichEdit2->isVisible());
+  EXPECT_NE(form_->RichEdit2->toPlainText().indexOf(QStringLiteral("Die [Sonne] scheint.")), -1);
+  EXPECT_TRUE(form_->Edits[0]->isVisible());
+  EXPECT_TRUE(form_->Panel6->isVisible());
 }
 
 TEST_F(ExamShowTest, ClozePageTestClosesWithItsPage) {
@@ -420,15 +402,15 @@ TEST_F(ExamShowTest, ClozePageTestClosesWithItsPage) {
   start_.Write("show.rsd", tools::BuildArchive({{"bild1.jpg", "Eins", SmallJpeg(0xFF0000)},
                                                  {"bild2.jpg", "Zwei", SmallJpeg(0x00FF00)},
                                                  {"bild1.rtf", "#", rtf}}));
-  form1_->Button1Click();
+  form_->Button1Click();
   ASSERT_TRUE(show::ShowActive);
-  form1_->Label12Click();  // [T]
-  ASSERT_EQ(show::GapCount, 1);
-  ASSERT_TRUE(form1_->Edits[0]->isVisible());
-  form1_->Label4Click();  // [>]
+  form_->Label12Click();  // [T]
+  ASSERT_EQ(show::gapTest.GapCount, 1);
+  ASSERT_TRUE(form_->Edits[0]->isVisible());
+  form_->Label4Click();  // [>]
   EXPECT_EQ(show::PageIndex, 1);
-  EXPECT_FALSE(form1_->Edits[0]->isVisible());
-  EXPECT_FALSE(form1_->Panel6->isVisible());
+  EXPECT_FALSE(form_->Edits[0]->isVisible());
+  EXPECT_FALSE(form_->Panel6->isVisible());
   EXPECT_FALSE(show::ClozePage);
 }
 

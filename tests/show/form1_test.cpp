@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <filesystem>
 
 #include "app/startup.h"
@@ -95,8 +96,8 @@ TEST_F(ShowWindowTest, WindowsAreCreatedInOrderAndArchiveWindowRecordsStartFolde
   ASSERT_NE(script::Form28, nullptr);
   // The show window read the folder file before the archive window wrote it.
   EXPECT_EQ(env::paths.WorkDir, "");
-  EXPECT_EQ(show::ShowFolder, temp_.Join("SHOW"));
-  EXPECT_EQ(show::ArchiveStartDir, start_.path());
+  EXPECT_EQ(show::showArchive.ShowFolder, temp_.Join("SHOW"));
+  EXPECT_EQ(show::showArchive.ArchiveStartDir, start_.path());
   EXPECT_EQ(env::ReadFolderFile(temp_.Join("SHOW"), "averz.stm"), start_.path());
   EXPECT_EQ(show::Form8->Button2->text(), "Weiter zur SHOW");
   for (QWidget* w : std::initializer_list<QWidget*>{show::Form1, show::Form8, show::Form30, show::Form3,

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -26,7 +28,6 @@
 
 namespace {
 
-using show::GapResults;
 using Lines = std::vector<std::string>;
 using Fields = std::array<std::string, show::kMaxGapFields>;
 
@@ -39,11 +40,11 @@ void PreparePlainPage(const std::string& text, int fieldsPlaced) {
   show::StringTextBuffer buf(text);
   ASSERT_TRUE(show::ScanPageText(buf));
   show::ClozePage = true;
-  show::GapCount = fieldsPlaced;
+  show::gapTest.GapCount = fieldsPlaced;
   auto spans = show::LocateGaps(text);
   for (int i = 0; i < fieldsPlaced && i < static_cast<int>(spans.spans.size()); ++i) {
     const auto& s = spans.spans[i];
-    show::GapAnswers[i + 1] = env::Trim(text.substr(s.open + 1, s.close - s.open - 1));
+    show::gapTest.GapAnswers[i + 1] = env::Trim(text.substr(s.open + 1, s.close - s.open - 1));
   }
 }
 
@@ -83,10 +84,10 @@ TEST_F(GapLogicTest, ScanRecordsBracketContentsUntrimmed) {
 TEST_F(GapLogicTest, ScanPageTextSetsCountsAndSkipsPlotPages) {
   show::StringTextBuffer plain(".Die [Sonne] und der [Mond]");
   ASSERT_TRUE(show::ScanPageText(plain));
-  EXPECT_EQ(show::PageGaps, 2);
+  EXPECT_EQ(show::gapTest.PageGaps, 2);
   EXPECT_EQ(show::TotalGaps, 2);
-  EXPECT_TRUE(show::CapsPage);
-  EXPECT_TRUE(show::CapsLockOn);
+  EXPECT_TRUE(show::gapTest.CapsPage);
+  EXPECT_TRUE(show::gapTest.CapsLockOn);
   EXPECT_EQ(plain.Text(), ".Die [Sonne] und der [Mond]");  // a plain page keeps its brackets
 
   // Shown again after grading: no second count.
@@ -143,7 +144,7 @@ TEST_F(GapLogicTest, ClozePageGradesRightWrongAndEmpty) {
   EXPECT_EQ(r.message, "Richtige Antworten: 1 von 3");
   EXPECT_EQ(r.protocolLine, "4. Aufgabe, Richtige Antworten: 1 von 3");
   EXPECT_EQ(show::TotalRight, 1);
-  EXPECT_EQ(show::PageRight, 1);
+  EXPECT_EQ(show::gapTest.PageRight, 1);
   EXPECT_TRUE(show::PageEvaluated);
 
   auto marks = show::ComputeFieldMarks();
@@ -185,15 +186,15 @@ TEST_F(GapLogicTest, TwoOfThreeAndTextTypedIntoTheMemo) {
 
 TEST_F(GapLogicTest, CapitalsPageComparesUpperCase) {
   PreparePlainPage(".Hauptstadt: [Berlin], Fluss: [Spree]", 2);
-  EXPECT_TRUE(show::CapsLockOn);
+  EXPECT_TRUE(show::gapTest.CapsLockOn);
   auto r = show::GradePage(MakeFields({"BERLIN", "spree"}), {});
   EXPECT_EQ(r.message, "Richtige Antworten: 2 von 2");
-  EXPECT_FALSE(show::CapsPage);
-  EXPECT_FALSE(show::CapsLockOn);
+  EXPECT_FALSE(show::gapTest.CapsPage);
+  EXPECT_FALSE(show::gapTest.CapsLockOn);
   // Without "." letter case counts.
   ResetAll();
   PreparePlainPage("Hauptstadt: [Berlin]", 1);
-  EXPECT_FALSE(show::CapsLockOn);
+  EXPECT_FALSE(show::gapTest.CapsLockOn);
   r = show::GradePage(MakeFields({"BERLIN"}), {});
   EXPECT_EQ(r.message, "Richtige Antworten: 0 von 1");
 }
@@ -220,7 +221,7 @@ TEST_F(GapLogicTest, MoreThanTwentyGapsNeverReadPastTheFields) {
   std::string text;
   for (int i = 0; i < 23; ++i) text += "[w] ";
   PreparePlainPage(text, 0);  // LocateGaps refused: no fields
-  EXPECT_EQ(show::PageGaps, 23);
+  EXPECT_EQ(show::gapTest.PageGaps, 23);
   auto r = show::GradePage(Fields{}, {});
   EXPECT_EQ(r.message, "Richtige Antworten: 0 von 23");
   ASSERT_GE(r.memo.size(), 23u);
@@ -272,42 +273,15 @@ TEST_F(GapLogicTest, WordListPicks) {
 
 // --- The show window -------------------------------------------------------
 
-class GapWindowTest : public ::testing::Test {
+class GapWindowTest : public showtest::GapWindowFixture {
  protected:
-  void SetUp() override {
-    ResetAll();
-    platform::SetDialogs(&dialogs_);
-    form_ = showtest::OpenGapWindow();
-  }
-  void TearDown() override {
-    showtest::CloseGapWindow(form_);
-    platform::SetDialogs(nullptr);
-    ResetAll();
-  }
-  void LoadPage(const QString& html) {
-    form_->RichEdit2->setHtml(html);
-    QApplication::processEvents();
-  }
-  // What PreparePageTest does for a page with brackets.
-  void SetUpTest() {
-    show::ClozePage = true;
-    show::ParseTasks();
-    show::ResetGapEdits();
-    show::ParseGaps(form_->RichEdit2);
-    show::PlaceGapEdits(form_->RichEdit2);
-  }
   QRect CaretRectInWindow(int pos) {
     QTextCursor c(form_->RichEdit2->document());
     c.setPosition(pos);
     QRect r = form_->RichEdit2->cursorRect(c);
-    return QRect(form_->RichEdit2->viewport()->mapTo(form_, r.topLeft()), r.size());
+    return QRect(form_->RichEdit2->viewport()->mapTo(form_.get(), r.topLeft()), r.size());
   }
   std::uint32_t Background(int field) { return form_->Edits[field]->property("korvanaBackground").toUInt(); }
-
-  testsupport::TempDir temp_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  platform::ScriptedDialogs dialogs_;
-  show::TForm1* form_ = nullptr;
 };
 
 TEST_F(GapWindowTest, FieldsLieOverTheirGapsInArialAndCourierNew) {
@@ -331,7 +305,7 @@ TEST_F(GapWindowTest, FieldsLieOverTheirGapsInArialAndCourierNew) {
                                " Die Katze [jagt] die Maus.\\par Sie [frisst] sie [nicht].}");
     QApplication::processEvents();
     SetUpTest();
-    ASSERT_EQ(show::GapCount, 3);
+    ASSERT_EQ(show::gapTest.GapCount, 3);
     std::string text = platform::ToCp1252(form_->RichEdit2->toPlainText());
     auto spans = show::LocateGaps(text).spans;
     for (int i = 0; i < 3; ++i) {
@@ -346,7 +320,7 @@ TEST_F(GapWindowTest, FieldsLieOverTheirGapsInArialAndCourierNew) {
       // Inside the line, covering the gap's text up to its "]".
       EXPECT_LE(g.bottom(), open.bottom() + 1);
       EXPECT_GE(g.right(), close.left());
-      EXPECT_EQ(show::GapGeometry[i].fontName, c.family.toStdString());
+      EXPECT_EQ(show::gapTest.GapGeometry[i].fontName, c.family.toStdString());
       EXPECT_EQ(e->font().pointSize(), c.size - 1);
       EXPECT_TRUE(e->font().bold());
       EXPECT_EQ(QFontInfo(e->font()).family(), c.resolved);
@@ -360,7 +334,7 @@ TEST_F(GapWindowTest, FieldsLieOverTheirGapsInArialAndCourierNew) {
       t.start();
       while (t.elapsed() < std::atoi(look) * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    EXPECT_EQ(show::GapAnswers[2], "frisst");
+    EXPECT_EQ(show::gapTest.GapAnswers[2], "frisst");
     EXPECT_TRUE(form_->RichEdit2->isReadOnly());
     // The page keeps its brackets.
     EXPECT_EQ(text, "Die Katze [jagt] die Maus.\nSie [frisst] sie [nicht].");
@@ -371,7 +345,7 @@ TEST_F(GapWindowTest, BewertenMarksFieldsFillsMemoAndProtocol) {
   show::PageIndex = 2;
   LoadPage(QStringLiteral("<p style=\"font-family:Arial; font-size:14pt\">[eins] [zwei] [drei]</p>"));
   SetUpTest();
-  ASSERT_EQ(show::GapCount, 3);
+  ASSERT_EQ(show::gapTest.GapCount, 3);
   form_->Edits[0]->setText("eins");
   form_->Edits[1]->setText("zwei ");
   form_->Edits[2]->setText("vier");
@@ -400,7 +374,7 @@ TEST_F(GapWindowTest, BracketErrorShowsMessageAndPlacesNoField) {
   LoadPage(QStringLiteral("<p>Eine [L\u00fccke ohne Ende und [noch] eine</p>"));
   SetUpTest();
   EXPECT_EQ(dialogs_.Messages(), (Lines{"L\xFC" "ckenfehler: Eckige Klammern fehlen !"}));
-  EXPECT_EQ(show::GapCount, 0);
+  EXPECT_EQ(show::gapTest.GapCount, 0);
   for (QLineEdit* e : form_->Edits) EXPECT_FALSE(e->isVisible());
 }
 
@@ -408,7 +382,7 @@ TEST_F(GapWindowTest, WordPickFillsTheClickedField) {
   LoadPage(QStringLiteral("<p style=\"font-family:Arial; font-size:14pt\">St\u00e4dte: ((Berlin, Paris, New York))</p>"
                           "<p style=\"font-family:Arial; font-size:14pt\">Die Hauptstadt der USA ist nicht [New York].</p>"));
   SetUpTest();
-  ASSERT_EQ(show::GapCount, 1);
+  ASSERT_EQ(show::gapTest.GapCount, 1);
   // A click on a field with no word picked leaves it alone.
   form_->Edits[0]->setText("x");
   form_->FormClick(form_->Edits[0]);
@@ -424,10 +398,10 @@ TEST_F(GapWindowTest, WordPickFillsTheClickedField) {
   show::PickWordAt(form_->RichEdit2, r.center().x(), r.center().y(), word);
   EXPECT_EQ(word, "New York");
   EXPECT_EQ(form_->RichEdit2->textCursor().selectedText(), " New York");
-  show::PickedWord = word;
+  show::gapTest.PickedWord = word;
   form_->FormClick(form_->Edits[0]);
   EXPECT_EQ(form_->Edits[0]->text(), "New York");
-  EXPECT_TRUE(show::PickedWord.empty());
+  EXPECT_TRUE(show::gapTest.PickedWord.empty());
 }
 
 TEST_F(GapWindowTest, CapitalsPageUpperCasesTypedTextAsItIsGraded) {
@@ -444,8 +418,8 @@ TEST_F(GapWindowTest, CapitalsPageUpperCasesTypedTextAsItIsGraded) {
     ResetAll();
     LoadPage("<p>.Ort: [" + c.gap + "]</p>");
     SetUpTest();
-    ASSERT_EQ(show::GapCount, 1);
-    EXPECT_TRUE(show::CapsLockOn);
+    ASSERT_EQ(show::gapTest.GapCount, 1);
+    EXPECT_TRUE(show::gapTest.CapsLockOn);
     for (QChar ch : c.typed) {
       QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
       QApplication::sendEvent(form_->Edits[0], &press);
@@ -455,7 +429,7 @@ TEST_F(GapWindowTest, CapitalsPageUpperCasesTypedTextAsItIsGraded) {
     dialogs_.shown.clear();
     form_->Button2Click();
     EXPECT_EQ(dialogs_.Messages().back(), "Richtige Antworten: 1 von 1");
-    EXPECT_FALSE(show::CapsLockOn);
+    EXPECT_FALSE(show::gapTest.CapsLockOn);
   }
 }
 
@@ -479,10 +453,19 @@ TEST_F(GapWindowTest, TextTypedIntoTheMemoBeforeGradingComesFirst) {
 TEST_F(GapWindowTest, EnterMovesToTheNextVisibleField) {
   LoadPage(QStringLiteral("<p>[a] [b]</p>"));
   SetUpTest();
-  form_->activateWindow();
+  // The window's own focus widget: the one that gets the keys when it is active.
+  ASSERT_EQ(form_->focusWidget(), form_->Edits[0]);
   EXPECT_TRUE(form_->FormKeyDown(form_->Edits[0], Qt::Key_Return));
-  EXPECT_EQ(QApplication::focusWidget() == form_->Edits[1] || !form_->isActiveWindow(), true);
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[1]);
+  // The third field is hidden: the focus stays.
+  EXPECT_TRUE(form_->FormKeyDown(form_->Edits[1], Qt::Key_Enter));
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[1]);
+  // From the last field on to the first.
   EXPECT_TRUE(form_->FormKeyDown(form_->Edits[19], Qt::Key_Return));
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[0]);
+  // Other keys are left to the field.
+  EXPECT_FALSE(form_->FormKeyDown(form_->Edits[0], Qt::Key_Tab));
+  EXPECT_EQ(form_->focusWidget(), form_->Edits[0]);
 }
 
 }  // namespace

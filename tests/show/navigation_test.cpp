@@ -28,6 +28,7 @@
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "tools/packshow.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -70,79 +71,61 @@ class WatchingDialogs : public platform::ScriptedDialogs {
 using testsupport::HideCounter;
 
 // The show window and the archive window on a packed show in the start folder.
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs);
-    platform::SetScreen(platform::ScreenInfo{1280, 1024, 96});
+    Prepare();
     platform::SetEndProgramHook([this](int) { ++endCalls; });
-    env::paths = {};
-    show::ResetWindowState();
     show::ResetShowState();
     show::ResetArchiveState();
     show::ResetNavigation();
-    form1 = std::make_unique<show::TForm1>();
-    show::Form1 = form1.get();
-    form8 = std::make_unique<show::TForm8>();
-    show::Form8 = form8.get();
-    show::TForm8::ModalHook = [](show::TForm8&) {};
+    OpenForm1();
+    OpenForm8();
     show::OpenPageDocument = [this](const std::string& path) {
       opened.push_back(path);
       return 33;
     };
   }
   void TearDown() override {
-    show::TForm8::ModalHook = nullptr;
     show::OpenPageDocument = nullptr;
-    show::Form8 = nullptr;
-    show::Form1 = nullptr;
-    form8.reset();
-    form1.reset();
+    CloseForm1();
     platform::SetEndProgramHook(nullptr);
-    platform::SetScreen(std::nullopt);
-    platform::SetDialogs(nullptr);
     show::ResetShowState();
     show::ResetArchiveState();
     show::ResetNavigation();
   }
 
-  void Pack(const std::vector<tools::PackEntry>& entries) { start.Write("show.rsd", tools::BuildArchive(entries)); }
+  void Pack(const std::vector<tools::PackEntry>& entries) { start_.Write("show.rsd", tools::BuildArchive(entries)); }
   // Three picture pages.
   void PackPlain(const std::string& firstText = "Eins") {
     Pack({{"bild1.jpg", firstText, SmallJpeg(40, 30, 0xFF0000)},
           {"bild2.jpg", "Zwei", SmallJpeg(40, 30, 0x00FF00)},
           {"bild3.jpg", "Drei", SmallJpeg(40, 30, 0x0000FF)}});
   }
-  void Start() { form1->Button1Click(); }
-  std::string Counter() const { return form1->Label11->text().toStdString(); }
+  void Start() { form_->Button1Click(); }
+  std::string Counter() const { return form_->Label11->text().toStdString(); }
 
-  testsupport::TempDir temp, start;
-  testsupport::ScopedTmpdir tmpdir{temp.path()};
-  testsupport::ScopedCwd cwd{start.path()};
-  platform::ScriptedDialogs dialogs;
-  std::unique_ptr<show::TForm1> form1;
-  std::unique_ptr<show::TForm8> form8;
   int endCalls = 0;
   std::vector<std::string> opened;
 };
 
 TEST_F(NavigationTest, MissingArchiveCancelsAndStaysIdle) {
   Start();
-  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{
-                                    "Datei \"" + start.Join("show.rsd") + "\" nicht gefunden !",
+  EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{
+                                    "Datei \"" + start_.Join("show.rsd") + "\" nicht gefunden !",
                                     "SHOW wurde abgebrochen!"}));
   EXPECT_FALSE(show::ShowActive);
-  EXPECT_EQ(show::ArchiveIoError, 0);
-  EXPECT_FALSE(show::ArchiveAutoMode);
+  EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
+  EXPECT_FALSE(show::showArchive.ArchiveAutoMode);
   EXPECT_EQ(show::ShowDir, show::LaunchDir);
-  EXPECT_TRUE(form1->Button1->isVisibleTo(form1.get()));
-  EXPECT_FALSE(form1->Panel1->isVisibleTo(form1.get()));
+  EXPECT_TRUE(form_->Button1->isVisibleTo(form_.get()));
+  EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
 }
 
 TEST_F(NavigationTest, ArchiveWithoutPagesCancels) {
   Pack({{"musik.mp3", "", std::string("ID3")}});
   Start();
-  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"SHOW wurde abgebrochen!"});
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"SHOW wurde abgebrochen!"});
   EXPECT_FALSE(show::ShowActive);
   EXPECT_EQ(show::PageIndex, 0);
 }
@@ -151,13 +134,13 @@ TEST_F(NavigationTest, StartShowsTheFirstPage) {
   PackPlain();
   Start();
   EXPECT_TRUE(show::ShowActive);
-  EXPECT_EQ(show::ShowDir, temp.Join("SHOW"));
+  EXPECT_EQ(show::ShowDir, temp_.Join("SHOW"));
   EXPECT_EQ(show::PageCount, 3);
   EXPECT_EQ(show::PageIndex, 0);
   EXPECT_EQ(Counter(), "1/3");
   EXPECT_EQ(show::PageFiles[2], "bild3.jpg");
-  EXPECT_TRUE(form1->Panel1->isVisibleTo(form1.get()));
-  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages()[0];
+  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
+  EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages()[0];
 }
 
 TEST_F(NavigationTest, PlainShowWrapsAroundBothWays) {
@@ -165,12 +148,12 @@ TEST_F(NavigationTest, PlainShowWrapsAroundBothWays) {
   Start();
   std::vector<int> seen;
   for (int i = 0; i < 4; ++i) {
-    form1->Label4Click();
+    form_->Label4Click();
     seen.push_back(show::PageIndex);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
-  form1->Label5Click();
-  form1->Label5Click();
+  form_->Label5Click();
+  form_->Label5Click();
   EXPECT_EQ(show::PageIndex, 2);
   EXPECT_EQ(Counter(), "3/3");
   EXPECT_EQ(endCalls, 0);
@@ -183,17 +166,17 @@ TEST_F(NavigationTest, ClickTestShowEndsFromTheLastPage) {
         {"search.txt", "#", std::string("#1\r\n1,1,1\r\n#")}});
   Start();
   ASSERT_TRUE(show::ClickTestShow);
-  form1->Label4Click();
-  EXPECT_EQ(show::PageIndex, 1) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
+  form_->Label4Click();
+  EXPECT_EQ(show::PageIndex, 1) << (dialogs_.Messages().empty() ? "" : dialogs_.Messages()[0]);
   EXPECT_FALSE(show::LastPageReached);
-  form1->Label4Click();
+  form_->Label4Click();
   EXPECT_TRUE(show::LastPageReached);
   EXPECT_EQ(show::PageIndex, 2);
-  form1->Label4Click();
+  form_->Label4Click();
   EXPECT_EQ(endCalls, 1);
   EXPECT_LT(show::PageIndex, 3);
   // The unpacked show is gone with the end of the show.
-  EXPECT_FALSE(std::filesystem::exists(temp.Join("SHOW/bild1.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(temp_.Join("SHOW/bild1.jpg")));
 }
 
 TEST_F(NavigationTest, ClickTestShowEndsOnPagingBackAfterTheLastPage) {
@@ -201,7 +184,7 @@ TEST_F(NavigationTest, ClickTestShowEndsOnPagingBackAfterTheLastPage) {
         {"bild2.jpg", "", SmallJpeg(40, 30, 0x00FF00)},
         {"search.txt", "#", std::string("#1\r\n1,1,1\r\n#")}});
   Start();
-  form1->Label4Click();
+  form_->Label4Click();
   ASSERT_TRUE(show::LastPageReached);
   show::ShowPreviousPage();
   EXPECT_EQ(endCalls, 1);
@@ -217,8 +200,8 @@ TEST_F(NavigationTest, QuestionShowWithOnePageStaysInside) {
   show::AtPage = true;
   show::BackAllowed = true;
   show::PageIndex = 0;
-  dialogs.answers.push_back("1");
-  form1->Label26Click();
+  dialogs_.answers.push_back("1");
+  form_->Label26Click();
   EXPECT_EQ(show::PageIndex, 0);
   show::ShowPreviousPage();
   EXPECT_EQ(show::PageIndex, 0);
@@ -234,22 +217,22 @@ TEST_F(NavigationTest, JumpAnswersAreClampedToTheShow) {
     int page;
   } cases[] = {{"0", 0}, {"abc", 0}, {"999", 2}, {"2", 1}, {" 3", 2}, {"-2", 0}};
   for (const Case& c : cases) {
-    dialogs.shown.clear();
-    dialogs.answers.push_back(c.answer);
-    form1->Label26Click();
+    dialogs_.shown.clear();
+    dialogs_.answers.push_back(c.answer);
+    form_->Label26Click();
     EXPECT_EQ(show::PageIndex, c.page) << c.answer;
   }
   // The prompt names the page and the size of the last decoded picture.
   show::PageIndex = 0;
   show::LoadPage();
-  dialogs.shown.clear();
-  dialogs.answers.push_back("");
-  form1->Label26Click();
-  ASSERT_FALSE(dialogs.shown.empty());
-  EXPECT_EQ(dialogs.shown[0].kind, "input");
-  EXPECT_EQ(dialogs.shown[0].caption, "bild1.jpg");
-  EXPECT_EQ(dialogs.shown[0].text, "Nummer (1),  Abmessungen (40 x 30)\rSprung zur Bildnummer 1 bis 3\r ");
-  EXPECT_EQ(dialogs.shown[0].preset, "1");
+  dialogs_.shown.clear();
+  dialogs_.answers.push_back("");
+  form_->Label26Click();
+  ASSERT_FALSE(dialogs_.shown.empty());
+  EXPECT_EQ(dialogs_.shown[0].kind, "input");
+  EXPECT_EQ(dialogs_.shown[0].caption, "bild1.jpg");
+  EXPECT_EQ(dialogs_.shown[0].text, "Nummer (1),  Abmessungen (40 x 30)\rSprung zur Bildnummer 1 bis 3\r ");
+  EXPECT_EQ(dialogs_.shown[0].preset, "1");
 }
 
 TEST_F(NavigationTest, ExamModeRefusesJumpsAndPagingBack) {
@@ -258,10 +241,10 @@ TEST_F(NavigationTest, ExamModeRefusesJumpsAndPagingBack) {
         {"search.txt", "#", std::string("??")}});
   Start();
   ASSERT_TRUE(show::ExamMode);
-  dialogs.shown.clear();
-  form1->Label26Click();
-  form1->Label5Click();
-  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{show::ExamModeMessage(), "Funktion gesperrt !"}));
+  dialogs_.shown.clear();
+  form_->Label26Click();
+  form_->Label5Click();
+  EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{show::ExamModeMessage(), "Funktion gesperrt !"}));
   EXPECT_EQ(show::PageIndex, 0);
 }
 
@@ -269,31 +252,31 @@ TEST_F(NavigationTest, SlideshowStepAdvancesAndWraps) {
   PackPlain();
   Start();
   // Not running: the step only switches the timer off.
-  form1->Timer1->SetEnabled(true);
-  form1->Timer1->Fire();
-  EXPECT_FALSE(form1->Timer1->Enabled());
+  form_->Timer1->SetEnabled(true);
+  form_->Timer1->Fire();
+  EXPECT_FALSE(form_->Timer1->Enabled());
   EXPECT_EQ(show::PageIndex, 0);
 
   show::SlideshowOn = true;
   show::SlideTime = 4000;
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
-    form1->Timer1->Fire();
+    form_->Timer1->Fire();
     seen.push_back(show::PageIndex);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
-  EXPECT_TRUE(form1->Timer1->Enabled());
-  EXPECT_EQ(form1->Timer1->Interval(), 4000);
+  EXPECT_TRUE(form_->Timer1->Enabled());
+  EXPECT_EQ(form_->Timer1->Interval(), 4000);
   // A document page with its own sound goes on once the sound is over.
   show::PageHasSound = true;
   show::ExtPlayerRunning = true;
-  form1->Timer1->Fire();
+  form_->Timer1->Fire();
   EXPECT_EQ(show::PageIndex, 1);
   // A document in an external viewer without sound waits for [>].
   show::PageHasSound = false;
   show::ExtPlayerRunning = true;
   show::MediaIsWmv = false;
-  form1->Timer1->Fire();
+  form_->Timer1->Fire();
   EXPECT_EQ(show::PageIndex, 1);
 }
 
@@ -301,20 +284,20 @@ TEST_F(NavigationTest, SlideshowFromTheMenu) {
   PackPlain();
   Start();
   ASSERT_TRUE(show::BackAllowed);
-  dialogs.answers = {"5", "7"};  // "Slideshow EIN", then 7 seconds
-  form1->Label9Click();
+  dialogs_.answers = {"5", "7"};  // "Slideshow EIN", then 7 seconds
+  form_->Label9Click();
   EXPECT_TRUE(show::SlideshowOn);
   EXPECT_EQ(show::SlideTime, 7000);
-  EXPECT_TRUE(form1->Timer1->Enabled());
-  EXPECT_EQ(form1->Timer1->Interval(), 7000);
+  EXPECT_TRUE(form_->Timer1->Enabled());
+  EXPECT_EQ(form_->Timer1->Interval(), 7000);
   // Paging back is refused while it runs.
-  form1->Label5Click();
-  EXPECT_EQ(dialogs.Messages().back(), "Zuerst die Slideshow mit [~] anhalten ...");
-  dialogs.answers = {"6"};  // "Slideshow AUS"
-  form1->Label9Click();
+  form_->Label5Click();
+  EXPECT_EQ(dialogs_.Messages().back(), "Zuerst die Slideshow mit [~] anhalten ...");
+  dialogs_.answers = {"6"};  // "Slideshow AUS"
+  form_->Label9Click();
   EXPECT_FALSE(show::SlideshowOn);
-  EXPECT_FALSE(form1->Timer1->Enabled());
-  EXPECT_EQ(dialogs.Messages().back(), "Slideshow angehalten .....");
+  EXPECT_FALSE(form_->Timer1->Enabled());
+  EXPECT_EQ(dialogs_.Messages().back(), "Slideshow angehalten .....");
 }
 
 TEST_F(NavigationTest, AutomaticSlideshowOnTheFirstPage) {
@@ -323,12 +306,12 @@ TEST_F(NavigationTest, AutomaticSlideshowOnTheFirstPage) {
   EXPECT_TRUE(show::SlideshowOn);
   EXPECT_TRUE(show::AutoSlideshow);
   EXPECT_EQ(show::SlideTime, 3000);
-  EXPECT_TRUE(form1->Timer1->Enabled());
-  ASSERT_FALSE(dialogs.Messages().empty());
-  EXPECT_EQ(dialogs.Messages()[0], show::BannerAuto);
+  EXPECT_TRUE(form_->Timer1->Enabled());
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_EQ(dialogs_.Messages()[0], show::BannerAuto);
   // It stops on the last page.
-  form1->Timer1->Fire();
-  form1->Timer1->Fire();
+  form_->Timer1->Fire();
+  form_->Timer1->Fire();
   EXPECT_EQ(show::PageIndex, 2);
   EXPECT_FALSE(show::SlideshowOn);
 }
@@ -340,9 +323,9 @@ TEST_F(NavigationTest, InputDuringAHandlerRunsAfterIt) {
   int insideIndex = -1;
   show::DispatchInput([&] {
     // A page load pumps messages: a tick and a click arrive meanwhile.
-    form1->Timer1->Fire();
-    form1->Timer1->Fire();
-    show::DispatchInput([&] { form1->Label4Click(); });
+    form_->Timer1->Fire();
+    form_->Timer1->Fire();
+    show::DispatchInput([&] { form_->Label4Click(); });
     insideIndex = show::PageIndex;
     EXPECT_TRUE(show::InputBusy());
   });
@@ -355,21 +338,21 @@ TEST_F(NavigationTest, InputDuringAHandlerRunsAfterIt) {
 TEST_F(NavigationTest, EndByE) {
   PackPlain();
   Start();
-  form1->Label10Click();
+  form_->Label10Click();
   EXPECT_EQ(endCalls, 1);
   EXPECT_FALSE(show::ShowActive);
   EXPECT_EQ(show::ShowDir, show::LaunchDir);
-  EXPECT_FALSE(std::filesystem::exists(temp.Join("SHOW/bild2.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(temp_.Join("SHOW/bild2.jpg")));
 }
 
 TEST_F(NavigationTest, EscapeReturnsToTheStartScreen) {
   PackPlain();
   Start();
-  form1->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
+  form_->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
   EXPECT_FALSE(show::ShowActive);
   EXPECT_EQ(endCalls, 0);
-  EXPECT_TRUE(form1->Button1->isVisibleTo(form1.get()));
-  EXPECT_FALSE(form1->Panel1->isVisibleTo(form1.get()));
+  EXPECT_TRUE(form_->Button1->isVisibleTo(form_.get()));
+  EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
   // And a new start plays it again.
   Start();
   EXPECT_TRUE(show::ShowActive);
@@ -381,15 +364,15 @@ TEST_F(NavigationTest, EscapeReturnsToTheStartScreen) {
 TEST_F(NavigationTest, ALinkAsShowFolderLeavesItsTargetAlone) {
   testsupport::TempDir outside;
   outside.Write("brief.txt", "privat");
-  std::filesystem::remove_all(temp.Join("SHOW"));
-  std::filesystem::create_directory_symlink(outside.path(), temp.Join("SHOW"));
+  std::filesystem::remove_all(temp_.Join("SHOW"));
+  std::filesystem::create_directory_symlink(outside.path(), temp_.Join("SHOW"));
   PackPlain();
   Start();
   EXPECT_TRUE(show::ShowActive);
   EXPECT_EQ(show::PageCount, 3);
-  EXPECT_FALSE(std::filesystem::is_symlink(temp.Join("SHOW")));
-  EXPECT_TRUE(std::filesystem::exists(temp.Join("SHOW/bild1.jpg")));
-  form1->Label10Click();  // [E]
+  EXPECT_FALSE(std::filesystem::is_symlink(temp_.Join("SHOW")));
+  EXPECT_TRUE(std::filesystem::exists(temp_.Join("SHOW/bild1.jpg")));
+  form_->Label10Click();  // [E]
   EXPECT_EQ(endCalls, 1);
   EXPECT_EQ(platform::ListFolder(outside.path()), std::vector<std::string>{"brief.txt"});
   EXPECT_EQ(outside.Read("brief.txt"), "privat");
@@ -404,7 +387,7 @@ TEST_F(NavigationTest, TheArchiveListGrowsWhileTheShowIsUnpacked) {
   Pack(entries);
   std::vector<int> seen;
   QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] { seen.push_back(form8->ListBox1->count()); });
+  QObject::connect(&watch, &QTimer::timeout, [&] { seen.push_back(form8_->ListBox1->count()); });
   watch.start(1);
   show::TForm8::ModalHook = [&](show::TForm8& w) {
     watch.stop();
@@ -423,9 +406,9 @@ TEST_F(NavigationTest, TheArchiveListGrowsWhileTheShowIsUnpacked) {
 TEST_F(NavigationTest, HelpBanners) {
   PackPlain();
   Start();
-  form1->Label23Click();
-  ASSERT_EQ(dialogs.Messages().size(), 1u);
-  const std::string b = dialogs.Messages()[0];
+  form_->Label23Click();
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  const std::string b = dialogs_.Messages()[0];
   EXPECT_EQ(b, show::BannerPictures);
   EXPECT_NE(b.find("\r [G]   Sprung zu einem Bild           \r"), std::string::npos);
   EXPECT_NE(b.find("\r [<]   Bild r\xFC" "ckw\xE4rts" + std::string(17, ' ') + "\r"), std::string::npos);
@@ -435,17 +418,17 @@ TEST_F(NavigationTest, HelpBanners) {
 
 TEST_F(NavigationTest, BodyThatCannotBeExtractedStillStarts) {
   std::string a = tools::EncodeIndex({{"bild1.jpg", "Eins", 0, 0}, {"bild2.jpg", "Zwei", 50, 9999999}});
-  start.Write("show.rsd", a);
+  start_.Write("show.rsd", a);
   Start();
   EXPECT_TRUE(show::ShowActive);
   EXPECT_EQ(show::PageCount, 2);
-  ASSERT_FALSE(dialogs.Messages().empty());
-  EXPECT_NE(dialogs.Messages()[0].find("\"bild2.jpg\""), std::string::npos);
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_NE(dialogs_.Messages()[0].find("\"bild2.jpg\""), std::string::npos);
 }
 
 TEST_F(NavigationTest, F1PrintsTheExtractedNames) {
   PackPlain();
-  const std::string pdf = temp.Join("liste.pdf");
+  const std::string pdf = temp_.Join("liste.pdf");
   setenv("KORVANA_PRINT_PDF", pdf.c_str(), 1);
   show::TForm8::ModalHook = [](show::TForm8& w) { w.PrintArchiveList(); };
   Start();
@@ -454,44 +437,44 @@ TEST_F(NavigationTest, F1PrintsTheExtractedNames) {
   const std::string text = testsupport::PdfText(pdf);
   for (const char* s : {"archiv.txt", "bild1.jpg", "bild2.jpg", "bild3.jpg"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " in " << text;
-  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 TEST_F(NavigationTest, F1WithoutAShowList) {
-  form8->PrintArchiveList();
-  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Keine Archiv-Datei \"archiv.txt\" vorhanden !"});
+  form8_->PrintArchiveList();
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Keine Archiv-Datei \"archiv.txt\" vorhanden !"});
 }
 
 TEST_F(NavigationTest, ZoomGrowsByTenthsAndRepeatFitsAgain) {
   PackPlain();
   Start();
   ASSERT_EQ(show::PagePicture, "bild1.jpg");
-  for (int i = 0; i < 3; ++i) form1->Label28Click();
+  for (int i = 0; i < 3; ++i) form_->Label28Click();
   EXPECT_NEAR(show::ZoomFactor, 1.3, 1e-9);
-  EXPECT_EQ(form1->Image1->width(), 52);
-  EXPECT_EQ(form1->Image1->height(), 39);
-  form1->Label8Click();  // [W] ends the zoom
+  EXPECT_EQ(form_->Image1->width(), 52);
+  EXPECT_EQ(form_->Image1->height(), 39);
+  form_->Label8Click();  // [W] ends the zoom
   EXPECT_EQ(show::ZoomFactor, 1.0);
-  EXPECT_GT(form1->Image1->width(), 52);
+  EXPECT_GT(form_->Image1->width(), 52);
   // A title page or blank canvas is not zoomed.
   show::TitlePage = true;
-  form1->Label28Click();
+  form_->Label28Click();
   EXPECT_EQ(show::ZoomFactor, 1.0);
 }
 
 TEST_F(NavigationTest, ArchiveWindowOpensInFrontOfTheShowWindow) {
   PackPlain();
-  platform::SetDialogParent(form1.get());
-  form1->show();
+  platform::SetDialogParent(form_.get());
+  form_->show();
   QApplication::processEvents();
-  ASSERT_TRUE(OnTop(*form1));
+  ASSERT_TRUE(OnTop(*form_));
   bool seen = false;
   show::TForm8::ModalHook = [&](show::TForm8& w) {
     EXPECT_EQ(QApplication::activeModalWidget(), &w);
     ASSERT_NE(w.windowHandle(), nullptr);
-    EXPECT_EQ(w.windowHandle()->transientParent(), form1->windowHandle());
+    EXPECT_EQ(w.windowHandle()->transientParent(), form_->windowHandle());
     // The show window kept on top would cover it.
-    EXPECT_FALSE(OnTop(*form1));
+    EXPECT_FALSE(OnTop(*form_));
     EXPECT_EQ(w.focusWidget(), w.Button2);
     seen = true;
   };
@@ -499,7 +482,7 @@ TEST_F(NavigationTest, ArchiveWindowOpensInFrontOfTheShowWindow) {
   platform::SetDialogParent(nullptr);
   EXPECT_TRUE(seen);
   EXPECT_TRUE(show::ShowActive);
-  EXPECT_TRUE(OnTop(*form1));
+  EXPECT_TRUE(OnTop(*form_));
 }
 
 TEST_F(NavigationTest, SlideshowMenuLeavesTheShowWindowOnTheScreen) {
@@ -508,34 +491,34 @@ TEST_F(NavigationTest, SlideshowMenuLeavesTheShowWindowOnTheScreen) {
   WatchingDialogs watching;
   platform::SetDialogs(&watching);
   HideCounter counter;
-  form1->installEventFilter(&counter);
-  ASSERT_TRUE(form1->isVisible());
+  form_->installEventFilter(&counter);
+  ASSERT_TRUE(form_->isVisible());
   watching.answers = {"5", "7"};  // "Slideshow EIN", 7 seconds
-  form1->Label9Click();
+  form_->Label9Click();
   EXPECT_TRUE(show::SlideshowOn);
-  EXPECT_FALSE(OnTop(*form1));
+  EXPECT_FALSE(OnTop(*form_));
   watching.answers = {"6"};  // "Slideshow AUS"
-  form1->Label9Click();
+  form_->Label9Click();
   EXPECT_FALSE(show::SlideshowOn);
-  EXPECT_TRUE(OnTop(*form1));
+  EXPECT_TRUE(OnTop(*form_));
   // The time box and "Slideshow angehalten ....." lay over the page.
   ASSERT_EQ(watching.seen.size(), 2u);
   for (const auto& s : watching.seen) EXPECT_TRUE(s.visible);
   EXPECT_EQ(counter.hides, 0);
-  form1->removeEventFilter(&counter);
-  platform::SetDialogs(&dialogs);
+  form_->removeEventFilter(&counter);
+  platform::SetDialogs(&dialogs_);
 }
 
 TEST_F(NavigationTest, EscapeThatClosedABoxLeavesTheShowRunning) {
   PackPlain();
   Start();
   // Escape's press closed the [G] box; only its release reaches the window.
-  form1->Label26Click();
-  SendKey(form1.get(), QEvent::KeyRelease, Qt::Key_Escape);
+  form_->Label26Click();
+  SendKey(form_.get(), QEvent::KeyRelease, Qt::Key_Escape);
   EXPECT_TRUE(show::ShowActive);
   // Pressed and released in the show window, it ends the show.
-  SendKey(form1.get(), QEvent::KeyPress, Qt::Key_Escape);
-  SendKey(form1.get(), QEvent::KeyRelease, Qt::Key_Escape);
+  SendKey(form_.get(), QEvent::KeyPress, Qt::Key_Escape);
+  SendKey(form_.get(), QEvent::KeyRelease, Qt::Key_Escape);
   EXPECT_FALSE(show::ShowActive);
 }
 
@@ -544,22 +527,22 @@ TEST_F(NavigationTest, RecorderOpensModallyInFrontOfTheShowWindow) {
   Start();
   show::TForm30 recorder;
   show::Form30 = &recorder;
-  platform::SetDialogParent(form1.get());
+  platform::SetDialogParent(form_.get());
   bool seen = false;
   platform::ModalWindowHook = [&](QWidget& w) {
     EXPECT_EQ(&w, &recorder);
     EXPECT_EQ(QApplication::activeModalWidget(), &recorder);
-    EXPECT_EQ(recorder.windowHandle()->transientParent(), form1->windowHandle());
-    EXPECT_FALSE(OnTop(*form1));
+    EXPECT_EQ(recorder.windowHandle()->transientParent(), form_->windowHandle());
+    EXPECT_FALSE(OnTop(*form_));
     seen = true;
   };
-  form1->Label7Click();  // [V]
+  form_->Label7Click();  // [V]
   platform::ModalWindowHook = nullptr;
   platform::SetDialogParent(nullptr);
   show::Form30 = nullptr;
   EXPECT_TRUE(seen);
   EXPECT_FALSE(recorder.isVisible());
-  EXPECT_TRUE(OnTop(*form1));
+  EXPECT_TRUE(OnTop(*form_));
 }
 
 TEST_F(NavigationTest, StartClickedTwiceStartsOnce) {
@@ -567,8 +550,8 @@ TEST_F(NavigationTest, StartClickedTwiceStartsOnce) {
   int showings = 0;
   show::TForm8::ModalHook = [&](show::TForm8&) { ++showings; };
   show::DispatchInput([&] {
-    form1->Button1Click();
-    show::DispatchInput([&] { form1->Button1Click(); });
+    form_->Button1Click();
+    show::DispatchInput([&] { form_->Button1Click(); });
   });
   EXPECT_EQ(showings, 1);
   EXPECT_TRUE(show::ShowActive);

@@ -13,6 +13,7 @@
 #include "platform/jpeg.h"
 #include "platform/keys.h"
 #include "platform/system.h"
+#include "platform/timer.h"
 #include "show/form1.h"
 #include "show/pageengine.h"
 #include "show/showlist.h"

@@ -15,6 +15,8 @@
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
+#include "platform/timer.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/pictures.h"
 #include "show/showlist.h"

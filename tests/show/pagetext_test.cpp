@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/gaps.h"
@@ -130,7 +131,7 @@ TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {
   // A plain text is never examined for markers.
   show::PreparePageTest();
   EXPECT_FALSE(show::ClozePage);
-  EXPECT_EQ(show::GapCount, 0);
+  EXPECT_EQ(show::gapTest.GapCount, 0);
 }
 
 TEST(PageTextBounds, LinesLineLengthAndTotalAreCut) {
@@ -227,9 +228,9 @@ TEST_F(PageTextTest, GapsMakeATestPageAndClosingEndsIt) {
   EXPECT_TRUE(show::SettingsLocked);
   EXPECT_FALSE(form_->Panel6->isHidden());
   EXPECT_TRUE(form_->Panel8->isHidden());  // the cover is gone again
-  EXPECT_EQ(show::GapCount, 2);
+  EXPECT_EQ(show::gapTest.GapCount, 2);
   EXPECT_EQ(VisibleFields(), 2);
-  EXPECT_EQ(show::GapAnswers[2], "K\xF6ln");
+  EXPECT_EQ(show::gapTest.GapAnswers[2], "K\xF6ln");
   EXPECT_EQ(PageText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   // The brackets are still shown under the fields.
   EXPECT_EQ(Lines()[0], "Die Hauptstadt von \xD6sterreich ist [Wien].");
@@ -267,7 +268,7 @@ TEST_F(PageTextTest, MarkersDecideWhatThePageIs) {
     EXPECT_EQ(show::ScriptMode, c.script) << c.name;
     EXPECT_EQ(show::ClozePage, c.cloze) << c.name;
     EXPECT_EQ(show::AtPage, c.atPage) << c.name;
-    EXPECT_EQ(show::GapCount, c.fields) << c.name;
+    EXPECT_EQ(show::gapTest.GapCount, c.fields) << c.name;
     EXPECT_EQ(VisibleFields(), c.fields) << c.name;
     EXPECT_EQ(form_->Panel6->isHidden(), !c.cloze) << c.name;
     EXPECT_EQ(Lines().at(0), c.firstLine) << c.name;
@@ -378,8 +379,8 @@ TEST_F(AskBlockTest, ShowsTheBlockWithoutItsMarkerLineAndSetsUpItsTest) {
   EXPECT_FALSE(show::BackAllowed);
   EXPECT_TRUE(PageText()->isReadOnly());
   EXPECT_TRUE(show::ClozePage);
-  EXPECT_EQ(show::GapCount, 1);
-  EXPECT_EQ(show::GapAnswers[1], "Goethe");
+  EXPECT_EQ(show::gapTest.GapCount, 1);
+  EXPECT_EQ(show::gapTest.GapAnswers[1], "Goethe");
   EXPECT_EQ(PageText()->textCursor().position(), 0);
   // The answer panel sits left of the text, once per show.
   EXPECT_FALSE(show::AnswerPanelPlace);
@@ -418,7 +419,7 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
   show::TextBlockNo = 1;
   show::ShowAskBlock();
   show::ClosePageText();
-  ASSERT_EQ(show::GapCount, 0);
+  ASSERT_EQ(show::gapTest.GapCount, 0);
 
   // The engine has counted on to 2; repeat undoes that.
   show::TextBlockNo = 2;
@@ -430,7 +431,7 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
   EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
   EXPECT_FALSE(show::TextBlockRepeat);
   EXPECT_FALSE(show::NormalMode);
-  EXPECT_EQ(show::GapCount, 0);
+  EXPECT_EQ(show::gapTest.GapCount, 0);
   EXPECT_EQ(VisibleFields(), 0);
   EXPECT_TRUE(script::store.ShowFuntexPage);
 }
@@ -491,11 +492,11 @@ TEST_F(PageTextTest, QuestionShowShowsOneBlockPerPage) {
   EXPECT_EQ(Lines().at(0), "Die erste Frage: [eins]");
   // The holder kept the file's formatting, so the block has it too.
   EXPECT_EQ(platform::RichFormatAt(PageText()->document(), 6).fontWeight(), QFont::Bold);
-  EXPECT_EQ(show::GapCount, 1);
+  EXPECT_EQ(show::gapTest.GapCount, 1);
   show::ShowNextPage();
   EXPECT_EQ(show::TextBlockNo, 2);
   EXPECT_EQ(Lines().at(0), "Zweite Frage ohne L\xFC" "cke");
-  EXPECT_EQ(show::GapCount, 0);
+  EXPECT_EQ(show::gapTest.GapCount, 0);
   EXPECT_TRUE(form_->Panel6->isHidden());
   EXPECT_FALSE(ended);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/showstate.h"
 #include "show/state.h"

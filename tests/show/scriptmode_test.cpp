@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -15,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/richtext.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "script/lines.h"
 #include "script/runner.h"
 #include "script/store.h"
@@ -261,7 +263,7 @@ TEST_F(ScriptModeTest, F2AsksF3CompressesF4AndF5Toggle) {
   EXPECT_TRUE(form_->Panel7->isHidden());
 
   Key(Qt::Key_F4);
-  EXPECT_TRUE(show::GraphicPanelShown);
+  EXPECT_TRUE(show::scriptEditor.GraphicPanelShown);
   EXPECT_FALSE(form_->Panel7->isHidden());
   Key(Qt::Key_F4);
   EXPECT_TRUE(form_->Panel7->isHidden());
@@ -287,20 +289,20 @@ TEST_F(ScriptModeTest, SaveAndLoadStartInTheWorkFolderThenInTheChosenOne) {
   dialogs_.answers = {target};
   Key(Qt::Key_F7);
   EXPECT_EQ(dialogs_.shown.back().kind, "save");
-  EXPECT_EQ(show::EditorFileName, target + ".txt");
+  EXPECT_EQ(show::scriptEditor.EditorFileName, target + ".txt");
   EXPECT_EQ(platform::ReadFileBytes(target + ".txt").value_or(""), "a = 1+1 = 2.00\r\n.b = 3\r\n");
   EXPECT_EQ(env::paths.WorkDir, other.path() + "/");
-  EXPECT_TRUE(show::EditorDirChosen);
+  EXPECT_TRUE(show::scriptEditor.EditorDirChosen);
   EXPECT_FALSE(Editor()->isReadOnly());
 
   // The next save proposes the same name in the folder chosen then.
   dialogs_.answers = {""};
   Key(Qt::Key_F7);
-  EXPECT_EQ(show::EditorFileName, other.path() + "/mskript.txt");
+  EXPECT_EQ(show::scriptEditor.EditorFileName, other.path() + "/mskript.txt");
 
   // F8 loads, formats and compresses; the first dialog explains itself, a
   // chosen dialog later does not.
-  show::EditorDirChosen = false;
+  show::scriptEditor.EditorDirChosen = false;
   const std::string script = platform::JoinPath(work.path(), "s.TXT");
   ASSERT_TRUE(platform::WriteFileAtomic(script, "x = 2*2 = 4.00\r\n.y = 5\r\n"));
   dialogs_.shown.clear();
@@ -310,7 +312,7 @@ TEST_F(ScriptModeTest, SaveAndLoadStartInTheWorkFolderThenInTheChosenOne) {
   EXPECT_EQ(dialogs_.shown[0].kind, "message");
   EXPECT_EQ(dialogs_.shown[1].kind, "open");
   EXPECT_EQ(EditorLines(), (Lines{"", ".y = 5"}));
-  EXPECT_EQ(show::EditorFileExt, ".txt");
+  EXPECT_EQ(show::scriptEditor.EditorFileExt, ".txt");
   EXPECT_EQ(env::paths.WorkDir, work.path() + "/");
 
   // A file that cannot be read: "Daten-Fehler", the editor keeps its text.

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <functional>
 
+#include "platform/timer.h"
 #include "show/effects.h"
 #include "started_show.h"
 

@@ -1,10 +1,12 @@
 #pragma once
 // Set-up shared by the tests of the show window: answers from a dialog queue,
 // a 1280x1024 screen at 96 ppi, fresh environment and window state, private
-// TMPDIR, start and show folders, and TForm1 as show::Form1.
+// TMPDIR, start and show folders, TForm1 as show::Form1 and, when asked for,
+// TForm8 as show::Form8.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "platform/system.h"
 #include "script/store.h"
 #include "show/form1.h"
+#include "show/form8.h"
 #include "show/gaps.h"
 #include "show/pictures.h"
 #include "show/showstate.h"
@@ -53,9 +56,18 @@ class ShowWindowFixture : public ::testing::Test {
     form_->ScrollBox1->setGeometry(0, 0, w, h);
     show::ShowDir = show_.path();
   }
-  // Closes the window and gives back the screen and the dialogs.
+  // The archive window as show::Form8; its modal showing does nothing.
+  void OpenForm8() {
+    form8_ = std::make_unique<show::TForm8>();
+    show::Form8 = form8_.get();
+    show::TForm8::ModalHook = [](show::TForm8&) {};
+  }
+  // Closes the windows and gives back the screen and the dialogs.
   void CloseForm1() {
+    show::TForm8::ModalHook = nullptr;
+    show::Form8 = nullptr;
     show::Form1 = nullptr;
+    form8_.reset();
     form_.reset();
     platform::SetScreen(std::nullopt);
     platform::SetDialogs(nullptr);
@@ -69,6 +81,7 @@ class ShowWindowFixture : public ::testing::Test {
   testsupport::ScopedCwd cwd_{start_.path()};
   platform::ScriptedDialogs dialogs_;
   std::unique_ptr<show::TForm1> form_;
+  std::unique_ptr<show::TForm8> form8_;
 };
 
 // Show, gap and task state as at start, the variables zero, no script page.
@@ -81,27 +94,38 @@ inline void ResetGapPageState() {
   script::store.ShowFuntexPage = false;
 }
 
-// A new show window (show::Form1) laid out for gap pages, with fresh
-// environment and window state: the page text at a fixed place, and the
-// window shown so that fields can be placed.
-inline show::TForm1* OpenGapWindow() {
-  env::paths = {};
-  show::ResetWindowState();
-  auto* form = new show::TForm1;
-  show::Form1 = form;
-  show::InitGapEdits();
-  form->resize(1100, 800);
-  form->RichEdit2->setGeometry(40, 30, 900, 600);
-  form->RichEdit2->show();
-  form->show();
-  QApplication::processEvents();
-  return form;
-}
-
-inline void CloseGapWindow(show::TForm1*& form) {
-  show::Form1 = nullptr;
-  delete form;
-  form = nullptr;
-}
+// The show window laid out for gap pages, with show, gap and task state
+// fresh: the page text at a fixed place, and the window shown so that fields
+// can be placed.
+class GapWindowFixture : public ShowWindowFixture {
+ protected:
+  void SetUp() override {
+    ResetGapPageState();
+    Prepare();
+    OpenForm1();
+    show::InitGapEdits(*form_);
+    form_->resize(1100, 800);
+    form_->RichEdit2->setGeometry(40, 30, 900, 600);
+    form_->RichEdit2->show();
+    form_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    CloseForm1();
+    ResetGapPageState();
+  }
+  void LoadPage(const QString& html) {
+    form_->RichEdit2->setHtml(html);
+    QApplication::processEvents();
+  }
+  // What PreparePageTest does for a page with brackets.
+  void SetUpTest() {
+    show::ClozePage = true;
+    show::ParseTasks();
+    show::ResetGapEdits();
+    show::ParseGaps(form_->RichEdit2);
+    show::PlaceGapEdits(form_->RichEdit2);
+  }
+};
 
 }  // namespace showtest

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -9,9 +12,11 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/state.h"
 #include "support/temp_dir.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -154,36 +159,25 @@ TEST(ShowFlags, WhichFilesMakeWhichShow) {
 }
 
 // PrepareShow and ResetShow on the real show window.
-class PrepareShowTest : public ::testing::Test {
+class PrepareShowTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
-    platform::SetDialogs(&dialogs);
-    env::paths = {};
-    show::ResetWindowState();
+    Prepare();
     show::ResetShowState();
-    form = std::make_unique<show::TForm1>();
-    show::Form1 = form.get();
-    show::ShowDir = showDir.path();
+    OpenForm1();
+    show::ShowDir = show_.path();
   }
   void TearDown() override {
-    show::Form1 = nullptr;
-    form.reset();
-    platform::SetDialogs(nullptr);
+    CloseForm1();
     show::ResetShowState();
   }
-  void SetList(const std::string& text) { form->RichEdit1->setPlainText(platform::FromCp1252(text)); }
-
-  testsupport::TempDir temp, start, showDir;
-  testsupport::ScopedTmpdir tmpdir{temp.path()};
-  testsupport::ScopedCwd cwd{start.path()};
-  platform::ScriptedDialogs dialogs;
-  std::unique_ptr<show::TForm1> form;
+  void SetList(const std::string& text) { form_->RichEdit1->setPlainText(platform::FromCp1252(text)); }
 };
 
 TEST_F(PrepareShowTest, PagesFlagsAndHolders) {
   SetList("bild1.jpg; Der Hafen\ntitel2.jpg; 1,20\nfolie.pdf");
-  showDir.Write("titel.txt", "#2\r\nHallo \xFC\r\n#\r\n");
-  showDir.Write("Search.TXT", "#1\r\n10,10,5\r\n# ?? \r\n");
+  show_.Write("titel.txt", "#2\r\nHallo \xFC\r\n#\r\n");
+  show_.Write("Search.TXT", "#1\r\n10,10,5\r\n# ?? \r\n");
   show::TotalGaps = 7;
   show::PageIndex = 5;
   show::PrepareShow();
@@ -196,17 +190,17 @@ TEST_F(PrepareShowTest, PagesFlagsAndHolders) {
   EXPECT_TRUE(show::TitleTextExists);
   EXPECT_TRUE(show::ClickTestShow);
   EXPECT_TRUE(show::ExamMode);
-  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{show::ExamModeMessage()});
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{show::ExamModeMessage()});
   EXPECT_EQ(show::ExamModeMessage(),
             "Im \"Pr\xFC" "fungsmodus\" ist nur Vorw\xE4rtsbl\xE4ttern [>] m\xF6glich!");
   std::string block;
-  ASSERT_TRUE(show::FindBlock(show::MemoText(form->Memo2), "2", block));
+  ASSERT_TRUE(show::FindBlock(show::MemoText(form_->Memo2), "2", block));
   EXPECT_EQ(block, "Hallo \xFC\r\n");
-  EXPECT_EQ(show::TForm1::MemoLines(form->Memo4).size(), 3u);
-  EXPECT_TRUE(form->Panel1->isVisibleTo(form.get()));
-  EXPECT_TRUE(form->ScrollBox1->isVisibleTo(form.get()));
-  EXPECT_FALSE(form->RichEdit1->isVisibleTo(form.get()));
-  EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(show::TForm1::MemoLines(form_->Memo4).size(), 3u);
+  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
+  EXPECT_TRUE(form_->ScrollBox1->isVisibleTo(form_.get()));
+  EXPECT_FALSE(form_->RichEdit1->isVisibleTo(form_.get()));
+  EXPECT_TRUE(form_->windowFlags() & Qt::FramelessWindowHint);
 
   show::ResetShow();
   EXPECT_FALSE(show::ShowActive);
@@ -214,14 +208,14 @@ TEST_F(PrepareShowTest, PagesFlagsAndHolders) {
   EXPECT_FALSE(show::ExamMode);
   EXPECT_EQ(show::PageCount, 0);
   EXPECT_TRUE(show::PageFiles.empty());
-  EXPECT_FALSE(form->Panel1->isVisibleTo(form.get()));
-  EXPECT_FALSE(form->ScrollBox1->isVisibleTo(form.get()));
-  EXPECT_TRUE(form->Button1->isVisibleTo(form.get()));
-  EXPECT_FALSE(form->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
+  EXPECT_FALSE(form_->ScrollBox1->isVisibleTo(form_.get()));
+  EXPECT_TRUE(form_->Button1->isVisibleTo(form_.get()));
+  EXPECT_FALSE(form_->windowFlags() & Qt::FramelessWindowHint);
 }
 
 TEST_F(PrepareShowTest, EmptyListAndOldHolders) {
-  form->Memo1->setPlainText("#1\nalte Animation\n#");
+  form_->Memo1->setPlainText("#1\nalte Animation\n#");
   show::BacksoundFile = "lied.mp3";  // chosen by "sc" in the show before
   SetList("");
   show::PrepareShow();
@@ -230,20 +224,20 @@ TEST_F(PrepareShowTest, EmptyListAndOldHolders) {
   EXPECT_FALSE(show::TitleTextExists);
   EXPECT_FALSE(show::AskShow);
   // "script.txt" has no flag: old blocks stay when the file is absent.
-  EXPECT_EQ(show::TForm1::MemoLines(form->Memo1).size(), 3u);
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(show::TForm1::MemoLines(form_->Memo1).size(), 3u);
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(PrepareShowTest, InfotextWinsOverAsktext) {
   SetList("a.jpg");
-  showDir.Write("infotext.rtf", "{\\rtf1 Info}");
-  showDir.Write("asktext.rtf", "{\\rtf1 Frage}");
-  showDir.Write("search.txt", "??");
+  show_.Write("infotext.rtf", "{\\rtf1 Info}");
+  show_.Write("asktext.rtf", "{\\rtf1 Frage}");
+  show_.Write("search.txt", "??");
   show::PrepareShow();
   EXPECT_TRUE(show::InfotextExists);
   EXPECT_FALSE(show::AskShow);
   EXPECT_TRUE(show::ClickTestShow);  // no question show, so the click file counts
-  EXPECT_TRUE(form->RichEdit4->toPlainText().isEmpty());
+  EXPECT_TRUE(form_->RichEdit4->toPlainText().isEmpty());
 }
 
 TEST(CopyRichText, FormattingTravelsUnlessTheSourceIsPlain) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <regex>
@@ -71,14 +72,14 @@ TEST_F(TaskTest, BracketFormsRewriteThePage) {
     SCOPED_TRACE(c.name);
     ResetAll();
     EXPECT_EQ(Scan(c.text), c.result);
-    EXPECT_EQ(show::PageGaps, c.answers);
+    EXPECT_EQ(show::gapTest.PageGaps, c.answers);
     EXPECT_EQ(show::TotalGaps, c.answers);
   }
   ResetAll();
   Scan("*[x, 5, 5, 0] [y, x*2]");
   EXPECT_EQ(Var('X'), 5);
   EXPECT_EQ(Var('Y'), 0);  // an answer gap stores nothing without a page script
-  EXPECT_EQ(show::TaskFormulas, (Lines{"", "x*2"}));
+  EXPECT_EQ(show::taskTest.TaskFormulas, (Lines{"", "x*2"}));
   EXPECT_TRUE(show::StarTaskPage);
   EXPECT_FALSE(show::PlusTaskPage);
 }
@@ -98,7 +99,7 @@ TEST_F(TaskTest, RandomDrawsAreInRangeStoredAndRepeatable) {
     EXPECT_DOUBLE_EQ(Var('M'), q);
     EXPECT_EQ(m[3].str(), env::Trim(formula::FixedText(p * q, 10, 2)));
     EXPECT_EQ(m[4].str(), env::Trim(formula::FixedText(p * 2, 10, 0)));  // decimals of the last draw
-    EXPECT_EQ(show::PageGaps, 1);
+    EXPECT_EQ(show::gapTest.PageGaps, 1);
     if (seed == 1) first = out;
   }
   ResetAll();
@@ -156,11 +157,11 @@ Graded GradeOne(char kind, int decimals, const std::string& f, const std::string
   show::ScanPageText(buf);
   formula::vars.NumVars[formula::VarIndex('A')] = 7;  // the scan cleared it
   show::ClozePage = true;
-  show::GapCount = 1;
+  show::gapTest.GapCount = 1;
   std::array<std::string, show::kMaxGapFields> fields;
   fields[0] = answer;
   auto r = show::GradePage(fields, {});
-  return {r.message == "Richtige Antworten: 1 von 1", show::ExpectedTexts[1]};
+  return {r.message == "Richtige Antworten: 1 von 1", show::gapTest.ExpectedTexts[1]};
 }
 
 TEST_F(TaskTest, NumericGrading) {
@@ -220,7 +221,7 @@ TEST_F(TaskTest, ExpectedValuesFollowTheVariablesAtGradingTime) {
   EXPECT_EQ(buf.Text(), "+2 2 [20.00 ]");
   formula::vars.NumVars[formula::VarIndex('X')] = 3;  // e.g. assigned in the calculator
   show::ClozePage = true;
-  show::GapCount = 1;
+  show::gapTest.GapCount = 1;
   std::array<std::string, show::kMaxGapFields> fields;
   fields[0] = "20";
   auto r = show::GradePage(fields, {});
@@ -233,28 +234,21 @@ TEST_F(TaskTest, ExpectedValuesFollowTheVariablesAtGradingTime) {
 
 // --- The show window -------------------------------------------------------
 
-class TaskWindowTest : public TaskTest {
+class TaskWindowTest : public showtest::GapWindowFixture {
  protected:
   void SetUp() override {
-    TaskTest::SetUp();
-    form_ = showtest::OpenGapWindow();
+    ResetAll();
+    platform::SetRandomSeed(1234);
+    GapWindowFixture::SetUp();
   }
   void TearDown() override {
-    showtest::CloseGapWindow(form_);
-    TaskTest::TearDown();
+    GapWindowFixture::TearDown();
+    ResetAll();
   }
   void SetUpTest(const QString& html) {
-    form_->RichEdit2->setHtml(html);
-    QApplication::processEvents();
-    show::ClozePage = true;
-    show::ParseTasks();
-    show::ResetGapEdits();
-    show::ParseGaps(form_->RichEdit2);
-    show::PlaceGapEdits(form_->RichEdit2);
+    LoadPage(html);
+    GapWindowFixture::SetUpTest();
   }
-  testsupport::TempDir temp_;
-  testsupport::ScopedTmpdir tmpdir_{temp_.path()};
-  show::TForm1* form_ = nullptr;
 };
 
 TEST_F(TaskWindowTest, TaskPageKeepsFormattingAndGetsFieldsOverItsAnswers) {
@@ -268,8 +262,8 @@ TEST_F(TaskWindowTest, TaskPageKeepsFormattingAndGetsFieldsOverItsAnswers) {
   EXPECT_TRUE(c.charFormat().font().bold());
   c.setPosition(static_cast<int>(text.find("Drei")) + 1);
   EXPECT_FALSE(c.charFormat().font().bold());
-  ASSERT_EQ(show::GapCount, 2);
-  EXPECT_EQ(show::GapAnswers[1], "6.00");
+  ASSERT_EQ(show::gapTest.GapCount, 2);
+  EXPECT_EQ(show::gapTest.GapAnswers[1], "6.00");
   EXPECT_TRUE(form_->Edits[1]->isVisible());
 
   form_->Edits[0]->setText("6");
@@ -291,7 +285,7 @@ TEST_F(TaskWindowTest, DoubleClickOpensTheCalculatorOnlyOnPlusPages) {
   form_->FormDblClick(form_->Edits[0]);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(form_->Edits[0]->text(), "0.25");
-  form_->FormDblClick(form_);
+  form_->FormDblClick(form_.get());
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(dialogs_.Messages(), (Lines{" Taschenrechner gesperrt ! "}));
 

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/state.h"
 #include "support/temp_dir.h"

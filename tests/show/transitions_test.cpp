@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollArea>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
+#include "platform/timer.h"
 #include "platform/widgets.h"
 #include "show/form1.h"
 #include "show/pageengine.h"

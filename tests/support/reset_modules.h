@@ -6,7 +6,9 @@
 namespace testsupport {
 
 // formula, platform (key latch, random generator), environment, script,
-// calculator, the show's recorder.
+// calculator, and the show's modules (window, show, pictures, page text,
+// archive, gaps, tasks, click tests, script mode, page commands, effects,
+// recorder).
 // A module that gets state of its own adds its reset at the end of
 // ResetModules. formula's own tests, built without Qt, call
 // formula::ResetFormulaState, which this calls first.

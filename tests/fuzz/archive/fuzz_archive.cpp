@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   RemoveFiles(g_show);
   show::ResetArchiveState();
-  show::ArchiveStartDir = g_start;
-  show::ShowFolder = g_show;
+  show::showArchive.ArchiveStartDir = g_start;
+  show::showArchive.ShowFolder = g_show;
   show::VectorListSink sink;
   std::vector<std::string> lines = show::UnpackShowArchiveTo(sink);
 
@@ -85,12 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     struct stat st {};
     Check(::lstat((g_show + "/" + n).c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) == 0);
     // The sink is cleared when a body fails; then only the count is known.
-    if (n != "archiv.txt" && show::ArchiveFailedFiles.empty()) Check(listed.count(n) == 1);
+    if (n != "archiv.txt" && show::showArchive.ArchiveFailedFiles.empty()) Check(listed.count(n) == 1);
   }
-  if (show::ArchiveIoError == 0) {
+  if (show::showArchive.ArchiveIoError == 0) {
     int expected = 0;
-    for (int i = 1; i <= show::ArchiveEntryCount; ++i)
-      if (show::ArchiveDescriptions[i].find('#') == std::string::npos) ++expected;
+    for (int i = 1; i <= show::showArchive.ArchiveEntryCount; ++i)
+      if (show::showArchive.ArchiveDescriptions[i].find('#') == std::string::npos) ++expected;
     Check(static_cast<int>(lines.size()) == expected);
     for (const std::string& l : lines)
       for (char c : l) Check(static_cast<unsigned char>(c) >= 0x20);
