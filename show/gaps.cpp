@@ -98,16 +98,16 @@ bool ScanPageText(PageTextBuffer& buf) {
   gapTest.PageGaps = 0;
   gapTest.TaskVarNames.assign(1, std::string());
   if (!script::store.ShowScriptPage) formula::ResetNumVars();
-  StarTaskPage = !text.empty() && text[0] == '*';
-  PlusTaskPage = !text.empty() && text[0] == '+';
-  if (StarTaskPage || PlusTaskPage) {
+  showState.StarTaskPage = !text.empty() && text[0] == '*';
+  showState.PlusTaskPage = !text.empty() && text[0] == '+';
+  if (showState.StarTaskPage || showState.PlusTaskPage) {
     ScanTaskText(buf);
   } else {
     std::vector<std::string> gaps = ScanClozeGaps(text);
     gapTest.TaskVarNames.insert(gapTest.TaskVarNames.end(), gaps.begin(), gaps.end());
     gapTest.PageGaps = static_cast<int>(gaps.size());
   }
-  if (!PageEvaluated) TotalGaps += gapTest.PageGaps;
+  if (!showState.PageEvaluated) showState.TotalGaps += gapTest.PageGaps;
   return true;
 }
 
@@ -153,8 +153,8 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
                        const std::vector<std::string>& memoLines) {
   GradeOutcome out;
   out.memo = memoLines;
-  if (NoTestPage) return out;
-  if (PageEvaluated) {
+  if (showState.NoTestPage) return out;
+  if (showState.PageEvaluated) {
     out.message = "Eine neue Bewertung ist NICHT m\xF6glich !";
     return out;
   }
@@ -169,10 +169,10 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
   for (int k = 1; k <= gapTest.PageGaps; ++k) out.memo.push_back(k <= kMaxGapFields ? gapTest.UserAnswers[k] : "?");
   out.memo = DeleteEmptyLines(out.memo);
 
-  if (ClozePage) {
+  if (showState.ClozePage) {
     gapTest.PageRight = 0;
     gapTest.ExpectedTexts.assign(gapTest.PageGaps + 1, std::string());
-    if (StarTaskPage || PlusTaskPage) {
+    if (showState.StarTaskPage || showState.PlusTaskPage) {
       GradeTaskAnswers(out.memo);
     } else {
       for (int k = 1; k <= gapTest.PageGaps; ++k) {
@@ -186,7 +186,7 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
           answer = platform::UpperCp1252(answer);
         }
         if (expected == answer) {
-          ++TotalRight;
+          ++showState.TotalRight;
           ++gapTest.PageRight;
           gapTest.ExpectedTexts[k] += " *";
           gapTest.GapResults[k] = "1";
@@ -198,18 +198,18 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
     out.memo.push_back("-------------------");
     for (int k = 1; k <= gapTest.PageGaps; ++k) out.memo.push_back("> " + gapTest.ExpectedTexts[k]);
   }
-  PageEvaluated = true;
+  showState.PageEvaluated = true;
   gapTest.CapsPage = false;
   SetLockKey(0, false);
   out.graded = true;
   out.message = "Richtige Antworten: " + IntText(gapTest.PageRight) + " von " + IntText(gapTest.PageGaps);
-  out.protocolLine = IntText(PageIndex) + ". Aufgabe, " + out.message;
+  out.protocolLine = IntText(showState.PageIndex) + ". Aufgabe, " + out.message;
   return out;
 }
 
 std::vector<FieldMark> ComputeFieldMarks() {
   std::vector<FieldMark> marks(gapTest.GapCount);
-  const bool task = StarTaskPage || PlusTaskPage;
+  const bool task = showState.StarTaskPage || showState.PlusTaskPage;
   for (int i = 1; i <= gapTest.GapCount; ++i) {
     // Every field shows its graded result; fields past the page's answer
     // gaps (braces on task pages) have none and stay as they are.
@@ -473,7 +473,7 @@ void MarkAnswers(TForm1& form) {
     QLineEdit* e = form.Edits[i];
     if (marks[i].wrong) {
       e->setText(platform::FromCp1252(marks[i].text));
-      SetFieldColour(e, WrongColor);
+      SetFieldColour(e, formState.WrongColor);
     } else {
       SetFieldColour(e, kInfoBkColor);
     }
@@ -499,7 +499,7 @@ void PickWordAt(QTextEdit* edit, int x, int y, std::string& word) {
 // --- TForm1 handlers ----------------------------------------------------------
 
 void TForm1::Button2Click() {
-  if (NoTestPage) {
+  if (showState.NoTestPage) {
     Panel6->hide();
     return;
   }
@@ -532,7 +532,7 @@ bool TForm1::FormKeyDown(QWidget* sender, int key) {
     if (next->isVisible()) next->setFocus();
   }
   // Outside the script mode no control receives Enter as a character.
-  return !ScriptMode;
+  return !showState.ScriptMode;
 }
 
 }  // namespace show

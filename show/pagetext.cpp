@@ -59,7 +59,7 @@ QRect Image1Rect() {
 // Slideshow timer stopped while a text lies over the page, and the black
 // canvas of a text page for this screen.
 void PrepareTextCanvas() {
-  if (SlideshowOn) Form1->Timer1->SetEnabled(false);
+  if (showState.SlideshowOn) Form1->Timer1->SetEnabled(false);
   int width = 0, height = 0;
   TextCanvasSize(platform::Screen().height, width, height);
   PrepareCanvas(Form1->Image1, 0x000000, width, height);
@@ -137,7 +137,7 @@ void ShowOverPage(QTextEdit* edit) {
 }
 
 void RestorePagePicture() {
-  if (SlideshowOn) Form1->Timer1->SetEnabled(true);
+  if (showState.SlideshowOn) Form1->Timer1->SetEnabled(true);
   CopyImageBox(Form1->Image2, Form1->Image1);
   CenterOnScreen(Form1->Image1);
 }
@@ -299,20 +299,20 @@ void ShowPageText() {
   QTextEdit* edit = Form1->RichEdit2;
   bool cut = false;
   std::string shownFile;
-  if (auto txt = ExistingShowFile(PageTxtFile)) {
+  if (auto txt = ExistingShowFile(showState.PageTxtFile)) {
     Form1->Panel5->hide();
     PrepareTextCanvas();
     edit->clear();
     edit->setAcceptRichText(false);
-    shownFile = PageTxtFile;
+    shownFile = showState.PageTxtFile;
     std::string bytes = ReadPageTextFile(*txt, cut);
     LoadPlainPageText(edit, bytes, cut);
-  } else if (auto rtf = ExistingShowFile(PageRtfFile)) {
+  } else if (auto rtf = ExistingShowFile(showState.PageRtfFile)) {
     Form1->Panel5->hide();
     PrepareTextCanvas();
     edit->clear();
     edit->setAcceptRichText(true);
-    shownFile = PageRtfFile;
+    shownFile = showState.PageRtfFile;
     platform::RtfDocument document = platform::ReadRtf(ReadPageTextFile(*rtf, cut));
     cut = BoundRichText(document) || cut;
     platform::LoadRtfDocument(edit->document(), document);
@@ -320,7 +320,7 @@ void ShowPageText() {
   } else {
     return;
   }
-  InfotextShown = false;
+  showState.InfotextShown = false;
   ApplyTextMargins(edit);
   edit->setReadOnly(true);
   edit->setGeometry(Image1Rect());
@@ -332,15 +332,15 @@ void ShowPageText() {
 void ClosePageText() {
   if (!Form1 || Form1->RichEdit2->isHidden()) return;
   RestorePagePicture();
-  InfotextShown = false;
+  showState.InfotextShown = false;
   QTextEdit* edit = Form1->RichEdit2;
   edit->clear();
   edit->lower();
   edit->hide();
   Form1->Panel1->raise();
-  if (PageIndex >= 0 && PageIndex < static_cast<int>(PageTexts.size())) ShowPageCaption(PageEntry, PageTexts[PageIndex]);
+  if (showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageTexts.size())) ShowPageCaption(showState.PageEntry, showState.PageTexts[showState.PageIndex]);
   ClosePageTest();
-  PicPanelShown = false;
+  showState.PicPanelShown = false;
   Form1->Panel7->hide();
   Form1->Panel7->lower();
 }
@@ -348,9 +348,9 @@ void ClosePageText() {
 void ShowInfotext() {
   if (!Form1) return;
   QTextEdit* source = Form1->RichEdit6;
-  const TextRange block = FindInfoBlock(EditorText(source), PageIndex + 1);
+  const TextRange block = FindInfoBlock(EditorText(source), showState.PageIndex + 1);
   if (!block.found()) return;
-  InfotextShown = true;
+  showState.InfotextShown = true;
   PrepareTextCanvas();
   QTextEdit* edit = Form1->RichEdit2;
   edit->clear();
@@ -366,8 +366,8 @@ void ShowInfotext() {
 
 void CloseInfotext() {
   // Only a shown info block: the page text of a cloze or question page stays.
-  if (!InfotextShown) return;
-  InfotextShown = false;
+  if (!showState.InfotextShown) return;
+  showState.InfotextShown = false;
   if (!Form1 || Form1->RichEdit2->isHidden()) return;
   RestorePagePicture();
   QTextEdit* edit = Form1->RichEdit2;
@@ -381,17 +381,17 @@ void ShowAskBlock() {
   QTextEdit* edit = Form1->RichEdit2;
   Form1->Panel5->hide();
   PrepareTextCanvas();
-  InfotextShown = false;
+  showState.InfotextShown = false;
   edit->clear();
   edit->setAcceptRichText(true);
   edit->setGeometry(Image1Rect());
 
-  if (TextBlockRepeat) --TextBlockNo;
+  if (showState.TextBlockRepeat) --showState.TextBlockNo;
   const std::string all = EditorText(Form1->RichEdit4);
-  BackAllowed = formula::ContainsText(all, "~");
-  ExamMode = formula::ContainsText(all, "??");
+  showState.BackAllowed = formula::ContainsText(all, "~");
+  showState.ExamMode = formula::ContainsText(all, "??");
 
-  const TextRange block = FindAskBlock(all, TextBlockNo);
+  const TextRange block = FindAskBlock(all, showState.TextBlockNo);
   if (block.found()) {
     platform::CopyRichRange(Form1->RichEdit4, block.start, block.end, edit);
     ClearSelection(edit);
@@ -406,7 +406,7 @@ void ShowAskBlock() {
   edit->setFocus();
   GotoPageTextPos(edit, 1, 1);
 
-  if (AnswerPanelPlace) {
+  if (showState.AnswerPanelPlace) {
     QWidget* answers = Form1->Panel6;
     QWidget* side = Form1->Panel7;
     int left = edit->x() - 5 - answers->width();
@@ -415,14 +415,14 @@ void ShowAskBlock() {
     if (top < 0) top = 10;
     answers->move(left, top);
     side->move(edit->x() + edit->width() - side->width() * 67 / 100, top);
-    SidePanelLeft = side->x();
-    SidePanelTop = side->y();
-    AnswerPanelPlace = false;
+    formState.SidePanelLeft = side->x();
+    formState.SidePanelTop = side->y();
+    showState.AnswerPanelPlace = false;
   }
 
-  if (TextBlockRepeat) {
-    TextBlockRepeat = false;
-    NormalMode = false;
+  if (showState.TextBlockRepeat) {
+    showState.TextBlockRepeat = false;
+    showState.NormalMode = false;
     return;
   }
   RunAskBlockScripts(shown);
@@ -438,25 +438,25 @@ void PreparePageTest() {
   // A plain page text is only read.
   if (!edit->acceptRichText()) return;
   const std::string text = EditorText(edit);
-  NoTestPage = false;
+  showState.NoTestPage = false;
   if (formula::ContainsText(text, "~")) {
-    NoTestPage = true;
+    showState.NoTestPage = true;
     Form1->Panel6->hide();
   } else {
-    if (formula::ContainsText(text, "@")) AtPage = true;
+    if (formula::ContainsText(text, "@")) showState.AtPage = true;
     if (formula::ContainsText(TrimText(FirstLine(text)), "$")) {
-      ScriptMode = true;
+      showState.ScriptMode = true;
       Form1->Panel6->hide();
       RichEditLines(edit).DeleteLine(0);
       edit->setFocus();
     } else {
-      ScriptMode = false;
+      showState.ScriptMode = false;
       if (formula::ContainsText(text, "[") && formula::ContainsText(text, "]")) {
-        ClozeShow = true;
-        ClozePage = true;
+        showState.ClozeShow = true;
+        showState.ClozePage = true;
         ShowScrollBars(edit, false);
         ShowTextCover(true);
-        SettingsLocked = true;
+        showState.SettingsLocked = true;
         Form1->Panel6->show();
         Form1->Panel6->raise();
         ParseTasks();
@@ -466,23 +466,23 @@ void PreparePageTest() {
         ShowTextCover(false);
       } else {
         ResetGapEdits();
-        ClozePage = false;
+        showState.ClozePage = false;
         Form1->Panel6->hide();
       }
     }
   }
-  if (!ClozePage) ShowScrollBars(edit, true);
+  if (!showState.ClozePage) ShowScrollBars(edit, true);
 }
 
 void ClosePageTest() {
-  if (ClozePage) StopMedia();
-  if (!ClozeShow) return;
+  if (showState.ClozePage) StopMedia();
+  if (!showState.ClozeShow) return;
   ResetGapEdits();
   if (Form1) {
     Form1->Panel6->hide();
     Form1->Panel6->lower();
   }
-  ClozePage = false;
+  showState.ClozePage = false;
   SetLockKey(0, false);
 }
 

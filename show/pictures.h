@@ -25,17 +25,21 @@ class ImageBox;
 namespace show {
 
 // --- State ---
-// The show window's one decoder/encoder; holds the last decoded picture.
-inline platform::JpegCodec PageJpeg;
-// Shown size / natural size of the picture as last fitted (1.0 at natural size).
-inline double PictureScale = 1.0;
-// 0 standard, 1 medium, 2 maximum format; smaller pictures are enlarged to
-// the format for the medium and maximum formats.
-inline int PicFormat = 0;
-inline bool EnlargeSmall = false;
-// Brightness and contrast panel.
-inline int Brightness = 0;
-inline int Contrast = 0;
+// One instance (pictureState), reset by assigning a fresh value (ResetPictureState).
+struct PictureState {
+  // The show window's one decoder/encoder; holds the last decoded picture.
+  platform::JpegCodec PageJpeg;
+  // Shown size / natural size of the picture as last fitted (1.0 at natural size).
+  double PictureScale = 1.0;
+  // 0 standard, 1 medium, 2 maximum format; smaller pictures are enlarged to
+  // the format for the medium and maximum formats.
+  int PicFormat = 0;
+  bool EnlargeSmall = false;
+  // Brightness and contrast panel.
+  int Brightness = 0;
+  int Contrast = 0;
+};
+inline PictureState pictureState;
 constexpr int AdjustStep = 5;
 
 // Back to the start-up values (tests). Forgets the decoded picture.
