@@ -158,7 +158,7 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
     out.message = "Eine neue Bewertung ist NICHT m\xF6glich !";
     return out;
   }
-  // CollectAnswers
+  // The answers: a blank field answers "?".
   for (int i = 1; i <= kMaxGapFields; ++i) {
     const std::string& t = fieldTexts[i - 1];
     gapTest.UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
@@ -274,13 +274,6 @@ class DocumentTextBuffer : public PageTextBuffer {
   QTextDocument* doc_;
 };
 
-int FindAllChars(QTextEdit* edit, const std::string& text, std::vector<int>& positions) {
-  std::vector<int> found = FindAllPositions(DocumentText(edit->document()), text);
-  positions.assign(1, 0);
-  positions.insert(positions.end(), found.begin(), found.end());
-  return static_cast<int>(found.size());
-}
-
 namespace {
 // The caret rectangle of c, its top-left in window coordinates for RichEdit2
 // (wherever the page-text control sits in the window), else in client coordinates.
@@ -294,8 +287,6 @@ QRect CaretRect(QTextEdit* edit, const QTextCursor& c) {
   return r;
 }
 }  // namespace
-
-void CaretScreenPos(QTextEdit* edit, QPoint& point) { point = CaretRect(edit, edit->textCursor()).topLeft(); }
 
 void ParseTasks() {
   if (!Form1) return;
@@ -457,13 +448,6 @@ void InitGapEdits(TForm1& form) {
     SetFieldColour(e, kInfoBkColor);
     e->setText(QStringLiteral(" "));
     e->hide();
-  }
-}
-
-void CollectAnswers(const TForm1& form) {
-  for (int i = 1; i <= kMaxGapFields; ++i) {
-    std::string t = platform::ToCp1252(form.Edits[i - 1]->text());
-    gapTest.UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
   }
 }
 

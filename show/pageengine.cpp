@@ -20,13 +20,16 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 #include "platform/widgets.h"
+#include "show/clicktest.h"
 #include "show/form1.h"
 #include "show/pagecommands.h"
+#include "show/pagetext.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "show/transitions.h"
 
 namespace show {
 namespace {

@@ -327,17 +327,6 @@ void AdjustImagePixels(QImage& image, bool invert, bool grey, int contrast, int 
 
 // --- Controls ---
 
-void FillImageRect(platform::ImageBox* image, std::uint32_t color, int left, int top, int right, int bottom) {
-  if (image->picture.isNull()) return;
-  image->picture = As24Bit(image->picture);
-  platform::Canvas c(&image->picture);
-  c.brush.color = color;
-  c.brush.style = platform::BrushStyle::Solid;
-  c.FillRect(left, top, right, bottom);
-  image->view = QImage();
-  image->update();
-}
-
 void PrepareCanvas(platform::ImageBox* image, std::uint32_t color, int width, int height) {
   image->autoSize = false;
   image->stretch = false;

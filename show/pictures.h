@@ -94,9 +94,6 @@ void SetDecodedPicture(platform::ImageBox* box, const QImage& picture);
 void EnsureFullPicture(platform::ImageBox* box);
 
 // --- Operations on the image controls ---
-// Solid rectangle (right and bottom exclusive) on the control's picture.
-void FillImageRect(platform::ImageBox* image, std::uint32_t color, int left, int top, int right,
-                   int bottom);
 // An empty canvas of the colour and size, centred on the screen.
 void PrepareCanvas(platform::ImageBox* image, std::uint32_t color, int width, int height);
 // The source's picture letterboxed into an exactly width x height target with black bars.
