@@ -200,7 +200,7 @@ void PrintTestProtocol() {
 void FinishShow(bool closePageText) {
   if (showState.AskShow || showState.ClickTestShow) platform::dialogs().Message(EndOfShowMessage());
   if (showState.ExamMode) PrintTestProtocol();
-  if (closePageText) ClosePageText();
+  if (closePageText && Form1) ClosePageText(*Form1);
   // The folder the show was unpacked into, taken before anything is reset.
   const std::string unpacked = showArchive.ShowTargetFolder;
   ResetShow();

@@ -277,25 +277,24 @@ class DocumentTextBuffer : public PageTextBuffer {
 namespace {
 // The caret rectangle of c, its top-left in window coordinates for RichEdit2
 // (wherever the page-text control sits in the window), else in client coordinates.
-QRect CaretRect(QTextEdit* edit, const QTextCursor& c) {
+QRect CaretRect(TForm1& form, QTextEdit* edit, const QTextCursor& c) {
   QRect r = edit->cursorRect(c);
-  if (Form1 && edit == Form1->RichEdit2) {
-    QPoint p = Form1->isAncestorOf(edit) ? edit->viewport()->mapTo(Form1, r.topLeft())
-                                         : Form1->mapFromGlobal(edit->viewport()->mapToGlobal(r.topLeft()));
+  if (edit == form.RichEdit2) {
+    QPoint p = form.isAncestorOf(edit) ? edit->viewport()->mapTo(&form, r.topLeft())
+                                       : form.mapFromGlobal(edit->viewport()->mapToGlobal(r.topLeft()));
     r.moveTopLeft(p);
   }
   return r;
 }
 }  // namespace
 
-void ParseTasks() {
-  if (!Form1) return;
-  DocumentTextBuffer buf(Form1->RichEdit2->document());
-  Form1->Memo6->clear();
+void ParseTasks(TForm1& form) {
+  DocumentTextBuffer buf(form.RichEdit2->document());
+  form.Memo6->clear();
   ScanPageText(buf);
 }
 
-void ParseGaps(QTextEdit* edit) {
+void ParseGaps(TForm1& form, QTextEdit* edit) {
   edit->setFocus();
   edit->setReadOnly(false);
   std::string text = DocumentText(edit->document());
@@ -311,10 +310,10 @@ void ParseGaps(QTextEdit* edit) {
     const GapSpan& s = gaps.spans[i];
     QTextCursor c(edit->document());
     c.setPosition(s.open + 1);
-    QRect r1 = CaretRect(edit, c);
+    QRect r1 = CaretRect(form, edit, c);
     gapTest.GapAnswers[i + 1] = env::Trim(text.substr(s.open + 1, s.close - s.open - 1));
     c.setPosition(s.close + 1);
-    QRect r2 = CaretRect(edit, c);
+    QRect r2 = CaretRect(form, edit, c);
     QTextCharFormat fmt = platform::RichFormatAt(edit->document(), s.close + 1);
     GapPlace& g = gapTest.GapGeometry[i];
     g.x = r1.left();
@@ -347,16 +346,14 @@ void PlaceGapEdit(int i, QLineEdit* field, QTextEdit*, std::uint32_t colour) {
   if (i == 0) field->setFocus();
 }
 
-void PlaceGapEdits(QTextEdit* edit) {
-  if (!Form1) return;
-  for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) PlaceGapEdit(i, Form1->Edits[i], edit, kInfoBkColor);
+void PlaceGapEdits(TForm1& form, QTextEdit* edit) {
+  for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) PlaceGapEdit(i, form.Edits[i], edit, kInfoBkColor);
 }
 
-void ResetGapEdits() {
+void ResetGapEdits(TForm1& form) {
   gapTest.GapCount = 0;
   gapTest.GapGeometry = {};
-  if (!Form1) return;
-  for (QLineEdit* e : Form1->Edits) {
+  for (QLineEdit* e : form.Edits) {
     e->hide();
     SetFieldColour(e, 0xFFFFFF);
     e->clear();

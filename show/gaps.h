@@ -137,11 +137,11 @@ std::vector<FieldMark> ComputeFieldMarks();  // entries 0..GapCount-1
 
 // --- The show window ---
 // Gap scan of TForm1.RichEdit2 (plain pages here, task pages in tasks.cpp).
-void ParseTasks();
-void ParseGaps(QTextEdit* edit);
-void PlaceGapEdits(QTextEdit* edit);
+void ParseTasks(TForm1& form);
+void ParseGaps(TForm1& form, QTextEdit* edit);
+void PlaceGapEdits(TForm1& form, QTextEdit* edit);
 void PlaceGapEdit(int i, QLineEdit* field, QTextEdit* edit, std::uint32_t colour);
-void ResetGapEdits();
+void ResetGapEdits(TForm1& form);
 void InitGapEdits(TForm1& form);
 void MarkAnswers(TForm1& form);
 // Kind 0 Caps Lock, 1 Num Lock, 2 Scroll Lock. Only Caps Lock has an effect:

@@ -61,7 +61,7 @@ void BrightnessKey(TForm1& f) {
     return;
   }
   if (showState.OverlayShown) {
-    ClosePageText();
+    ClosePageText(f);
     showState.OverlayShown = false;
   }
   if (showState.ShowBusy || showState.AnimRunning) return;

@@ -73,7 +73,7 @@ void BeforePageChange() {
   // A test never outlives its page text: when the text is already gone, its
   // answer fields and the answer panel go with it instead of floating over
   // the next page.
-  if (Form1 && showState.ClozePage && Form1->RichEdit2->isHidden()) ClosePageTest();
+  if (Form1 && showState.ClozePage && Form1->RichEdit2->isHidden()) ClosePageTest(*Form1);
   if (Form1 && Form1->Panel7->isVisible()) {
     Form1->Panel7->hide();
     Form1->Panel7->lower();
@@ -86,7 +86,7 @@ void BeforePageChange() {
 void AfterPageChange() {
   if (showState.SlideshowOn || (showState.TitlePage && showState.TitleRtfExists)) return;
   if (showState.NormalMode) {
-    ClosePageText();
+    if (Form1) ClosePageText(*Form1);
     showState.OverlayShown = false;
   } else if (showState.PageEntry != "media.jpg") {
     ShowPagePicture();
@@ -126,7 +126,7 @@ bool JumpPrepare() {
   showState.MediaPanelShown = showState.ManualShown = false;
   if (Form1) Form1->Memo7->hide();
   if (showState.OverlayShown) {
-    ClosePageText();
+    if (Form1) ClosePageText(*Form1);
     showState.OverlayShown = false;
   }
   if (!showState.NormalMode) {
@@ -173,7 +173,7 @@ void JumpLoad() {
   if (showState.SlideshowOn || (showState.TitlePage && showState.TitleRtfExists)) return;
   if (showState.NormalMode) {
     if (showState.AtPage && !showState.ClozePage) showState.NormalMode = false;
-    ClosePageText();
+    if (Form1) ClosePageText(*Form1);
     showState.OverlayShown = false;
   }
   if (!showState.NormalMode) {
@@ -385,7 +385,7 @@ void TForm1::Timer1Timer() {
   if (playing && (showState.PageHasSound || showState.MediaIsWmv)) return;
   if (showState.BacksoundExists && !playing) PlayMedia(platform::ResolveNoCase(formState.ShowDir, showState.BacksoundFile));
   if (showState.OverlayShown) {
-    ClosePageText();
+    ClosePageText(*this);
     showState.OverlayShown = false;
   }
   ++showState.PageIndex;
@@ -395,7 +395,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Label4Click() {
-  CloseInfotext();
+  CloseInfotext(*this);
   if (showState.ExamMode && showState.ClozePage && !showState.PageEvaluated) {
     Message(GradingMessage);
     return;
@@ -412,7 +412,7 @@ void TForm1::Label4Click() {
 }
 
 void TForm1::Label5Click() {
-  CloseInfotext();
+  CloseInfotext(*this);
   if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
@@ -431,7 +431,7 @@ void TForm1::Label5Click() {
 }
 
 void TForm1::Label26Click() {
-  CloseInfotext();
+  CloseInfotext(*this);
   if (!JumpPrepare()) return;
   std::string range;
   if (showState.AskShow || showState.PageLinkJump) {
@@ -474,18 +474,18 @@ void TForm1::Label12Click() {
   if (showState.ShowBusy || showState.AnimRunning || showState.ExtPlayerRunning || showState.TitlePage) return;
   showState.OverlayShown = !showState.OverlayShown;
   if (showState.OverlayShown) {
-    ShowPageText();
-    PreparePageTest();
+    ShowPageText(*this);
+    PreparePageTest(*this);
   } else {
-    ClosePageText();
+    ClosePageText(*this);
   }
   // The info block goes with the text: InfotextShown says whether a block
   // is shown (a page may have none), so it is set by showing one.
   if (showState.InfotextExists) {
     if (showState.OverlayShown)
-      ShowInfotext();
+      ShowInfotext(*this);
     else
-      CloseInfotext();
+      CloseInfotext(*this);
   }
   if (showState.ZoomFactor > 1) ShowPage();
 }

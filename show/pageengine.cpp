@@ -485,7 +485,7 @@ void LoadPageOnce() {
       BlankCanvas(f);
       showState.PageRtfFile = rtf;
       showState.OverlayShown = true;
-      ShowPageText();
+      ShowPageText(f);
     } else {
       DrawTitlePage(showState.PageEntry + ";" + pageText);
     }
@@ -495,8 +495,8 @@ void LoadPageOnce() {
     RunPendingCommand();
     if (showState.TextMode) {
       showState.OverlayShown = true;
-      ShowPageText();
-      PreparePageTest();
+      ShowPageText(f);
+      PreparePageTest(f);
     }
   } else if (!exists || showState.PageEntry == "backgraph.jpg") {  // B. blank canvas
     BlankCanvas(f);
@@ -555,12 +555,12 @@ void LoadPageOnce() {
     showState.TransitionsOn = showState.TransitionsOnSaved;
     if (!showState.ExtraMode && showState.TextMode) {
       showState.OverlayShown = true;
-      ShowPageText();
-      PreparePageTest();
+      ShowPageText(f);
+      PreparePageTest(f);
     }
     if (showState.ExtraMode) {
       ++showState.TextBlockNo;
-      ShowAskBlock();
+      ShowAskBlock(f);
     }
   }
   // The slideshow goes on.

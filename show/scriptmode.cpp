@@ -300,7 +300,7 @@ void RunEditorScript(TForm1& form, bool alternative) {
   showState.ScriptAltRun = alternative;
   if (alternative) {
     CenterSidePanel();
-    ResetGapEdits();
+    ResetGapEdits(form);
     edit->hide();
   }
   TrimEditorLines(editor);
@@ -448,9 +448,7 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 
 // --- Page scripts of question blocks ---
 
-void RunAskBlockScripts(const std::string& blockText) {
-  if (!Form1) return;
-  TForm1& form = *Form1;
+void RunAskBlockScripts(TForm1& form, const std::string& blockText) {
   script::store.ShowScriptPage = false;
   const bool scriptBlock = formula::ContainsText(blockText, "@@");
   if (scriptBlock) {
@@ -491,7 +489,7 @@ void RunAskBlockScripts(const std::string& blockText) {
       ReplaceAllInPageText(form.RichEdit2, "[funtex2]", script::store.Funtex2);
     }
   }
-  PreparePageTest();
+  PreparePageTest(form);
   if (script::store.ShowScriptPage && !script::store.ShowFuntexPage) runPageScript();
 }
 

@@ -106,7 +106,7 @@ class PageTextTest : public showtest::ShowWindowFixture {
     show_.Write("bild1.rtf", Rtf(body));
     show::showState.PageTxtFile = "bild1.txt";
     show::showState.PageRtfFile = "bild1.rtf";
-    show::ShowPageText();
+    show::ShowPageText(*form_);
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {
   show_.Write("bild1.rtf", Rtf("Reich"));
   show::showState.PageTxtFile = "BILD1.TXT";  // found without regard to case
   show::showState.PageRtfFile = "bild1.rtf";
-  show::ShowPageText();
+  show::ShowPageText(*form_);
   EXPECT_FALSE(PageText()->isHidden());
   EXPECT_FALSE(PageText()->acceptRichText());
   EXPECT_TRUE(PageText()->isReadOnly());
@@ -129,7 +129,7 @@ TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {
   EXPECT_EQ(form_->Image1->size(), QSize(1240, 930));
 
   // A plain text is never examined for markers.
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   EXPECT_FALSE(show::showState.ClozePage);
   EXPECT_EQ(show::gapTest.GapCount, 0);
 }
@@ -191,7 +191,7 @@ TEST_F(PageTextTest, OverlongTextsAreCutWithAMessageAndStillShown) {
     show::showState.PageRtfFile = "bild1.rtf";
     dialogs_.shown.clear();
     const auto start = std::chrono::steady_clock::now();
-    show::ShowPageText();
+    show::ShowPageText(*form_);
     QApplication::processEvents();
     PageText()->document()->size();  // the layout, where the time went
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -207,7 +207,7 @@ TEST_F(PageTextTest, OverlongTextsAreCutWithAMessageAndStillShown) {
   std::filesystem::remove(show_.Join("bild1.rtf"));
   show_.Write("bild1.txt", std::string(1000, 'y') + "\r\n" + std::string(10, 'z'));
   dialogs_.shown.clear();
-  show::ShowPageText();
+  show::ShowPageText(*form_);
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(1000, 'y'), std::string(10, 'z')}));
 }
@@ -215,14 +215,14 @@ TEST_F(PageTextTest, OverlongTextsAreCutWithAMessageAndStillShown) {
 TEST_F(PageTextTest, WithoutTextFilesNothingIsShown) {
   show::showState.PageTxtFile = "bild1.txt";
   show::showState.PageRtfFile = "bild1.rtf";
-  show::ShowPageText();
+  show::ShowPageText(*form_);
   EXPECT_TRUE(PageText()->isHidden());
 }
 
 TEST_F(PageTextTest, GapsMakeATestPageAndClosingEndsIt) {
   ShowRich("Die Hauptstadt von \\'d6sterreich ist [Wien].\\par Der Rhein flie\\'dft durch [K\\'f6ln].");
   ASSERT_TRUE(PageText()->acceptRichText());
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   EXPECT_TRUE(show::showState.ClozePage);
   EXPECT_TRUE(show::showState.ClozeShow);
   EXPECT_TRUE(show::showState.SettingsLocked);
@@ -235,7 +235,7 @@ TEST_F(PageTextTest, GapsMakeATestPageAndClosingEndsIt) {
   // The brackets are still shown under the fields.
   EXPECT_EQ(Lines()[0], "Die Hauptstadt von \xD6sterreich ist [Wien].");
 
-  show::ClosePageText();
+  show::ClosePageText(*form_);
   EXPECT_TRUE(PageText()->isHidden());
   EXPECT_FALSE(show::showState.ClozePage);
   EXPECT_TRUE(show::showState.ClozeShow);  // stays for the rest of the run
@@ -263,7 +263,7 @@ TEST_F(PageTextTest, MarkersDecideWhatThePageIs) {
     show::showState.PageIndex = 0;
     show::showState.PageTexts.assign(1, "");
     ShowRich(c.body);
-    show::PreparePageTest();
+    show::PreparePageTest(*form_);
     EXPECT_EQ(show::showState.NoTestPage, c.noTest) << c.name;
     EXPECT_EQ(show::showState.ScriptMode, c.script) << c.name;
     EXPECT_EQ(show::showState.ClozePage, c.cloze) << c.name;
@@ -274,7 +274,7 @@ TEST_F(PageTextTest, MarkersDecideWhatThePageIs) {
     EXPECT_EQ(Lines().at(0), c.firstLine) << c.name;
     // A page text of the page engine stays read-only, also in script mode.
     EXPECT_TRUE(PageText()->isReadOnly()) << c.name;
-    show::ClosePageText();
+    show::ClosePageText(*form_);
   }
 }
 
@@ -283,7 +283,7 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
                          Rtf("#06 Hafen\\par Schiffe\\par #07 Die Berge\\par Im {\\b Sommer} warm\\par "
                              "#08 Strand\\par Sand\\par #12 Zw\\'f6lf\\par Ende"));
   show::showState.PageIndex = 6;
-  show::ShowInfotext();
+  show::ShowInfotext(*form_);
   EXPECT_TRUE(show::showState.InfotextShown);
   EXPECT_FALSE(PageText()->isHidden());
   EXPECT_EQ(Lines(), (std::vector<std::string>{"#07 Die Berge", "Im Sommer warm"}));
@@ -297,16 +297,16 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
   EXPECT_EQ(PageText()->height(), image.height() - 80);
 
   show::showState.PageIndex = 11;
-  show::ShowInfotext();
+  show::ShowInfotext(*form_);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"#12 Zw\xF6lf", "Ende"}));
 
-  show::CloseInfotext();
+  show::CloseInfotext(*form_);
   EXPECT_FALSE(show::showState.InfotextShown);
   EXPECT_TRUE(PageText()->isHidden());
 
   // A page without a block leaves the page as it is.
   show::showState.PageIndex = 2;
-  show::ShowInfotext();
+  show::ShowInfotext(*form_);
   EXPECT_FALSE(show::showState.InfotextShown);
   EXPECT_TRUE(PageText()->isHidden());
 }
@@ -314,25 +314,25 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
 TEST_F(PageTextTest, CloseInfotextLeavesEveryOtherPageText) {
   // A cloze text is no info block: refused paging must not take it away.
   ShowRich("Die Hauptstadt von Frankreich ist [Paris].");
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   ASSERT_EQ(VisibleFields(), 1);
-  show::CloseInfotext();
+  show::CloseInfotext(*form_);
   EXPECT_FALSE(PageText()->isHidden());
   EXPECT_EQ(Lines().at(0), "Die Hauptstadt von Frankreich ist [Paris].");
   EXPECT_EQ(VisibleFields(), 1);
-  show::ClosePageText();
+  show::ClosePageText(*form_);
 
   // The info block itself is closed; showing another text ends it too.
   platform::LoadRichText(form_->RichEdit6, Rtf("#01 Hafen\\par Schiffe"));
   show::showState.PageIndex = 0;
-  show::ShowInfotext();
+  show::ShowInfotext(*form_);
   ASSERT_TRUE(show::showState.InfotextShown);
-  show::CloseInfotext();
+  show::CloseInfotext(*form_);
   EXPECT_TRUE(PageText()->isHidden());
-  show::ShowInfotext();
+  show::ShowInfotext(*form_);
   ShowRich("Lesetext");
   EXPECT_FALSE(show::showState.InfotextShown);
-  show::CloseInfotext();
+  show::CloseInfotext(*form_);
   EXPECT_EQ(Lines().at(0), "Lesetext");
 }
 
@@ -346,14 +346,14 @@ TEST_F(PageTextTest, PageTextShowsTheAuthorsLinesWithBothScrollBars) {
   std::string longLine = "[eins]";
   for (int i = 0; i < 40; ++i) longLine += " ein langer Satz";
   ShowRich(longLine + " [zwei].\\par [drei]");
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   ASSERT_EQ(VisibleFields(), 3);
   EXPECT_EQ(form_->Edits[1]->y(), form_->Edits[0]->y());
   EXPECT_GT(form_->Edits[2]->y(), form_->Edits[0]->y());
-  show::ClosePageText();
+  show::ClosePageText(*form_);
   // A page without a test gets both scroll bars back.
   ShowRich("Lesetext");
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   EXPECT_EQ(PageText()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(PageText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
@@ -372,7 +372,7 @@ class AskBlockTest : public PageTextTest {
 
 TEST_F(AskBlockTest, ShowsTheBlockWithoutItsMarkerLineAndSetsUpItsTest) {
   show::showState.TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
   // "??" anywhere in the file: exam mode as soon as any block is shown.
   EXPECT_TRUE(show::showState.ExamMode);
@@ -397,28 +397,28 @@ TEST_F(AskBlockTest, ShowsTheBlockWithoutItsMarkerLineAndSetsUpItsTest) {
 
 TEST_F(AskBlockTest, PlaceholderAndLastBlock) {
   show::showState.TextBlockNo = 2;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines().at(0), "Pr\xFC" "fung ?? Nummer   zwei");
   EXPECT_TRUE(show::showState.ExamMode);
   EXPECT_FALSE(show::showState.ClozePage);
 
   // No "#4": block 3 runs to the end; "$" makes it writable and the editor.
   show::showState.TextBlockNo = 3;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"x = 4", "Schluss"}));
   EXPECT_TRUE(show::showState.ScriptMode);
   EXPECT_FALSE(PageText()->isReadOnly());
 
   // A block the file lacks leaves the page text empty.
   show::showState.TextBlockNo = 7;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
   show::showState.TextBlockNo = 1;
-  show::ShowAskBlock();
-  show::ClosePageText();
+  show::ShowAskBlock(*form_);
+  show::ClosePageText(*form_);
   ASSERT_EQ(show::gapTest.GapCount, 0);
 
   // The engine has counted on to 2; repeat undoes that.
@@ -426,7 +426,7 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
   show::showState.TextBlockRepeat = true;
   show::showState.NormalMode = true;
   script::store.ShowFuntexPage = true;  // would be cleared by the page-script step
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(show::showState.TextBlockNo, 1);
   EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
   EXPECT_FALSE(show::showState.TextBlockRepeat);
@@ -439,7 +439,7 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
 TEST_F(AskBlockTest, DollarBelowTheFirstLineMakesTheBlockWritableOnly) {
   platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Einkauf\\par Preis: 5 $ pro St\\'fcck\\par #2\\par zwei"));
   show::showState.TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines().at(1), "Preis: 5 $ pro St\xFC" "ck");
   EXPECT_FALSE(show::showState.ScriptMode);
   EXPECT_FALSE(PageText()->isReadOnly());
@@ -454,14 +454,14 @@ TEST_F(AskBlockTest, EnterSplitsLinesOnlyInTheScriptEditor) {
   };
   platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Einkauf\\par Preis: 5 $\\par #2\\par $\\par x = 4"));
   show::showState.TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   ASSERT_FALSE(PageText()->isReadOnly());
   const auto before = Lines();
   enter();
   EXPECT_EQ(Lines(), before);
 
   show::showState.TextBlockNo = 2;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   ASSERT_TRUE(show::showState.ScriptMode);
   enter();
   EXPECT_EQ(Lines().size(), 2u);
@@ -470,7 +470,7 @@ TEST_F(AskBlockTest, EnterSplitsLinesOnlyInTheScriptEditor) {
 TEST_F(AskBlockTest, TildeAllowsPagingBack) {
   platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Zur\\'fcck erlaubt ~\\par #2\\par zwei"));
   show::showState.TextBlockNo = 2;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_TRUE(show::showState.BackAllowed);
   EXPECT_FALSE(show::showState.ExamMode);
   EXPECT_EQ(Lines().at(0), "zwei");
@@ -520,10 +520,10 @@ TEST_F(PageTextTest, MarginsMoveTheEdgesAndStopAtTheControl) {
 TEST_F(PageTextTest, CoverLiesInsideThePageText) {
   form_->RichEdit2->setGeometry(100, 50, 800, 600);
   form_->Panel7->show();
-  show::ShowTextCover(true);
+  show::ShowTextCover(*form_, true);
   EXPECT_EQ(form_->Panel8->geometry(), QRect(110, 60, 770, 570));
   EXPECT_FALSE(form_->Panel8->isHidden());
-  show::ShowTextCover(false);
+  show::ShowTextCover(*form_, false);
   EXPECT_TRUE(form_->Panel8->isHidden());
 }
 

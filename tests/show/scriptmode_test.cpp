@@ -70,8 +70,8 @@ class ScriptModeTest : public showtest::ShowWindowFixture {
     show_.Write("bild1.rtf", Rtf("$ Editor\\par " + body));
     show::showState.PageTxtFile = "bild1.txt";
     show::showState.PageRtfFile = "bild1.rtf";
-    show::ShowPageText();
-    show::PreparePageTest();
+    show::ShowPageText(*form_);
+    show::PreparePageTest(*form_);
     ASSERT_TRUE(show::showState.ScriptMode);
   }
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { form_->FormKeyUp(key, mods); }
@@ -373,7 +373,7 @@ TEST_F(PageScriptTest, DoubleAtRunsAfterTheTestSetUpAndKeepsTheVariables) {
   SetVar('A', 7);
   show::showState.PageIndex = 0;
   show::showState.TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_TRUE(script::store.ShowScriptPage);
   EXPECT_FALSE(script::store.ShowFuntexPage);
   // The task drew b from a (kept), and the script then saw b.
@@ -392,7 +392,7 @@ TEST_F(PageScriptTest, TripleAtRunsBeforeTheSetUpAndFillsThePlaceholders) {
   show::showState.PageIndex = 1;
   show::showState.TextBlockNo = 2;
   form_->Memo6->setPlainText(QStringLiteral("alt"));
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_TRUE(script::store.ShowScriptPage);
   EXPECT_TRUE(script::store.ShowFuntexPage);
   EXPECT_EQ(platform::RichPlainLines(Editor()->document()).at(0), "@@@ f(x) = x^2-1");
@@ -403,7 +403,7 @@ TEST_F(PageScriptTest, TripleAtRunsBeforeTheSetUpAndFillsThePlaceholders) {
   // Without a file of its own a "@@@" block runs the script loaded last.
   formula::vars.Funtex1 = "alt";
   show::showState.PageIndex = 2;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_FALSE(script::store.ShowScriptPage);
   EXPECT_TRUE(script::store.ShowFuntexPage);
   EXPECT_EQ(formula::vars.Funtex1, "x^2-1");
@@ -413,7 +413,7 @@ TEST_F(PageScriptTest, MissingFileRunsNothing) {
   show::showState.PageIndex = 2;
   show::showState.TextBlockNo = 3;
   script::ScriptBuffer().SetText("z = 5");
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_FALSE(script::store.ShowScriptPage);
   EXPECT_FALSE(script::store.ShowFuntexPage);
   EXPECT_EQ(script::ScriptBuffer().Text(), "z = 5");
@@ -423,10 +423,10 @@ TEST_F(PageScriptTest, MissingFileRunsNothing) {
   show_.Write(show::PageScriptFileName(1), "c = 1\r\n");
   show::showState.PageIndex = 0;
   show::showState.TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   ASSERT_TRUE(script::store.ShowScriptPage);
   show::showState.TextBlockNo = 4;
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_FALSE(script::store.ShowScriptPage);
   EXPECT_FALSE(script::store.ShowFuntexPage);
 }
@@ -441,7 +441,7 @@ TEST_F(PageScriptTest, NoPageScriptStartsInsideARun) {
     ++nested;
     show::showState.PageIndex = 0;
     show::showState.TextBlockNo = 1;
-    show::ShowAskBlock();
+    show::ShowAskBlock(*form_);
   });
   script::RunScript(1);
   script::SetRunLineHook(nullptr);

@@ -121,10 +121,10 @@ class GapWindowFixture : public ShowWindowFixture {
   // What PreparePageTest does for a page with brackets.
   void SetUpTest() {
     show::showState.ClozePage = true;
-    show::ParseTasks();
-    show::ResetGapEdits();
-    show::ParseGaps(form_->RichEdit2);
-    show::PlaceGapEdits(form_->RichEdit2);
+    show::ParseTasks(*form_);
+    show::ResetGapEdits(*form_);
+    show::ParseGaps(*form_, form_->RichEdit2);
+    show::PlaceGapEdits(*form_, form_->RichEdit2);
   }
 };
 

@@ -61,8 +61,8 @@ class SidePanelFixture : public ShowWindowFixture {
     show_.Write("bild1.rtf", PageRtf(rtfBody));
     show::showState.PageRtfFile = "bild1.rtf";
     show::showState.PageTxtFile = "bild1.txt";
-    show::ShowPageText();
-    show::PreparePageTest();
+    show::ShowPageText(*form_);
+    show::PreparePageTest(*form_);
     QApplication::processEvents();
   }
 };
