@@ -15,8 +15,12 @@
 #include "script/graphic.h"
 
 class QMenu;
+class QScrollBar;
 
 namespace show {
+
+class MediaPlayerControl;
+enum class MediaButton : int;
 
 class TForm1 : public QWidget, public script::ShowWindowLink {
  public:
@@ -68,6 +72,13 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   // The function keys of the script mode (show/scriptmode.cpp).
   void RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers);
 
+  // Media (show/media.cpp): the position timer, a button of the player
+  // (before its own action), the position bar's focus and its moves (0..100).
+  void Timer2Timer();
+  void MediaPlayer1Click(MediaButton button, bool& doDefault);
+  void ScrollBar1Enter();
+  void ScrollBar1Scroll(int scrollCode, int scrollPos);
+
   // Test pages (show/gaps.cpp, show/tasks.cpp): "Bewerten", a click on the
   // window or a field (sender), a double click, Enter in a field.
   void Button2Click();
@@ -99,6 +110,8 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   QLabel *Label14, *Label18;  // brightness and contrast counters
   platform::ClickLabel *Label15, *Label16, *Label19, *Label20, *Label21, *Label22;
   platform::Panel* Panel3;  // media player
+  MediaPlayerControl* MediaPlayer1;
+  QScrollBar* ScrollBar1;  // position 0..100
   QLabel* Label24;
   platform::Panel* Panel4;  // video display
   platform::Panel* Panel5;  // page caption
@@ -126,6 +139,7 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
 
  private:
   void BuildControls();
+  void BuildMediaPanel();
   // Connects the controls to the navigation handlers.
   void WireHandlers();
   bool activated_ = false;

@@ -20,6 +20,7 @@
 #include "platform/system.h"
 #include "platform/widgets.h"
 #include "show/form1.h"
+#include "show/media.h"
 #include "show/pagecommands.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"

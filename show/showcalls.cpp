@@ -15,10 +15,6 @@
 
 namespace show {
 
-void PlayMedia(const std::string&) {}
-void StopMedia() {}
-bool MediaPlaying() { return false; }
-
 // Page texts and info blocks: show/pagetext.cpp.
 
 // Until the key table is built: Escape ends a picture show and returns to

@@ -1,5 +1,5 @@
 #pragma once
-// Page parts the show road calls that grow later (media, page texts, side
+// Page parts the show road calls that grow later (page texts, side
 // picture, end of show). Each does the least the road needs for now; the
 // full versions replace these definitions in showcalls.cpp.
 #include <string>
@@ -7,11 +7,6 @@
 #include "show/pagetext.h"
 
 namespace show {
-
-// Media playback.
-void PlayMedia(const std::string& file);
-void StopMedia();
-bool MediaPlaying();
 
 // Side picture panel.
 void ShowPagePicture();

@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "script/store.h"
 #include "show/form30.h"
+#include "show/media.h"
 
 namespace testsupport {
 
@@ -19,6 +20,7 @@ void ResetModules() {
   calculator::ResetCalculatorState();
   // Modules above script/ join here.
   show::recorder = {};
+  show::media = {};
 }
 
 }  // namespace testsupport
