@@ -62,7 +62,7 @@ class QtMediaPlayer : public MediaPlayer {
   MediaOpen Open(const std::string& file) override {
     Close();
     if (!FileExists(file)) return MediaOpen::Missing;
-    if (QMediaDevices::audioOutputs().isEmpty()) return MediaOpen::NoDevice;
+    if (!HasAudioOutput()) return MediaOpen::NoDevice;
     player_ = std::make_unique<QMediaPlayer>();
     output_ = std::make_unique<QAudioOutput>();
     sink_ = std::make_unique<QVideoSink>();
@@ -223,6 +223,8 @@ class ScriptedPlayer : public MediaPlayer {
 };
 
 }  // namespace
+
+bool HasAudioOutput() { return !QMediaDevices::audioOutputs().isEmpty(); }
 
 std::unique_ptr<MediaPlayer> NewQtMediaPlayer() { return std::make_unique<QtMediaPlayer>(); }
 

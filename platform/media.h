@@ -50,6 +50,8 @@ class MediaPlayer {
 
 // Plays through the default audio output.
 std::unique_ptr<MediaPlayer> NewQtMediaPlayer();
+// Whether the system has an audio output at all.
+bool HasAudioOutput();
 // The Qt one unless a test installed ScriptedMedia.
 std::unique_ptr<MediaPlayer> NewMediaPlayer();
 
