@@ -67,7 +67,6 @@ class QtMediaPlayer : public MediaPlayer {
     output_ = std::make_unique<QAudioOutput>();
     sink_ = std::make_unique<QVideoSink>();
     player_->setAudioOutput(output_.get());
-    player_->setVideoSink(sink_.get());
     failed_ = false;
     // Frames may come from the back end's thread: the sink as context queues them here.
     QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(), [this](const QVideoFrame& f) {
@@ -94,6 +93,8 @@ class QtMediaPlayer : public MediaPlayer {
       Close();
       return MediaOpen::Unplayable;
     }
+    // Only media with pictures get a picture sink: with one, sound files end at once.
+    if (player_->hasVideo()) player_->setVideoSink(sink_.get());
     // Pausing prepares the first picture, and MP3 files tell their length
     // only then (playing would tell it after a second or two).
     player_->pause();
@@ -101,6 +102,11 @@ class QtMediaPlayer : public MediaPlayer {
       Close();
       return MediaOpen::Unplayable;
     }
+    // Played straight after that, an MP3 stream ends at once; a seek first
+    // sets it going (a seek to where it stands is none).
+    player_->setPosition(1);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    player_->setPosition(0);
     videoSize_ = player_->hasVideo() ? player_->metaData().value(QMediaMetaData::Resolution).toSize() : QSize();
     if (!videoSize_.isValid()) videoSize_ = QSize(0, 0);
     mode_ = MediaMode::Stopped;

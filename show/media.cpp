@@ -267,6 +267,8 @@ void PlayMedia(const std::string& file) {
   TForm1& f = *Form1;
   const std::optional<std::string> path = MediaPath(file);
   if (!path || (IsBacksound(file) && !media.BackmusicOn)) return;
+  // A file that would not play is not waited for again.
+  if (media.UnplayableReported.count(formula::LowerText(BaseName(*path)))) return;
   MediaPlayerControl& mp = *f.MediaPlayer1;
   if ((MediaIsMp3 || BacksoundExists) && !ExtPlayerRunning) {
     mp.setEnabled(true);

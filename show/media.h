@@ -26,7 +26,8 @@ struct MediaState {
   // Background music wanted (F5), and its switched-off twin.
   bool BackmusicOn = true;
   bool BackmusicMuted = false;
-  // Failures already told: a missing audio output once a run, each file that will not play once.
+  // Failures already told: a missing audio output once a run; a file that
+  // will not play once, and it is not tried again.
   bool NoDeviceReported = false;
   std::set<std::string> UnplayableReported;
 };
