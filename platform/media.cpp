@@ -69,8 +69,11 @@ class QtMediaPlayer : public MediaPlayer {
     player_->setAudioOutput(output_.get());
     failed_ = false;
     // Frames may come from the back end's thread: the sink as context queues them here.
+    // The last picture is kept, so a display named after the first picture shows it at once.
     QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(), [this](const QVideoFrame& f) {
-      if (view_ && f.isValid()) view_->SetFrame(f.toImage());
+      if (!f.isValid()) return;
+      lastFrame_ = f.toImage();
+      if (view_) view_->SetFrame(lastFrame_);
     });
     QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
                      [this](QMediaPlayer::Error e, const QString&) {
@@ -116,6 +119,7 @@ class QtMediaPlayer : public MediaPlayer {
   void Close() override {
     mode_ = MediaMode::NotOpen;
     videoSize_ = QSize(0, 0);
+    lastFrame_ = QImage();
     if (view_) view_->SetFrame(QImage());
     if (!player_) return;
     player_->stop();
@@ -156,6 +160,7 @@ class QtMediaPlayer : public MediaPlayer {
     }
     if (view_ && view_->parentWidget() != panel) delete view_.data();
     if (!view_) view_ = new VideoView(panel);
+    view_->SetFrame(lastFrame_);
     view_->setGeometry(rect);
     view_->show();
   }
@@ -167,6 +172,7 @@ class QtMediaPlayer : public MediaPlayer {
   std::unique_ptr<QAudioOutput> output_;
   std::unique_ptr<QVideoSink> sink_;
   QPointer<VideoView> view_;
+  QImage lastFrame_;
   MediaMode mode_ = MediaMode::NotOpen;
   QSize videoSize_{0, 0};
   bool failed_ = false;

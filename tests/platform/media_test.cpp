@@ -88,6 +88,11 @@ TEST_F(LiveMedia, PlaysToTheEndTellsItAndShowsThePictures) {
     player->onEnd = [&] { ++ends; };
     ASSERT_EQ(player->Open(file), MediaOpen::Opened);
     player->SetDisplay(&panel, QRect(0, 0, 320, 240));
+    auto* view = panel.findChild<platform::VideoView*>();
+    ASSERT_NE(view, nullptr);
+    // A video shows its first picture before it plays.
+    const bool pictures = !player->VideoSize().isEmpty();
+    EXPECT_EQ(PumpUntil([&] { return !view->Frame().isNull(); }, 1500), pictures);
     player->Play();
     EXPECT_EQ(player->Mode(), MediaMode::Playing);
     EXPECT_TRUE(PumpUntil([&] { return player->Position() > 200; }, 5000)) << "the position does not move";
@@ -97,8 +102,6 @@ TEST_F(LiveMedia, PlaysToTheEndTellsItAndShowsThePictures) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player->Mode(), MediaMode::Stopped);
     EXPECT_NEAR(player->Position(), player->Length(), kSlack);
-    auto* view = panel.findChild<platform::VideoView*>();
-    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->geometry(), QRect(0, 0, 320, 240));
     if (player->VideoSize().isEmpty()) {
       EXPECT_TRUE(view->Frame().isNull());
