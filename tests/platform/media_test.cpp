@@ -5,32 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 #include "support/media_files.h"
+#include "support/pump.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testsupport::Pump;
+using testsupport::PumpUntil;
+
 using platform::MediaMode;
 using platform::MediaOpen;
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-void Pump(int ms) { PumpUntil([] { return false; }, ms); }
 
 class LiveMedia : public ::testing::Test {
  protected:

@@ -13,9 +13,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 #include "platform/jpeg.h"
 #include "platform/media.h"
@@ -26,22 +23,14 @@
 #include "show/showstate.h"
 #include "show_fixture.h"
 #include "support/media_files.h"
+#include "support/pump.h"
 
 namespace {
 
+using testsupport::PumpUntil;
+
 using platform::MediaMode;
 using show::MediaButton;
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 TEST(MediaRules, VideoPanelSizeAndPlace) {
   struct Case {
