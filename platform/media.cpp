@@ -132,6 +132,11 @@ class QtMediaPlayer : public MediaPlayer {
 
   void Play() override {
     if (!Open_()) return;
+    // Sound streams may end at once when played on from a halt (see Open);
+    // a seek by a millisecond sets them going.
+    const std::int64_t at = player_->position();
+    if (!player_->hasVideo() && player_->playbackState() == QMediaPlayer::PausedState && at + 1 < Length())
+      player_->setPosition(at + 1);
     player_->play();
     mode_ = MediaMode::Playing;
   }

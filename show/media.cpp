@@ -48,6 +48,12 @@ MediaPlayerControl::MediaPlayerControl(QWidget* parent) : QWidget(parent) {
     buttons_[i] = b;
   }
   UpdateButtons();
+  // The device closes before the libraries are taken down at the program's end.
+  if (QCoreApplication::instance())
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+      player_.reset();
+      UpdateButtons();
+    });
 }
 
 MediaPlayerControl::~MediaPlayerControl() = default;

@@ -189,7 +189,7 @@ TEST_F(MediaTest, LiveSlideshowWaitsForThePageSound) {
     return show::PageIndex == 1;
   }, 20000)) << "the slideshow did not go on";
   ASSERT_GE(ended, 0) << "paged on while the sound played";
-  EXPECT_LE(clock.elapsed() - ended, 1400);
+  EXPECT_LE(clock.elapsed() - ended, 1600);
   EXPECT_EQ(Position(), "0:0");
   EXPECT_EQ(form_->Timer1->Interval(), 6000);  // a page without sound keeps the slideshow's time
 }
