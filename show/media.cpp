@@ -72,25 +72,15 @@ MediaOpen MediaPlayerControl::Open() {
   return result;
 }
 
-void MediaPlayerControl::Close() {
-  if (player_) player_->Close();
+void MediaPlayerControl::Act(void (platform::MediaPlayer::*command)()) {
+  if (player_) (player_.get()->*command)();
   UpdateButtons();
 }
 
-void MediaPlayerControl::Play() {
-  if (player_) player_->Play();
-  UpdateButtons();
-}
-
-void MediaPlayerControl::Pause() {
-  if (player_) player_->Pause();
-  UpdateButtons();
-}
-
-void MediaPlayerControl::Stop() {
-  if (player_) player_->Stop();
-  UpdateButtons();
-}
+void MediaPlayerControl::Close() { Act(&platform::MediaPlayer::Close); }
+void MediaPlayerControl::Play() { Act(&platform::MediaPlayer::Play); }
+void MediaPlayerControl::Pause() { Act(&platform::MediaPlayer::Pause); }
+void MediaPlayerControl::Stop() { Act(&platform::MediaPlayer::Stop); }
 
 std::int64_t MediaPlayerControl::Length() const { return player_ ? player_->Length() : 0; }
 std::int64_t MediaPlayerControl::Position() const { return player_ ? player_->Position() : 0; }

@@ -74,6 +74,8 @@ class MediaPlayerControl : public QWidget {
   QToolButton* Button(MediaButton b) const { return buttons_[static_cast<int>(b)]; }
 
  private:
+  // A command to the device, then the buttons by the new mode.
+  void Act(void (platform::MediaPlayer::*command)());
   void UpdateButtons();
   std::unique_ptr<platform::MediaPlayer> player_;
   std::array<QToolButton*, 7> buttons_{};
