@@ -106,10 +106,13 @@ class QtMediaPlayer : public MediaPlayer {
       return MediaOpen::Unplayable;
     }
     // Played straight after that, an MP3 stream ends at once; a seek first
-    // sets it going (a seek to where it stands is none).
-    player_->setPosition(1);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    player_->setPosition(0);
+    // sets it going (a seek to where it stands is none). Videos play well
+    // without, and a seek of theirs waits for the sound device.
+    if (!player_->hasVideo()) {
+      player_->setPosition(1);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      player_->setPosition(0);
+    }
     videoSize_ = player_->hasVideo() ? player_->metaData().value(QMediaMetaData::Resolution).toSize() : QSize();
     if (!videoSize_.isValid()) videoSize_ = QSize(0, 0);
     mode_ = MediaMode::Stopped;

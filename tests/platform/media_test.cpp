@@ -53,7 +53,11 @@ TEST_F(LiveMedia, OpensWithItsLengthAndPictureSize) {
     SCOPED_TRACE(c.file);
     auto player = platform::NewQtMediaPlayer();
     EXPECT_EQ(player->Mode(), MediaMode::NotOpen);
+    QElapsedTimer opening;
+    opening.start();
     ASSERT_EQ(player->Open(c.file), MediaOpen::Opened);
+    // Opening is quick: the show waits for it.
+    EXPECT_LT(opening.elapsed(), 1500);
     EXPECT_NEAR(player->Length(), c.length, kSlack);
     EXPECT_EQ(player->VideoSize(), c.picture);
     EXPECT_EQ(player->Mode(), MediaMode::Stopped);
