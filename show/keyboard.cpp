@@ -10,6 +10,7 @@
 #include "script/store.h"
 #include "show/effects.h"
 #include "show/finish.h"
+#include "show/media.h"
 #include "show/form1.h"
 #include "show/navigation.h"
 #include "show/pagetext.h"
@@ -145,26 +146,14 @@ void FitKey(TForm1& f) {
 
 void BackgroundMusicKey() {
   if (!BacksoundExists || MediaIsMp3 || ExtPlayerRunning) return;
-  keyboard.BackmusicMuted = !keyboard.BackmusicMuted;
-  BackmusicOn = !BackmusicOn;
-  if (keyboard.BackmusicMuted)
-    StopMedia();
-  else
-    PlayMedia(BacksoundFile);
-  Message(BackmusicOn ? "Etwaige Hintergrundmusik eingeschaltet !" : "Etwaige Hintergrundmusik ausgeschaltet !");
+  ToggleBackgroundMusic();
+  Message(media.BackmusicOn ? "Etwaige Hintergrundmusik eingeschaltet !" : "Etwaige Hintergrundmusik ausgeschaltet !");
 }
 
-void MediaPanelKey(TForm1& f) {
+void MediaPanelKey() {
   if (ExtPlayerMode || SlideshowOn || !(MediaIsMp3 || ExtPlayerRunning)) return;
   if (env::IsWindowsVersion5() && FileExt == ".wmv") return;
-  MediaPanelShown = !MediaPanelShown;
-  if (MediaPanelShown) {
-    f.Panel3->raise();
-    f.Panel3->show();
-  } else {
-    f.Panel3->lower();
-    f.Panel3->hide();
-  }
+  ToggleMediaPanel();
 }
 
 void PictureShowKey(TForm1& f, int key, Mods mods) {
@@ -244,7 +233,7 @@ void PictureShowKey(TForm1& f, int key, Mods mods) {
       return;
     case Qt::Key_F5: BackgroundMusicKey(); return;
     case Qt::Key_F6: StartMixer(); return;
-    case Qt::Key_F7: MediaPanelKey(f); return;
+    case Qt::Key_F7: MediaPanelKey(); return;
     case Qt::Key_F8:
       ExtPlayerMode = !ExtPlayerMode;
       Message(ExtPlayerMode ? "EXTERNER Mediaplayer eingeschaltet\rnur f\xFCr Video-Dateien."

@@ -21,6 +21,7 @@
 #include "platform/timer.h"
 #include "platform/widgets.h"
 #include "show/form1.h"
+#include "show/media.h"
 #include "show/pagecommands.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"

@@ -21,6 +21,7 @@
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/gaps.h"
+#include "show/media.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"

@@ -17,6 +17,7 @@
 #include "platform/widgets.h"
 #include "script/store.h"
 #include "show/form1.h"
+#include "show/media.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
 #include "show/state.h"

@@ -45,7 +45,6 @@ void ResetShowState() {
   MediaIsWmv = false;
   PageHasSound = false;
   ExtPlayerMode = false;
-  BackmusicOn = true;
   ExtPlayerRunning = false;
   MediaContinues = false;
   MediaPanelShown = false;

@@ -71,7 +71,6 @@ inline bool MediaIsMp3 = false;
 inline bool MediaIsWmv = false;
 inline bool PageHasSound = false;
 inline bool ExtPlayerMode = false;    // F8: media through the desktop
-inline bool BackmusicOn = true;       // background music is wanted (F5)
 inline bool ExtPlayerRunning = false; // the page is a document or media page
 inline bool MediaContinues = false;
 inline bool MediaPanelShown = false;
