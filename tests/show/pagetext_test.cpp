@@ -72,6 +72,19 @@ std::string Rtf(const std::string& body) {
   return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}\\f0\\fs28 " + body + "}";
 }
 
+// n times the same piece of RTF: a long block.
+std::string Repeat(const std::string& piece, int n) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+// The one message about a text cut from file.
+std::vector<std::string> CutMessage(const std::string& file) {
+  return {"Seitentext \"" + file + "\" ist zu lang und wird gek\xFCrzt angezeigt !"};
+}
+
 class PageTextTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
@@ -319,9 +332,7 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
 
 TEST_F(PageTextTest, OverlongInfoBlocksAndFilesAreCutWithAMessage) {
   form_->RichEdit1->setPlainText(QStringLiteral("bild1.jpg;eins\nbild1.jpg;zwei"));
-  std::string manyLines, manyPars;
-  for (int i = 0; i < 20000; ++i) manyLines += "Zeile\\par ";
-  for (int i = 0; i < 1000000; ++i) manyPars += "\\par ";
+  const std::string manyLines = Repeat("Zeile\\par ", 20000), manyPars = Repeat("\\par ", 1000000);
   struct Case {
     const char* what;
     std::string infotext;
@@ -345,10 +356,7 @@ TEST_F(PageTextTest, OverlongInfoBlocksAndFilesAreCutWithAMessage) {
       EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20) << page;
       EXPECT_TRUE(show::InfotextShown) << page;
       EXPECT_LE(PageText()->document()->blockCount(), 5000) << page;
-      EXPECT_EQ(dialogs_.Messages(),
-                page == c.cutPage ? std::vector<std::string>{"Seitentext \"infotext.rtf\" ist zu lang und wird "
-                                                             "gek\xFCrzt angezeigt !"}
-                                  : std::vector<std::string>{})
+      EXPECT_EQ(dialogs_.Messages(), page == c.cutPage ? CutMessage("infotext.rtf") : std::vector<std::string>{})
           << page;
       show::CloseInfotext();
     }
@@ -528,8 +536,7 @@ TEST_F(AskBlockTest, OverlongLineIsCutKeepingItsFormatAndTheTest) {
   EXPECT_EQ(Lines().at(1), "Wer? [Goethe]");
   EXPECT_EQ(platform::RichFormatAt(PageText()->document(), 5).fontWeight(), QFont::Bold);
   EXPECT_EQ(show::GapCount, 1);
-  EXPECT_EQ(dialogs_.Messages(),
-            std::vector<std::string>{"Seitentext \"asktext.rtf\" ist zu lang und wird gek\xFCrzt angezeigt !"});
+  EXPECT_EQ(dialogs_.Messages(), CutMessage("asktext.rtf"));
 }
 
 TEST_F(PageTextTest, QuestionShowShowsOneBlockPerPage) {
@@ -591,9 +598,7 @@ TEST_F(PageTextTest, OverlongQuestionBlocksAndFilesAreCutAndTheShowPlays) {
   pic.fill(Qt::darkGreen);
   ASSERT_TRUE(platform::SaveJpegFile(pic, show_.Join("bild1.jpg"), 90));
   platform::SetEndProgramHook([](int) {});
-  std::string manyLines, manyPars;
-  for (int i = 0; i < 20000; ++i) manyLines += "Zeile\\par ";
-  for (int i = 0; i < 1000000; ++i) manyPars += "\\par ";
+  const std::string manyLines = Repeat("Zeile\\par ", 20000), manyPars = Repeat("\\par ", 1000000);
   struct Case {
     const char* what;
     std::string asktext;
@@ -644,8 +649,7 @@ TEST_F(PageTextTest, OverlongQuestionBlocksAndFilesAreCutAndTheShowPlays) {
       }
     }
     EXPECT_EQ(Lines().empty() ? "" : Lines()[0], c.third);
-    EXPECT_EQ(messages,
-              std::vector<std::string>{"Seitentext \"asktext.rtf\" ist zu lang und wird gek\xFCrzt angezeigt !"});
+    EXPECT_EQ(messages, CutMessage("asktext.rtf"));
   }
 }
 
