@@ -4,15 +4,12 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioOutput>
 #include <QAudioSource>
-#include <QFile>
 #include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/media.h"
 #include "platform/wav.h"
 
 namespace platform {
@@ -118,30 +115,24 @@ class QtSoundRecorder : public SoundRecorder {
   std::string samples_;
 };
 
+// Sound files play through the one media player.
 class QtSoundPlayer : public SoundPlayer {
  public:
   bool Play(const std::string& file) override {
     if (!FileExists(file)) return false;
-    if (!player_) {
-      player_ = std::make_unique<QMediaPlayer>();
-      output_ = std::make_unique<QAudioOutput>();
-      player_->setAudioOutput(output_.get());
-    }
-    player_->stop();
-    // The same name may hold a new file: the player must open it afresh.
-    player_->setSource(QUrl());
-    player_->setSource(QUrl::fromLocalFile(QFile::decodeName(file.c_str())));
-    player_->play();
+    if (!player_) player_ = NewQtMediaPlayer();
+    // The same name may hold a new file: the player opens it afresh.
+    if (player_->Open(file) != MediaOpen::Opened) return false;
+    player_->Play();
     return true;
   }
   void Stop() override {
-    if (player_) player_->stop();
+    if (player_) player_->Close();
   }
-  bool Playing() const override { return player_ && player_->playbackState() == QMediaPlayer::PlayingState; }
+  bool Playing() const override { return player_ && player_->Mode() == MediaMode::Playing; }
 
  private:
-  std::unique_ptr<QAudioOutput> output_;
-  std::unique_ptr<QMediaPlayer> player_;
+  std::unique_ptr<MediaPlayer> player_;
 };
 
 ScriptedSound* g_scripted = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // Sound on Qt Multimedia: a recorder of an audio input that writes WAV files
-// and a player of sound files. Windows get theirs from NewSoundRecorder and
+// and a player of sound files (on the media player). Windows get theirs from NewSoundRecorder and
 // NewSoundPlayer, which tests point at doubles (ScriptedSound).
 #include <functional>
 #include <memory>
@@ -33,7 +33,7 @@ class SoundPlayer {
  public:
   virtual ~SoundPlayer() = default;
   // Plays file from its start, ending what played before; returns at once.
-  // False when there is no such file.
+  // False when there is no such file or it cannot be played.
   virtual bool Play(const std::string& file) = 0;
   virtual void Stop() = 0;
   virtual bool Playing() const = 0;

@@ -16,8 +16,9 @@ packages=(
 for option in "$@"; do
   case "$option" in
     # locales-all: tests check that numbers ignore a German locale; xvfb and
-    # xdotool: tests press keys on an X server of their own.
-    --test) packages+=(xvfb xdotool x11-apps imagemagick sox locales-all) ;;
+    # xdotool: tests press keys on an X server of their own; sox, its MP3
+    # format and ffmpeg make the media files of the playback tests.
+    --test) packages+=(xvfb xdotool x11-apps imagemagick sox libsox-fmt-mp3 ffmpeg locales-all) ;;
     # The formula benchmark's peers.
     --bench) packages+=(libfparser-dev libmuparser-dev) ;;
   esac

@@ -208,6 +208,7 @@ void TForm1::BuildControls() {
   Timer1->SetInterval(4000);
   Timer2 = new platform::Timer(this);
   Timer2->SetEnabled(false);
+  BuildMediaPanel();
   PopupMenu1 = new QMenu(this);
 
   for (QWidget* p : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Panel5, Panel6, Label25, Panel7, Image5})

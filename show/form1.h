@@ -14,6 +14,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QScrollBar;
 class QTextEdit;
 
 namespace platform {
@@ -25,6 +26,9 @@ class Timer;
 }  // namespace platform
 
 namespace show {
+
+class MediaPlayerControl;
+enum class MediaButton : int;
 
 class TForm1 : public QWidget, public script::ShowWindowLink {
  public:
@@ -85,6 +89,13 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   // The function keys of the script mode (show/scriptmode.cpp).
   void RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers);
 
+  // Media (show/media.cpp): the position timer, a button of the player
+  // (before its own action), the position bar's focus and its moves (0..100).
+  void Timer2Timer();
+  void MediaPlayer1Click(MediaButton button, bool& doDefault);
+  void ScrollBar1Enter();
+  void ScrollBar1Scroll(int scrollCode, int scrollPos);
+
   // Test pages (show/gaps.cpp, show/tasks.cpp): "Bewerten", a click on the
   // window or a field (sender), a double click, Enter in a field.
   void Button2Click();
@@ -122,6 +133,8 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
   // [<+>] [<->] brightness, [<+>] [<->] contrast, [Speichern], [Exit].
   platform::ClickLabel *Label15, *Label16, *Label19, *Label20, *Label21, *Label22;
   platform::Panel* Panel3;  // media player
+  MediaPlayerControl* MediaPlayer1;
+  QScrollBar* ScrollBar1;  // position 0..100
   QLabel* Label24;
   platform::Panel* Panel4;  // video display
   platform::Panel* Panel5;  // page caption
@@ -158,6 +171,7 @@ class TForm1 : public QWidget, public script::ShowWindowLink {
 
  private:
   void BuildControls();
+  void BuildMediaPanel();
   // Connects the controls to the navigation handlers.
   void WireHandlers();
   bool activated_ = false;

@@ -17,6 +17,7 @@
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/gaps.h"
+#include "show/media.h"
 #include "show/navigation.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"

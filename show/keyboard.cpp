@@ -10,6 +10,7 @@
 #include "script/store.h"
 #include "show/effects.h"
 #include "show/finish.h"
+#include "show/media.h"
 #include "show/form1.h"
 #include "show/navigation.h"
 #include "show/pagetext.h"
@@ -145,26 +146,14 @@ void FitKey(TForm1& f) {
 
 void BackgroundMusicKey() {
   if (!showState.BacksoundExists || showState.MediaIsMp3 || showState.ExtPlayerRunning) return;
-  keyboard.BackmusicMuted = !keyboard.BackmusicMuted;
-  showState.BackmusicOn = !showState.BackmusicOn;
-  if (keyboard.BackmusicMuted)
-    StopMedia();
-  else
-    PlayMedia(showState.BacksoundFile);
-  Message(showState.BackmusicOn ? "Etwaige Hintergrundmusik eingeschaltet !" : "Etwaige Hintergrundmusik ausgeschaltet !");
+  ToggleBackgroundMusic();
+  Message(media.BackmusicOn ? "Etwaige Hintergrundmusik eingeschaltet !" : "Etwaige Hintergrundmusik ausgeschaltet !");
 }
 
-void MediaPanelKey(TForm1& f) {
+void MediaPanelKey() {
   if (showState.ExtPlayerMode || showState.SlideshowOn || !(showState.MediaIsMp3 || showState.ExtPlayerRunning)) return;
   if (env::IsWindowsVersion5() && showState.FileExt == ".wmv") return;
-  showState.MediaPanelShown = !showState.MediaPanelShown;
-  if (showState.MediaPanelShown) {
-    f.Panel3->raise();
-    f.Panel3->show();
-  } else {
-    f.Panel3->lower();
-    f.Panel3->hide();
-  }
+  ToggleMediaPanel();
 }
 
 void PictureShowKey(TForm1& f, int key, Mods mods) {
@@ -244,7 +233,7 @@ void PictureShowKey(TForm1& f, int key, Mods mods) {
       return;
     case Qt::Key_F5: BackgroundMusicKey(); return;
     case Qt::Key_F6: StartMixer(); return;
-    case Qt::Key_F7: MediaPanelKey(f); return;
+    case Qt::Key_F7: MediaPanelKey(); return;
     case Qt::Key_F8:
       showState.ExtPlayerMode = !showState.ExtPlayerMode;
       Message(showState.ExtPlayerMode ? "EXTERNER Mediaplayer eingeschaltet\rnur f\xFCr Video-Dateien."

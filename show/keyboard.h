@@ -7,11 +7,6 @@
 
 namespace show {
 
-struct KeyboardState {
-  bool BackmusicMuted = false;  // F5 stopped the background music
-};
-inline KeyboardState keyboard;
-
 // The keys that change the page or its picture in a picture show ("#",
 // Ctrl+F1, Ctrl+F2, F3, F9): a busy page ignores them.
 bool KeyChangesPage(int key, Qt::KeyboardModifiers modifiers);

@@ -19,6 +19,7 @@
 #include "show/form1.h"
 #include "show/form8.h"
 #include "show/form30.h"
+#include "show/media.h"
 #include "show/pageengine.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
@@ -498,14 +499,7 @@ void TForm1::Label27Click() {
   }
   if (!showState.MediaIsMp3 && !showState.ExtPlayerRunning) return;
   if (showState.FileExt == ".wmv" && env::IsWindowsVersion5()) return;
-  showState.MediaPanelShown = !showState.MediaPanelShown;
-  if (showState.MediaPanelShown) {
-    Panel3->raise();
-    Panel3->show();
-  } else {
-    Panel3->lower();
-    Panel3->hide();
-  }
+  ToggleMediaPanel();
 }
 
 void TForm1::Label7Click() {

@@ -16,6 +16,7 @@
 #include "platform/widgets.h"
 #include "show/effects.h"
 #include "show/form1.h"
+#include "show/media.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"

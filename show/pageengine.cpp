@@ -22,6 +22,7 @@
 #include "platform/widgets.h"
 #include "show/clicktest.h"
 #include "show/form1.h"
+#include "show/media.h"
 #include "show/pagecommands.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"

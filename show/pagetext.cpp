@@ -21,6 +21,7 @@
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/gaps.h"
+#include "show/media.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
@@ -83,21 +84,6 @@ void ShowScrollBars(QTextEdit* edit, bool on) {
   edit->setHorizontalScrollBarPolicy(p);
 }
 
-// A page-text file up to the size a page text may have; cut is set when
-// the file holds more.
-std::string ReadPageTextFile(const std::string& path, bool& cut) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-  if (size <= 0) return {};
-  const auto limit = static_cast<std::streamoff>(kPageTextLimits.fileBytes);
-  if (size > limit) cut = true;
-  std::string bytes(static_cast<std::size_t>(std::min(size, limit)), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-  return bytes;
-}
-
 // Plain page texts: Arial 14, black, no style.
 void LoadPlainPageText(QTextEdit* edit, const std::string& bytes, bool& cut) {
   std::string text;
@@ -142,6 +128,20 @@ void RestorePagePicture(TForm1& form) {
   CenterOnScreen(form.Image1);
 }
 
+// A block of a holder (sourceText its EditorText) at target's caret, as much
+// of it as a page text may hold; true when something was left out.
+bool CopyBoundedBlock(const QTextEdit* source, const std::string& sourceText, TextRange block,
+                      QTextEdit* target) {
+  bool cut = false;
+  const std::vector<TextRange> parts = BoundedRanges(sourceText, block, cut);
+  // One edit for all parts: the layout runs once.
+  QTextCursor edit(target->document());
+  edit.beginEditBlock();
+  for (const TextRange& part : parts) platform::CopyRichRange(source, part.start, part.end, target);
+  edit.endEditBlock();
+  return cut;
+}
+
 void ReplaceFirst(QTextEdit* edit, const std::string& what, const std::string& with) {
   const size_t at = EditorText(edit).find(what);
   if (at == std::string::npos) return;
@@ -153,7 +153,10 @@ void ReplaceFirst(QTextEdit* edit, const std::string& what, const std::string& w
 
 }  // namespace
 
-void ResetPageTextState() { TextMargin = 10; }
+void ResetPageTextState() {
+  TextMargin = 10;
+  AsktextCut = InfotextCut = false;
+}
 
 // --- Block search ---
 
@@ -203,16 +206,31 @@ TextBudget::Take TextBudget::Break() {
   return Take::Keep;
 }
 
-bool BoundPlainText(std::string& text, const PageTextLimits& limits) {
+std::vector<TextRange> BoundedRanges(const std::string& text, TextRange range, bool& cut,
+                                     const PageTextLimits& limits) {
+  std::vector<TextRange> kept;
   TextBudget budget(limits);
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const int end = std::min(range.end, static_cast<int>(text.size()));
+  for (int i = std::max(range.start, 0); i < end; ++i) {
     const TextBudget::Take t = text[i] == '\n' ? budget.Break() : budget.Char();
     if (t == TextBudget::Take::Stop) break;
-    if (t == TextBudget::Take::Keep) text[out++] = text[i];
+    if (t == TextBudget::Take::Skip) continue;
+    if (!kept.empty() && kept.back().end == i)
+      ++kept.back().end;
+    else
+      kept.push_back({i, i + 1});
   }
-  text.resize(out);
-  return budget.cut();
+  if (budget.cut()) cut = true;
+  return kept;
+}
+
+bool BoundPlainText(std::string& text, const PageTextLimits& limits) {
+  bool cut = false;
+  std::string kept;
+  for (const TextRange& r : BoundedRanges(text, {0, static_cast<int>(text.size())}, cut, limits))
+    kept.append(text, static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.end - r.start));
+  text = std::move(kept);
+  return cut;
 }
 
 bool BoundRichText(platform::RtfDocument& document, const PageTextLimits& limits) {
@@ -251,6 +269,19 @@ bool BoundRichText(platform::RtfDocument& document, const PageTextLimits& limits
 
 std::string PageTextCutMessage(const std::string& fileName) {
   return "Seitentext \"" + fileName + "\" ist zu lang und wird gek\xFCrzt angezeigt !";
+}
+
+std::string ReadPageTextFile(const std::string& path, bool& cut) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= 0) return {};
+  const auto limit = static_cast<std::streamoff>(kPageTextLimits.fileBytes);
+  if (size > limit) cut = true;
+  std::string bytes(static_cast<std::size_t>(std::min(size, limit)), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return bytes;
 }
 
 std::string EditorText(const QTextEdit* edit) {
@@ -345,7 +376,8 @@ void ClosePageText(TForm1& form) {
 
 void ShowInfotext(TForm1& form) {
   QTextEdit* source = form.RichEdit6;
-  const TextRange block = FindInfoBlock(EditorText(source), showState.PageIndex + 1);
+  const std::string all = EditorText(source);
+  const TextRange block = FindInfoBlock(all, showState.PageIndex + 1);
   if (!block.found()) return;
   showState.InfotextShown = true;
   PrepareTextCanvas(form);
@@ -354,11 +386,13 @@ void ShowInfotext(TForm1& form) {
   edit->setAcceptRichText(true);
   const QRect image = Image1Rect(form);
   edit->setGeometry(image.left() + 20, image.top() + 40, image.width() - 40, image.height() - 80);
-  platform::CopyRichRange(source, block.start, block.end, edit);
+  bool cut = CopyBoundedBlock(source, all, block, edit);
+  cut = cut || (InfotextCut && block.end == static_cast<int>(all.size()));
   ApplyTextMargins(edit);
   ClearSelection(edit);
   edit->setReadOnly(true);
   ShowOverPage(form, edit);
+  if (cut) platform::dialogs().Message(PageTextCutMessage(InfotextFileName));
 }
 
 void CloseInfotext(TForm1& form) {
@@ -388,8 +422,10 @@ void ShowAskBlock(TForm1& form) {
   showState.ExamMode = formula::ContainsText(all, "??");
 
   const TextRange block = FindAskBlock(all, showState.TextBlockNo);
+  bool cut = false;
   if (block.found()) {
-    platform::CopyRichRange(form.RichEdit4, block.start, block.end, edit);
+    cut = CopyBoundedBlock(form.RichEdit4, all, block, edit);
+    cut = cut || (AsktextCut && block.end == static_cast<int>(all.size()));
     ClearSelection(edit);
     RichEditLines(edit).DeleteLine(0);
     ReplaceFirst(edit, "#0", " ");
@@ -401,6 +437,7 @@ void ShowAskBlock(TForm1& form) {
   edit->setReadOnly(!formula::ContainsText(shown, "$"));
   edit->setFocus();
   GotoPageTextPos(edit, 1, 1);
+  if (cut) platform::dialogs().Message(PageTextCutMessage(AsktextFileName));
 
   if (showState.AnswerPanelPlace) {
     QWidget* answers = form.Panel6;

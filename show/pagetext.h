@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/rtf.h"
 
@@ -75,11 +76,23 @@ class TextBudget {
   bool cut_ = false;
 };
 
+// The parts of text[range] that fit the limits (line breaks "\n"), in
+// order: what a page text keeps of it. cut is set when something was left out.
+std::vector<TextRange> BoundedRanges(const std::string& text, TextRange range, bool& cut,
+                                     const PageTextLimits& limits = kPageTextLimits);
 // Cut to the limits (line breaks "\n"); true when something was left out.
 bool BoundPlainText(std::string& text, const PageTextLimits& limits = kPageTextLimits);
 bool BoundRichText(platform::RtfDocument& document, const PageTextLimits& limits = kPageTextLimits);
 // The message for a page text that was cut.
 std::string PageTextCutMessage(const std::string& fileName);
+// A text file up to the size a page text may have; cut is set when the file
+// holds more.
+std::string ReadPageTextFile(const std::string& path, bool& cut);
+
+// Set when the show preparation read "asktext.rtf" or "infotext.rtf" only up
+// to the size bound: the block that runs to the end of its holder is cut.
+inline bool AsktextCut = false;
+inline bool InfotextCut = false;
 
 // --- The show window ---
 // The current page's own text file (plain first, then rich) over the canvas.

@@ -16,10 +16,6 @@
 
 namespace show {
 
-void PlayMedia(const std::string&) {}
-void StopMedia() {}
-bool MediaPlaying() { return false; }
-
 // Page texts and info blocks: show/pagetext.cpp.
 
 

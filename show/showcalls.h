@@ -1,7 +1,5 @@
 #pragma once
-// Page parts the show road calls that grow later (media, page texts, side
-// picture, end of show). Each does the least the road needs for now; the
-// full versions replace these definitions in showcalls.cpp.
+// The end of a show, and where the page parts the show road calls live.
 #include <string>
 
 #include "show/pagetext.h"
@@ -9,10 +7,7 @@
 
 namespace show {
 
-// Media playback.
-void PlayMedia(const std::string& file);
-void StopMedia();
-bool MediaPlaying();
+// Media playback: show/media.h.
 
 // Side picture panel: show/sidepicture.h.
 

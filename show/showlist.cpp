@@ -17,6 +17,8 @@
 #include "platform/widgets.h"
 #include "script/store.h"
 #include "show/form1.h"
+#include "show/media.h"
+#include "show/pagetext.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
 #include "show/state.h"
@@ -68,11 +70,12 @@ void LoadMemo(QPlainTextEdit* memo, const std::string& path) {
 }
 
 // The rich-text holders keep the file's text with its formatting: the page
-// texts copy formatted blocks out of them.
-void LoadRich(QTextEdit* edit, const std::string& path) {
+// texts copy formatted blocks out of them. The file is read up to the size
+// of a page text: a huge one would hold up the start of the show.
+void LoadRich(QTextEdit* edit, const std::string& path, bool& cut) {
   edit->clear();
-  auto bytes = platform::ReadFileBytes(path);
-  if (bytes) platform::LoadRichText(edit, *bytes);
+  cut = false;
+  platform::LoadRichText(edit, ReadPageTextFile(path, cut));
 }
 
 std::vector<std::string> RichLines(const QTextEdit* edit) {
@@ -229,7 +232,7 @@ void PrepareShow() {
       QPalette pal = f->RichEdit2->palette();
       pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
       f->RichEdit2->setPalette(pal);
-      LoadRich(f->RichEdit6, *p);
+      LoadRich(f->RichEdit6, *p, InfotextCut);
     }
   }
   if (auto p = ShowFile(ScriptFileName)) {
@@ -241,7 +244,7 @@ void PrepareShow() {
     if (f) {
       platform::SetBackground(f->RichEdit2, 0xFFFFFF);
       f->RichEdit4->setAcceptRichText(true);
-      LoadRich(f->RichEdit4, *p);
+      LoadRich(f->RichEdit4, *p, AsktextCut);
     }
   }
   std::string searchText;

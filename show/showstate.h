@@ -76,7 +76,6 @@ struct ShowState {
   bool MediaIsWmv = false;
   bool PageHasSound = false;
   bool ExtPlayerMode = false;    // F8: media through the desktop
-  bool BackmusicOn = true;       // background music is wanted (F5)
   bool ExtPlayerRunning = false; // the page is a document or media page
   bool MediaContinues = false;
   bool MediaPanelShown = false;

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 
 #include "formula/shared.h"
@@ -169,6 +170,34 @@ TEST_F(EndToEnd, CalculatorHandsItsValueToAPlusTaskField) {
 
   Click(f.Button2);  // "Bewerten"
   EXPECT_EQ(dialogs.Messages().back(), "Richtige Antworten: 1 von 1");
+}
+
+// A question file of a million empty paragraphs: the show starts at once,
+// pages on, and the block that runs past what was read says so once.
+TEST_F(EndToEnd, HugeQuestionFileStillPlays) {
+  for (const char* name : {"bild1.jpg", "bild2.jpg", "bild3.jpg"}) source.Write(name, Jpeg(64, 48, 0x808080));
+  std::string asktext = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n\\pard\\f0\\fs28 #1\\par\r\n"
+                        "Erste Frage [eins]\\par\r\n#2\\par\r\n";
+  for (int i = 0; i < 1000000; ++i) asktext += "\\par ";
+  asktext += "#3\\par\r\nEnde\\par\r\n}\r\n";
+  source.Write("asktext.rtf", asktext);
+  source.Write("show.list", "bild1.jpg;Frage 1,,extra\r\nbild2.jpg;Frage 2\r\nbild3.jpg;Ende\r\nasktext.rtf;#\r\n");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  show::TForm1& f = *show::Form1;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(StartShow(f), 4);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30);
+  EXPECT_EQ(platform::ToCp1252(f.RichEdit2->toPlainText()).substr(0, 13), "Erste Frage [");
+  EXPECT_TRUE(dialogs.Messages().empty());
+  Click(f.Label4);  // [>]
+  EXPECT_EQ(show::showState.TextBlockNo, 2);
+  EXPECT_LE(f.RichEdit2->document()->blockCount(), 5000);
+  Click(f.Label4);
+  EXPECT_EQ(show::showState.TextBlockNo, 3);
+  EXPECT_EQ(dialogs.Messages(),
+            std::vector<std::string>{"Seitentext \"asktext.rtf\" ist zu lang und wird gek\xFCrzt angezeigt !"});
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 60);
+  EXPECT_EQ(endCode, -1);
 }
 
 // [V] during a show: the recorder opens in front, records, plays and

@@ -23,9 +23,13 @@
 #include "platform/files.h"
 #include "platform/wav.h"
 #include "support/little_endian.h"
+#include "support/pump.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using testsupport::Pump;
+using testsupport::PumpUntil;
 
 constexpr const char* kMonitor = "korvana_null.monitor";
 
@@ -36,20 +40,6 @@ std::optional<std::string> Pactl(const QStringList& args) {
   if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
   return p.readAllStandardOutput().toStdString();
 }
-
-// Pumps events until done() or ms milliseconds have passed.
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-void Pump(int ms) { PumpUntil([] { return false; }, ms); }
 
 bool Listed(const std::string& input) {
   for (const QAudioDevice& d : QMediaDevices::audioInputs())

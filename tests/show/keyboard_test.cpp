@@ -1,4 +1,5 @@
 #include "show/keyboard.h"
+#include "show/media.h"
 
 #include <gtest/gtest.h>
 
@@ -170,17 +171,17 @@ const std::vector<KeyCase>& PictureShowCases() {
        [](TForm1& f) { return Shown(f.Panel1); }},
       {"F5MusicOff", Qt::Key_F5, kPlain, Set(show::showState.BacksoundExists), {},
        {"message: Etwaige Hintergrundmusik ausgeschaltet !"},
-       [](TForm1&) { return !show::showState.BackmusicOn && show::keyboard.BackmusicMuted; }},
+       [](TForm1&) { return !show::media.BackmusicOn && show::media.BackmusicMuted; }},
       {"F5MusicOnAgain", Qt::Key_F5, kPlain,
        [](TForm1&) {
-         show::showState.BacksoundExists = show::keyboard.BackmusicMuted = true;
-         show::showState.BackmusicOn = false;
+         show::showState.BacksoundExists = show::media.BackmusicMuted = true;
+         show::media.BackmusicOn = false;
        },
        {}, {"message: Etwaige Hintergrundmusik eingeschaltet !"},
-       [](TForm1&) { return show::showState.BackmusicOn && !show::keyboard.BackmusicMuted; }},
+       [](TForm1&) { return show::media.BackmusicOn && !show::media.BackmusicMuted; }},
       {"F5WithAPageSound", Qt::Key_F5, kPlain, [](TForm1&) { show::showState.BacksoundExists = show::showState.MediaIsMp3 = true; }, {},
-       {}, [](TForm1&) { return show::showState.BackmusicOn; }},
-      {"F5WithoutMusic", Qt::Key_F5, kPlain, {}, {}, {}, [](TForm1&) { return show::showState.BackmusicOn; }},
+       {}, [](TForm1&) { return show::media.BackmusicOn; }},
+      {"F5WithoutMusic", Qt::Key_F5, kPlain, {}, {}, {}, [](TForm1&) { return show::media.BackmusicOn; }},
       {"F7ShowsTheMediaPanel", Qt::Key_F7, kPlain, Set(show::showState.MediaIsMp3), {}, {},
        [](TForm1& f) { return show::showState.MediaPanelShown && Shown(f.Panel3); }},
       {"F7HidesIt", Qt::Key_F7, kPlain,

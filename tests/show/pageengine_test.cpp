@@ -14,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
+#include "platform/media.h"
 #include "platform/system.h"
 #include "platform/timer.h"
 #include "platform/widgets.h"
@@ -487,6 +488,7 @@ TEST_F(PageEngineTest, QuestionShowOfOnePageStaysOnIt) {
 }
 
 TEST_F(PageEngineTest, PageWordsSoundsAndTexts) {
+  platform::ScriptedMedia media;  // the sound file is no real MP3
   Picture("bild1.jpg", 300, 200);
   Picture("bild2.jpg", 300, 200);
   show_.Write("bild2.mp3", "ID3");
@@ -510,6 +512,7 @@ TEST_F(PageEngineTest, PageWordsSoundsAndTexts) {
   EXPECT_EQ(show::showState.TransitionKind, 8);
   EXPECT_TRUE(show::showState.PageHasSound);
   EXPECT_TRUE(show::showState.MediaIsMp3);
+  EXPECT_EQ(media.log, (std::vector<std::string>{"open " + show_.Join("bild2.mp3"), "play"}));
   EXPECT_EQ(form_->Timer1->Interval(), 1000);
   EXPECT_EQ(show::showState.PageTxtFile, "bild2.txt");
   EXPECT_EQ(show::showState.PageRtfFile, "text2.rtf");

@@ -73,6 +73,19 @@ std::string Rtf(const std::string& body) {
   return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}\\f0\\fs28 " + body + "}";
 }
 
+// n times the same piece of RTF: a long block.
+std::string Repeat(const std::string& piece, int n) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+// The one message about a text cut from file.
+std::vector<std::string> CutMessage(const std::string& file) {
+  return {"Seitentext \"" + file + "\" ist zu lang und wird gek\xFCrzt angezeigt !"};
+}
+
 class PageTextTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
@@ -160,6 +173,13 @@ TEST(PageTextBounds, LinesLineLengthAndTotalAreCut) {
   EXPECT_EQ(doc.PlainText(), "abcd\r\n?xy\r\nz");
   EXPECT_TRUE(doc.paragraphs[0].runs[1].format.bold);
   EXPECT_EQ(doc.paragraphs[0].runs[2].unicode, U"\v\u03B1xy");
+  // In a holder the same counts run over one block, as document positions.
+  bool cut = false;
+  const std::vector<TextRange> parts = show::BoundedRanges("#1ab\nabcdefgh\nij#2", {2, 16}, cut, small);
+  EXPECT_TRUE(cut);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(Cut("#1ab\nabcdefgh\nij#2", parts[0]), "ab\nabcd");
+  EXPECT_EQ(Cut("#1ab\nabcdefgh\nij#2", parts[1]), "\nij");
   platform::RtfDocument many = platform::ReadRtf(Rtf("a\\par b"));
   EXPECT_FALSE(show::BoundRichText(many, small));
   EXPECT_EQ(many.PlainText(), "a\r\nb");
@@ -309,6 +329,39 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
   show::ShowInfotext(*form_);
   EXPECT_FALSE(show::showState.InfotextShown);
   EXPECT_TRUE(PageText()->isHidden());
+}
+
+TEST_F(PageTextTest, OverlongInfoBlocksAndFilesAreCutWithAMessage) {
+  form_->RichEdit1->setPlainText(QStringLiteral("bild1.jpg;eins\nbild1.jpg;zwei"));
+  const std::string manyLines = Repeat("Zeile\\par ", 20000), manyPars = Repeat("\\par ", 1000000);
+  struct Case {
+    const char* what;
+    std::string infotext;
+    int cutPage;
+  };
+  const Case cases[] = {
+      {"block", Rtf("#01\\par " + manyLines + "#02 zwei\\par Ende"), 1},
+      {"file", Rtf("#01 eins\\par Ende\\par #02\\par " + manyPars + "#03"), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    show_.Write("infotext.rtf", c.infotext);
+    show::PrepareShow();
+    ASSERT_TRUE(show::showState.InfotextExists);
+    for (int page = 1; page <= 2; ++page) {
+      dialogs_.shown.clear();
+      show::showState.PageIndex = page - 1;
+      const auto start = std::chrono::steady_clock::now();
+      show::ShowInfotext(*form_);
+      PageText()->document()->size();
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20) << page;
+      EXPECT_TRUE(show::showState.InfotextShown) << page;
+      EXPECT_LE(PageText()->document()->blockCount(), 5000) << page;
+      EXPECT_EQ(dialogs_.Messages(), page == c.cutPage ? CutMessage("infotext.rtf") : std::vector<std::string>{})
+          << page;
+      show::CloseInfotext(*form_);
+    }
+  }
 }
 
 TEST_F(PageTextTest, CloseInfotextLeavesEveryOtherPageText) {
@@ -476,6 +529,17 @@ TEST_F(AskBlockTest, TildeAllowsPagingBack) {
   EXPECT_EQ(Lines().at(0), "zwei");
 }
 
+TEST_F(AskBlockTest, OverlongLineIsCutKeepingItsFormatAndTheTest) {
+  platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par {\\b " + std::string(1200, 'a') + "} Ende\\par Wer? [Goethe]\\par #2"));
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
+  EXPECT_EQ(Lines().at(0), std::string(1000, 'a'));
+  EXPECT_EQ(Lines().at(1), "Wer? [Goethe]");
+  EXPECT_EQ(platform::RichFormatAt(PageText()->document(), 5).fontWeight(), QFont::Bold);
+  EXPECT_EQ(show::gapTest.GapCount, 1);
+  EXPECT_EQ(dialogs_.Messages(), CutMessage("asktext.rtf"));
+}
+
 TEST_F(PageTextTest, QuestionShowShowsOneBlockPerPage) {
   QImage pic(400, 300, QImage::Format_RGB888);
   pic.fill(Qt::darkGreen);
@@ -525,6 +589,69 @@ TEST_F(PageTextTest, CoverLiesInsideThePageText) {
   EXPECT_FALSE(form_->Panel8->isHidden());
   show::ShowTextCover(*form_, false);
   EXPECT_TRUE(form_->Panel8->isHidden());
+}
+
+// Question and info files beyond what a page text may hold: show
+// preparation and every page stay quick, the show plays on, and the cut
+// block tells its file once.
+TEST_F(PageTextTest, OverlongQuestionBlocksAndFilesAreCutAndTheShowPlays) {
+  QImage pic(400, 300, QImage::Format_RGB888);
+  pic.fill(Qt::darkGreen);
+  ASSERT_TRUE(platform::SaveJpegFile(pic, show_.Join("bild1.jpg"), 90));
+  platform::SetEndProgramHook([](int) {});
+  const std::string manyLines = Repeat("Zeile\\par ", 20000), manyPars = Repeat("\\par ", 1000000);
+  struct Case {
+    const char* what;
+    std::string asktext;
+    int cutBlock;  // the block shown with the message
+    const char* third;  // first line of the third page
+  };
+  const Case cases[] = {
+      {"block", Rtf("#1\\par " + manyLines + "#2\\par Frage [zwei]\\par #3\\par drei"), 1, "drei"},
+      // Block 2 runs past what is read of the file; block 3 lies beyond it.
+      {"file", Rtf("#1\\par Frage eins\\par #2\\par " + manyPars + "#3\\par drei"), 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    show::ResetShowState();
+    show_.Write("asktext.rtf", c.asktext);
+    form_->RichEdit1->setPlainText(QStringLiteral("bild1.jpg;Start,,extra\nbild1.jpg;weiter\nbild1.jpg;Ende"));
+    dialogs_.shown.clear();
+    auto start = std::chrono::steady_clock::now();
+    auto seconds = [&start] {
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      start = std::chrono::steady_clock::now();
+      return s;
+    };
+    show::PrepareShow();
+    QApplication::processEvents();
+    EXPECT_LT(seconds(), 20);
+    ASSERT_TRUE(show::showState.AskShow);
+    EXPECT_TRUE(dialogs_.shown.empty());
+    std::vector<std::string> messages;
+    for (int page = 0; page < 3; ++page) {
+      if (page == 0)
+        show::LoadPage();
+      else
+        show::ShowNextPage();
+      QApplication::processEvents();
+      PageText()->document()->size();  // the layout
+      EXPECT_LT(seconds(), 20) << page;
+      EXPECT_EQ(show::showState.TextBlockNo, page + 1);
+      EXPECT_FALSE(PageText()->isHidden());
+      EXPECT_LE(PageText()->document()->blockCount(), 5000);
+      const auto shown = dialogs_.Messages();
+      EXPECT_EQ(shown.size(), page + 1 == c.cutBlock ? 1u : 0u) << page;
+      messages.insert(messages.end(), shown.begin(), shown.end());
+      dialogs_.shown.clear();
+      // After the cut block the next one gets its test.
+      if (c.cutBlock == 1 && page == 1) {
+        EXPECT_EQ(show::gapTest.GapCount, 1);
+      }
+    }
+    EXPECT_EQ(Lines().empty() ? "" : Lines()[0], c.third);
+    EXPECT_EQ(messages, CutMessage("asktext.rtf"));
+  }
 }
 
 }  // namespace

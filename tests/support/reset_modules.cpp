@@ -12,7 +12,7 @@
 #include "show/form30.h"
 #include "show/funplots.h"
 #include "show/gaps.h"
-#include "show/keyboard.h"
+#include "show/media.h"
 #include "show/pagecommands.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
@@ -46,7 +46,7 @@ void ResetModules() {
   show::recorder = {};
   show::plots = {};
   show::settings = {};
-  show::keyboard = {};
+  show::media = {};
 }
 
 }  // namespace testsupport
