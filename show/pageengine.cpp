@@ -329,35 +329,30 @@ void LoadPage() {
 }
 
 namespace {
-void LoadPageOnce() {
-  if (!Form1) return;
-  TForm1& f = *Form1;
-  // A page number past either end (a question show of one page) shows the
-  // nearest page instead of reading outside the lists.
-  if (showState.PageCount > 0) showState.PageIndex = std::clamp(showState.PageIndex, 0, showState.PageCount - 1);
-  const std::string pageText =
-      showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageTexts.size()) ? showState.PageTexts[showState.PageIndex] : std::string();
-  const std::string pageFile =
-      showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageFiles.size()) ? showState.PageFiles[showState.PageIndex] : std::string();
-  const std::string T = env::Trim(pageText);
 
-  // Fresh page state; the show folder is the current folder while a page loads.
+// Fresh state of the page: no side picture, no zoom, the transitions as set.
+void ResetPageState() {
   showState.SidePictureFile.clear();
   showState.ZoomFactor = 1.0;
   showState.TransitionsOnSaved = showState.TransitionsOn;
-  LoadGuard guard;
+}
+
+// The page counter, the page entry and its extension; the show folder is the
+// current folder while a page loads.
+void EnterPage(TForm1& f, const std::string& pageFile) {
   if (!formState.ShowDir.empty()) platform::SetCurrentDir(formState.ShowDir);
   f.Panel5->hide();
   CaptionLabel(f)->clear();
   if (showState.SlideshowOn) f.Timer1->SetInterval(showState.SlideTime);
-  // Page counter, entry and extension.
   f.Label11->setText(QStringLiteral("%1/%2").arg(showState.PageIndex + 1).arg(showState.PageCount));
   showState.PageEntry = formula::LowerText(env::Trim(pageFile));
-  {
-    const std::size_t dot = showState.PageEntry.rfind('.');
-    showState.FileExt = dot == std::string::npos ? std::string() : showState.PageEntry.substr(dot);
-  }
-  // Modes of question shows.
+  const std::size_t dot = showState.PageEntry.rfind('.');
+  showState.FileExt = dot == std::string::npos ? std::string() : showState.PageEntry.substr(dot);
+}
+
+// The modes of question shows ("extra", "norm"), paging back, and the lock
+// that only "extra" keeps.
+void ApplyPageModes(TForm1& f, const std::string& T) {
   if (showState.ForceExtra) {
     showState.ExtraMode = true;
   } else {
@@ -380,10 +375,12 @@ void LoadPageOnce() {
       showState.SettingsLocked = false;
     }
   }
-  // Paging back, and the lock that only "extra" keeps.
   if (!showState.AskShow) showState.BackAllowed = true;
   showState.SettingsLocked = showState.ExtraLocked;
-  // The automatic slideshow starts on the first page and stops on the last.
+}
+
+// The automatic slideshow starts on the first page and stops on the last.
+void StepAutoSlideshow(TForm1& f, const std::string& T) {
   if (showState.PageIndex == 0 && !showState.ClickTestShow && !showState.AutoSlideshow && formula::ContainsText(T, "gc")) {
     platform::dialogs().Message(banners.BannerAuto);
     showState.AutoSlideshow = true;
@@ -396,29 +393,35 @@ void LoadPageOnce() {
     showState.SlideshowOn = false;
     f.Timer1->SetEnabled(false);
   }
-  // The page's command, animation and click test.
+}
+
+// The page's command, animation and click test.
+void PreparePageCommand(const std::string& T) {
   showState.ShowBusy = false;
   showState.AnimRunning = false;
   showState.ClickPageActive = false;
   showState.AnimLine.clear();
-  if (!T.empty()) {
-    SplitPageArgs(T, showState.PageArgs);
-    if (!showState.PageArgs[2].empty()) showState.ShowBusy = true;
-    if (formula::ContainsText(T, "gq")) {
-      showState.ClickPageActive = true;
-      showState.ClickCount = 0;
-      showState.PageTargetCount = 0;
-      showState.PageHitCount = 0;
-      LoadClickTargets();
-    }
-    const std::size_t anim = showState.PageArgs[2].find("anim");
-    if (anim != std::string::npos) {
-      showState.PageArgs[2] = showState.PageArgs[2].substr(0, std::min(showState.PageArgs[2].size(), anim + 5));
-      showState.AnimRunning = true;
-      showState.ShowBusy = true;
-    }
+  if (T.empty()) return;
+  SplitPageArgs(T, showState.PageArgs);
+  if (!showState.PageArgs[2].empty()) showState.ShowBusy = true;
+  if (formula::ContainsText(T, "gq")) {
+    showState.ClickPageActive = true;
+    showState.ClickCount = 0;
+    showState.PageTargetCount = 0;
+    showState.PageHitCount = 0;
+    LoadClickTargets();
   }
-  // The previous document or media page ends.
+  const std::size_t anim = showState.PageArgs[2].find("anim");
+  if (anim != std::string::npos) {
+    showState.PageArgs[2] = showState.PageArgs[2].substr(0, std::min(showState.PageArgs[2].size(), anim + 5));
+    showState.AnimRunning = true;
+    showState.ShowBusy = true;
+  }
+}
+
+// The previous document or media page ends; the background music plays on,
+// or again after the previous page's sound.
+void HandOverMedia() {
   if (showState.ExtPlayerRunning) {
     if (!showState.MediaIsWmv) {
       env::FindExecutableFor(ShowFilePath(showState.MediaFile), formState.PlayerExe, 0);
@@ -431,7 +434,6 @@ void LoadPageOnce() {
   showState.MediaIsWmv = false;
   showState.MediaFile.clear();
   formState.PlayerExe.clear();
-  // Background music and the previous page's sound.
   if (showState.BacksoundExists && !MediaPlaying()) PlayMedia(showState.BacksoundFile);
   if (showState.MediaIsMp3 && !showState.MediaContinues) {
     StopMedia();
@@ -439,7 +441,11 @@ void LoadPageOnce() {
   }
   showState.MediaIsMp3 = false;
   showState.PageHasSound = false;
-  // Page sound and texts.
+}
+
+// The page's sound and text files, by the picture's name and by the page
+// number; with its own sound the slideshow checks every second whether it ended.
+void StartPageSoundsAndTexts(TForm1& f) {
   const std::size_t jpg = showState.PageEntry.find(".jpg");
   if (jpg != std::string::npos) {
     const std::string base = showState.PageEntry.substr(0, jpg);
@@ -447,122 +453,167 @@ void LoadPageOnce() {
     showState.PageRtfFile = base + ".rtf";
     if (ShowFileExists(base + ".mp3")) StartPageSound(base + ".mp3");
   }
-  {
-    const std::string n = std::to_string(showState.PageIndex + 1);
-    if (ShowFileExists("text" + n + ".txt")) showState.PageTxtFile = "text" + n + ".txt";
-    if (ShowFileExists("text" + n + ".rtf")) showState.PageRtfFile = "text" + n + ".rtf";
-    if (ShowFileExists("snd" + n + ".mp3")) StartPageSound("snd" + n + ".mp3");
-  }
-  // With its own sound the slideshow checks every second whether it ended.
+  const std::string n = std::to_string(showState.PageIndex + 1);
+  if (ShowFileExists("text" + n + ".txt")) showState.PageTxtFile = "text" + n + ".txt";
+  if (ShowFileExists("text" + n + ".rtf")) showState.PageRtfFile = "text" + n + ".rtf";
+  if (ShowFileExists("snd" + n + ".mp3")) StartPageSound("snd" + n + ".mp3");
   f.Timer1->SetInterval(showState.PageHasSound ? 1000 : showState.SlideTime);
-  // Page transition ("gc", kind, speed).
-  const std::size_t gc = T.find("gc");
-  if (gc != std::string::npos) {
-    const std::string rest = gc + 3 <= T.size() ? env::Trim(T.substr(gc + 3)) : std::string();
-    std::array<int, kPageListSize> numbers{};
-    if (!rest.empty()) ParsePageNumbers(rest, numbers);
-    if (numbers[0] == 2) {
-      showState.TransitionKind = numbers[1];
-      showState.TransitionSpeed = numbers[2];
-      const int step = BlendStepForSpeed(showState.TransitionSpeed);
-      if (step > 0) showState.BlendStep = step;
-      if (showState.UserTransitionSpeed > 0) showState.TransitionSpeed = showState.UserTransitionSpeed;
-      showState.TransitionsOn = true;
-      showState.TransitionsOnSaved = true;
-      showState.SettingsLocked = true;
-    }
-  }
-  // Page kind.
-  showState.TitlePage = false;
-  showState.TitleRtfExists = false;
-  const bool exists = ShowFileExists(showState.PageEntry);
+}
 
-  if (formula::ContainsText(showState.PageEntry, "titel")) {  // A. title page
-    showState.TitlePage = true;
-    showState.PageRtfFile.clear();
-    const std::string rtf = TitleRtfName(showState.PageEntry);
-    if (ShowFileExists(rtf)) {
-      showState.TitleRtfExists = true;
-      BlankCanvas(f);
-      showState.PageRtfFile = rtf;
-      showState.OverlayShown = true;
-      ShowPageText(f);
-    } else {
-      DrawTitlePage(showState.PageEntry + ";" + pageText);
+// The page's transition word ("gc", kind, speed).
+void ApplyTransitionWord(const std::string& T) {
+  const std::size_t gc = T.find("gc");
+  if (gc == std::string::npos) return;
+  const std::string rest = gc + 3 <= T.size() ? env::Trim(T.substr(gc + 3)) : std::string();
+  std::array<int, kPageListSize> numbers{};
+  if (!rest.empty()) ParsePageNumbers(rest, numbers);
+  if (numbers[0] != 2) return;
+  showState.TransitionKind = numbers[1];
+  showState.TransitionSpeed = numbers[2];
+  const int step = BlendStepForSpeed(showState.TransitionSpeed);
+  if (step > 0) showState.BlendStep = step;
+  if (showState.UserTransitionSpeed > 0) showState.TransitionSpeed = showState.UserTransitionSpeed;
+  showState.TransitionsOn = true;
+  showState.TransitionsOnSaved = true;
+  showState.SettingsLocked = true;
+}
+
+// --- The four kinds of page ---
+
+// A title page: its rich text over a blank canvas, or the drawn title lines.
+void ShowTitlePage(TForm1& f, const std::string& pageText) {
+  showState.TitlePage = true;
+  showState.PageRtfFile.clear();
+  const std::string rtf = TitleRtfName(showState.PageEntry);
+  if (ShowFileExists(rtf)) {
+    showState.TitleRtfExists = true;
+    BlankCanvas(f);
+    showState.PageRtfFile = rtf;
+    showState.OverlayShown = true;
+    ShowPageText(f);
+  } else {
+    DrawTitlePage(showState.PageEntry + ";" + pageText);
+  }
+  if (!showState.TextMode) f.Image1->show();
+  if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+  ReadTitleCommandItems(pageText);
+  RunPendingCommand();
+  if (showState.TextMode) {
+    showState.OverlayShown = true;
+    ShowPageText(f);
+    PreparePageTest(f);
+  }
+}
+
+// A page whose file is missing, or "backgraph.jpg": a blank canvas.
+void ShowBlankCanvasPage(TForm1& f, const std::string& pageText) {
+  BlankCanvas(f);
+  if (!showState.TextMode) f.Image1->show();
+  ShowPageCaption(showState.PageEntry, pageText);
+  if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+  showState.TitlePage = true;
+  RunPendingCommand();
+  showState.TransitionsOn = showState.TransitionsOnSaved;
+}
+
+// A document or media page: the medium plays here, a document opens with the
+// desktop. Such a page has no command, no page text and no slideshow step.
+void OpenDocumentPage(TForm1& f, const std::string& pageText) {
+  int cw = 0, ch = 0;
+  TextCanvasSize(platform::Screen().height, cw, ch);
+  PrepareCanvas(f.Image1, kBlack, cw, ch);
+  if (!showState.TextMode) f.Image1->show();
+  ShowPageCaption(showState.PageEntry, pageText);
+  if (showState.FileExt != ".pdf") StopMedia();
+  showState.ExtPlayerRunning = true;
+  showState.MediaFile = showState.PageEntry;
+  const bool media = IsMp3File(showState.PageEntry) || IsWmvFile(showState.PageEntry);
+  if (media && !showState.ExtPlayerMode) {
+    StopMedia();
+    showState.MediaIsWmv = true;
+    PlayMedia(showState.PageEntry);
+  } else {
+    showState.MediaIsWmv = false;
+    // Only the kinds of page files go to the desktop; anything else could
+    // start whatever program the desktop has for it.
+    int result = 2;
+    if (IsOpenablePageFile(showState.PageEntry)) {
+      const std::string path = ShowFilePath(showState.PageEntry);
+      result = OpenPageDocument ? OpenPageDocument(path) : env::ShellExec(path, "", formState.ShowDir, 1);
     }
-    if (!showState.TextMode) f.Image1->show();
-    if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
-    ReadTitleCommandItems(pageText);
-    RunPendingCommand();
-    if (showState.TextMode) {
-      showState.OverlayShown = true;
-      ShowPageText(f);
-      PreparePageTest(f);
-    }
-  } else if (!exists || showState.PageEntry == "backgraph.jpg") {  // B. blank canvas
+    if (result < 32) platform::dialogs().Message(NotFoundMessage(showState.PageEntry));
+  }
+  if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+}
+
+// A picture page with its command, page text or question block. False when
+// the picture cannot be decoded: the page became a blank canvas and the
+// slideshow went on already.
+bool ShowPicturePage(TForm1& f, const std::string& pageText) {
+  showState.PagePicture = showState.PageEntry;
+  // A picture that will be shown smaller is decoded only as far as needed;
+  // a picture command works on all its pixels.
+  if (!pictureState.PageJpeg.LoadFromFile(ShowFilePath(showState.PageEntry), showState.ShowBusy ? nullptr : ShownPictureSize)) {
+    // The show goes on.
     BlankCanvas(f);
     if (!showState.TextMode) f.Image1->show();
-    ShowPageCaption(showState.PageEntry, pageText);
     if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
-    showState.TitlePage = true;
-    RunPendingCommand();
-    showState.TransitionsOn = showState.TransitionsOnSaved;
-  } else if (jpg == std::string::npos) {  // C. document or media page
-    int cw = 0, ch = 0;
-    TextCanvasSize(platform::Screen().height, cw, ch);
-    PrepareCanvas(f.Image1, kBlack, cw, ch);
-    if (!showState.TextMode) f.Image1->show();
     ShowPageCaption(showState.PageEntry, pageText);
-    if (showState.FileExt != ".pdf") StopMedia();
-    showState.ExtPlayerRunning = true;
-    showState.MediaFile = showState.PageEntry;
-    const bool media = IsMp3File(showState.PageEntry) || IsWmvFile(showState.PageEntry);
-    if (media && !showState.ExtPlayerMode) {
-      StopMedia();
-      showState.MediaIsWmv = true;
-      PlayMedia(showState.PageEntry);
-    } else {
-      showState.MediaIsWmv = false;
-      // Only the kinds of page files go to the desktop; anything else could
-      // start whatever program the desktop has for it.
-      int result = 2;
-      if (IsOpenablePageFile(showState.PageEntry)) {
-        const std::string path = ShowFilePath(showState.PageEntry);
-        result = OpenPageDocument ? OpenPageDocument(path) : env::ShellExec(path, "", formState.ShowDir, 1);
-      }
-      if (result < 32) platform::dialogs().Message(NotFoundMessage(showState.PageEntry));
-    }
-    if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
-    return;  // no command, no page text, no slideshow step
-  } else {  // D. picture page
-    showState.PagePicture = showState.PageEntry;
-    // A picture that will be shown smaller is decoded only as far as needed;
-    // a picture command works on all its pixels.
-    if (!pictureState.PageJpeg.LoadFromFile(ShowFilePath(showState.PageEntry), showState.ShowBusy ? nullptr : ShownPictureSize)) {
-      // The page becomes a blank canvas; the show goes on.
-      BlankCanvas(f);
-      if (!showState.TextMode) f.Image1->show();
-      if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
-      ShowPageCaption(showState.PageEntry, pageText);
-      platform::dialogs().Message(UndecodableMessage(showState.PageEntry));
-      if (showState.SlideshowOn) f.Timer1->SetEnabled(true);
-      return;
-    }
-    if (showState.ShowBusy) showState.TransitionsOn = false;
-    ShowDecodedPicture(f, pictureState.PageJpeg.ShownPicture());
-    showState.TransitionsOnPrev = showState.TransitionsOn;
-    ShowPageCaption(showState.PageEntry, pageText);
-    RunPendingCommand();
-    showState.TransitionsOn = showState.TransitionsOnSaved;
-    if (!showState.ExtraMode && showState.TextMode) {
-      showState.OverlayShown = true;
-      ShowPageText(f);
-      PreparePageTest(f);
-    }
-    if (showState.ExtraMode) {
-      ++showState.TextBlockNo;
-      ShowAskBlock(f);
-    }
+    platform::dialogs().Message(UndecodableMessage(showState.PageEntry));
+    if (showState.SlideshowOn) f.Timer1->SetEnabled(true);
+    return false;
+  }
+  if (showState.ShowBusy) showState.TransitionsOn = false;
+  ShowDecodedPicture(f, pictureState.PageJpeg.ShownPicture());
+  showState.TransitionsOnPrev = showState.TransitionsOn;
+  ShowPageCaption(showState.PageEntry, pageText);
+  RunPendingCommand();
+  showState.TransitionsOn = showState.TransitionsOnSaved;
+  if (!showState.ExtraMode && showState.TextMode) {
+    showState.OverlayShown = true;
+    ShowPageText(f);
+    PreparePageTest(f);
+  }
+  if (showState.ExtraMode) {
+    ++showState.TextBlockNo;
+    ShowAskBlock(f);
+  }
+  return true;
+}
+
+void LoadPageOnce() {
+  if (!Form1) return;
+  TForm1& f = *Form1;
+  // A page number past either end (a question show of one page) shows the
+  // nearest page instead of reading outside the lists.
+  if (showState.PageCount > 0) showState.PageIndex = std::clamp(showState.PageIndex, 0, showState.PageCount - 1);
+  const std::string pageText =
+      showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageTexts.size()) ? showState.PageTexts[showState.PageIndex] : std::string();
+  const std::string pageFile =
+      showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageFiles.size()) ? showState.PageFiles[showState.PageIndex] : std::string();
+  const std::string T = env::Trim(pageText);
+
+  ResetPageState();
+  LoadGuard guard;
+  EnterPage(f, pageFile);
+  ApplyPageModes(f, T);
+  StepAutoSlideshow(f, T);
+  PreparePageCommand(T);
+  HandOverMedia();
+  StartPageSoundsAndTexts(f);
+  ApplyTransitionWord(T);
+
+  showState.TitlePage = false;
+  showState.TitleRtfExists = false;
+  if (formula::ContainsText(showState.PageEntry, "titel")) {
+    ShowTitlePage(f, pageText);
+  } else if (!ShowFileExists(showState.PageEntry) || showState.PageEntry == "backgraph.jpg") {
+    ShowBlankCanvasPage(f, pageText);
+  } else if (showState.PageEntry.find(".jpg") == std::string::npos) {
+    OpenDocumentPage(f, pageText);
+    return;
+  } else if (!ShowPicturePage(f, pageText)) {
+    return;
   }
   // The slideshow goes on.
   if (showState.SlideshowOn) f.Timer1->SetEnabled(true);
