@@ -68,8 +68,8 @@ void PrepareTextCanvas(TForm1& form) {
 
 // Widened, then narrowed: one inset of TextMargin whatever was set before.
 void ApplyTextMargins(QTextEdit* edit) {
-  SetPageTextMargins(edit, -TextMargin, -TextMargin, -TextMargin, -TextMargin);
-  SetPageTextMargins(edit, TextMargin, TextMargin, TextMargin, TextMargin);
+  SetPageTextMargins(edit, -pageTextState.TextMargin, -pageTextState.TextMargin, -pageTextState.TextMargin, -pageTextState.TextMargin);
+  SetPageTextMargins(edit, pageTextState.TextMargin, pageTextState.TextMargin, pageTextState.TextMargin, pageTextState.TextMargin);
 }
 
 void ClearSelection(QTextEdit* edit) {
@@ -153,10 +153,7 @@ void ReplaceFirst(QTextEdit* edit, const std::string& what, const std::string& w
 
 }  // namespace
 
-void ResetPageTextState() {
-  TextMargin = 10;
-  AsktextCut = InfotextCut = false;
-}
+void ResetPageTextState() { pageTextState = {}; }
 
 // --- Block search ---
 
@@ -387,7 +384,7 @@ void ShowInfotext(TForm1& form) {
   const QRect image = Image1Rect(form);
   edit->setGeometry(image.left() + 20, image.top() + 40, image.width() - 40, image.height() - 80);
   bool cut = CopyBoundedBlock(source, all, block, edit);
-  cut = cut || (InfotextCut && block.end == static_cast<int>(all.size()));
+  cut = cut || (pageTextState.InfotextCut && block.end == static_cast<int>(all.size()));
   ApplyTextMargins(edit);
   ClearSelection(edit);
   edit->setReadOnly(true);
@@ -425,7 +422,7 @@ void ShowAskBlock(TForm1& form) {
   bool cut = false;
   if (block.found()) {
     cut = CopyBoundedBlock(form.RichEdit4, all, block, edit);
-    cut = cut || (AsktextCut && block.end == static_cast<int>(all.size()));
+    cut = cut || (pageTextState.AsktextCut && block.end == static_cast<int>(all.size()));
     ClearSelection(edit);
     RichEditLines(edit).DeleteLine(0);
     ReplaceFirst(edit, "#0", " ");

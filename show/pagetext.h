@@ -19,8 +19,16 @@ namespace show {
 
 class TForm1;
 
-// Inner margin in pixels of the page-text control on every side.
-inline int TextMargin = 10;
+// One instance (pageTextState), reset by assigning a fresh value (ResetPageTextState).
+struct PageTextState {
+  // Inner margin in pixels of the page-text control on every side.
+  int TextMargin = 10;
+  // Set when the show preparation read "asktext.rtf" or "infotext.rtf" only up
+  // to the size bound: the block that runs to the end of its holder is cut.
+  bool AsktextCut = false;
+  bool InfotextCut = false;
+};
+inline PageTextState pageTextState;
 
 // Back to the start-up values (tests).
 void ResetPageTextState();
@@ -88,11 +96,6 @@ std::string PageTextCutMessage(const std::string& fileName);
 // A text file up to the size a page text may have; cut is set when the file
 // holds more.
 std::string ReadPageTextFile(const std::string& path, bool& cut);
-
-// Set when the show preparation read "asktext.rtf" or "infotext.rtf" only up
-// to the size bound: the block that runs to the end of its holder is cut.
-inline bool AsktextCut = false;
-inline bool InfotextCut = false;
 
 // --- The show window ---
 // The current page's own text file (plain first, then rich) over the canvas.

@@ -232,7 +232,7 @@ void PrepareShow() {
       QPalette pal = f->RichEdit2->palette();
       pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
       f->RichEdit2->setPalette(pal);
-      LoadRich(f->RichEdit6, *p, InfotextCut);
+      LoadRich(f->RichEdit6, *p, pageTextState.InfotextCut);
     }
   }
   if (auto p = ShowFile(ScriptFileName)) {
@@ -244,7 +244,7 @@ void PrepareShow() {
     if (f) {
       platform::SetBackground(f->RichEdit2, 0xFFFFFF);
       f->RichEdit4->setAcceptRichText(true);
-      LoadRich(f->RichEdit4, *p, AsktextCut);
+      LoadRich(f->RichEdit4, *p, pageTextState.AsktextCut);
     }
   }
   std::string searchText;

@@ -42,7 +42,7 @@ TEST(ResetModules, LeavesNoModuleStateBehind) {
       {"window", [] { show::formState.FormatWidth = 640; }, [] { return show::formState.FormatWidth == 1200; }},
       {"show", [] { show::showState.PageCount = 4; }, [] { return show::showState.PageCount == 0; }},
       {"pictures", [] { show::pictureState.Brightness = 30; }, [] { return show::pictureState.Brightness == 0; }},
-      {"page text", [] { show::TextMargin = 40; }, [] { return show::TextMargin == 10; }},
+      {"page text", [] { show::pageTextState.TextMargin = 40; }, [] { return show::pageTextState.TextMargin == 10; }},
       {"archive",
        [] {
          show::showArchive.ArchiveNames.push_back("bild1.jpg");
