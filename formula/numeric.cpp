@@ -493,10 +493,6 @@ double CalcFindZero(std::string_view f, int n, double a, double b) {
 
 int CalcPrimeFactors(std::vector<double>& list, double a) { return PrimeFactorsIn(kCalc, list, a); }
 
-void CalcDivideOutFactor(double& v, double factor, std::vector<double>& list) {
-  DivideOutFactor(v, factor, list);
-}
-
 std::string CalcQuadratic(double a, double b, double c) {
   Call call(kCalc);
   QuadraticRoots r = SolveQuadraticIn(kCalc, a, b, c);

@@ -74,7 +74,6 @@ double CalcSimpsonIntegral(std::string_view f, double a, double b);
 double CalcNormalDistribution(double z);
 double CalcFindZero(std::string_view f, int n, double a, double b);
 int CalcPrimeFactors(std::vector<double>& list, double a);
-void CalcDivideOutFactor(double& v, double factor, std::vector<double>& list);
 std::string CalcQuadratic(double a, double b, double c);
 
 }  // namespace formula

@@ -18,10 +18,10 @@ const std::string kUsedUpMessage = "Alle Klicks dieser Bildseite sind verbraucht
 std::string CoordText(int x, int y) { return "X = " + std::to_string(x) + " / Y = " + std::to_string(y); }
 
 std::string CountsText() {
-  return std::to_string(PageHitCount) + " Treffer von " + std::to_string(PageTargetCount) + " erreicht !";
+  return std::to_string(showState.PageHitCount) + " Treffer von " + std::to_string(showState.PageTargetCount) + " erreicht !";
 }
 
-bool TitleOrBlankEntry() { return PageEntry.find("titel") != std::string::npos || PageEntry == "backgraph.jpg"; }
+bool TitleOrBlankEntry() { return showState.PageEntry.find("titel") != std::string::npos || showState.PageEntry == "backgraph.jpg"; }
 }  // namespace
 
 void ResetClickState() {
@@ -73,48 +73,48 @@ bool InsideTarget(int x1, int y1, int x2, int y2, PicturePos p) {
 
 std::vector<std::string> JudgePictureClick(bool leftButton, int x, int y,
                                            const std::vector<std::string>& targetLines) {
-  if (SlideshowOn) return {};
+  if (showState.SlideshowOn) return {};
   if (TitleOrBlankEntry()) {
-    if (leftButton && ClickPageActive) return {CoordText(x, y)};
+    if (leftButton && showState.ClickPageActive) return {CoordText(x, y)};
     return {};
   }
-  if (PageClicksUsed) return {kRepeatMessage};
-  if (PictureScale <= 0) return {};
-  ClickPoint = PicturePoint(x, y, PictureScale);
-  if (!ClickPageActive) {
+  if (showState.PageClicksUsed) return {kRepeatMessage};
+  if (pictureState.PictureScale <= 0) return {};
+  ClickPoint = PicturePoint(x, y, pictureState.PictureScale);
+  if (!showState.ClickPageActive) {
     if (leftButton) return {CoordText(ClickPoint.x, ClickPoint.y)};
     return {};
   }
 
   std::vector<std::string> messages;
-  ++ClickCount;
+  ++showState.ClickCount;
   const int t = static_cast<int>(targetLines.size());
-  if (ClickCount == 1) {
-    PageTargetCount = t;
-    TotalTargets += t;
+  if (showState.ClickCount == 1) {
+    showState.PageTargetCount = t;
+    showState.TotalTargets += t;
   }
-  const std::string line = ClickCount <= t ? targetLines[ClickCount - 1] : std::string();
+  const std::string line = showState.ClickCount <= t ? targetLines[showState.ClickCount - 1] : std::string();
   ParsePageNumbers(line, TargetNumbers);
   if (TargetNumbers[0] == 4) {
     if (InsideTarget(TargetNumbers[1], TargetNumbers[2], TargetNumbers[3], TargetNumbers[4], ClickPoint)) {
-      ++PageHitCount;
-      ++TotalHits;
+      ++showState.PageHitCount;
+      ++showState.TotalHits;
       messages.push_back("RICHTIG - " + CountsText());
     } else {
       messages.push_back("FALSCH - " + CountsText());
     }
   }
-  if (t > 0 && ClickCount >= t) {
+  if (t > 0 && showState.ClickCount >= t) {
     messages.push_back(kUsedUpMessage + "\r" + CountsText());
-    ClickPageActive = false;
-    PageClicksUsed = true;
+    showState.ClickPageActive = false;
+    showState.PageClicksUsed = true;
   }
   return messages;
 }
 
 void LoadClickTargets() {
   if (!Form1) return;
-  TForm1::SetMemoLines(Form1->Memo5, ClickTargetLines(MemoText(Form1->Memo4), PageIndex + 1));
+  TForm1::SetMemoLines(Form1->Memo5, ClickTargetLines(MemoText(Form1->Memo4), showState.PageIndex + 1));
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {

@@ -232,7 +232,7 @@ void ZoomPicture(platform::ImageBox* image, platform::ImageBox* copy, platform::
     copy->stretch = true;
     copy->SetPicture(PictureToDrawOn(image));
     image->stretch = true;
-    if (FitPicture) image->autoSize = false;
+    if (showState.FitPicture) image->autoSize = false;
     image->picture = platform::NewBitmap(W, H);
     scratch->hide();
     scratch->autoSize = false;
@@ -303,7 +303,7 @@ void BlobEffect(platform::ImageBox* image, int count) {
   if (!image || image->picture.isNull()) return;
   platform::BusyCursor busy;
   WaitMs(pageCommands.CommandDelay);
-  const int n = BlobCount(count, FitPicture);
+  const int n = BlobCount(count, showState.FitPicture);
   // Blobs cover the whole picture, also one shown smaller than it is.
   QImage& picture = PictureToDrawOn(image);
   const int W = picture.width(), H = picture.height();

@@ -53,28 +53,28 @@ bool UsePdfTarget(QPrinter& printer) {
 }
 
 std::string ClozeCountsText() {
-  if (!ClozeShow) return {};
-  return "Richtige L\xFC" "cken-Antworten: " + std::to_string(TotalRight) + " von " + std::to_string(TotalGaps);
+  if (!showState.ClozeShow) return {};
+  return "Richtige L\xFC" "cken-Antworten: " + std::to_string(showState.TotalRight) + " von " + std::to_string(showState.TotalGaps);
 }
 
 std::string ClickCountsText() {
-  if (!ClickTestShow) return {};
-  return "Richtige Grafik-Klicks: " + std::to_string(TotalHits) + " von " + std::to_string(TotalTargets);
+  if (!showState.ClickTestShow) return {};
+  return "Richtige Grafik-Klicks: " + std::to_string(showState.TotalHits) + " von " + std::to_string(showState.TotalTargets);
 }
 
 std::string ShowCountsText() {
   std::string t = ClozeCountsText();
-  if (ClickTestShow) t = ClickCountsText();
+  if (showState.ClickTestShow) t = ClickCountsText();
   return t;
 }
 
-std::string ClozeResultText() { return TotalGaps > 0 ? Percent(TotalRight, TotalGaps) : std::string(); }
-std::string ClickResultText() { return TotalTargets > 0 ? Percent(TotalHits, TotalTargets) : std::string(); }
+std::string ClozeResultText() { return showState.TotalGaps > 0 ? Percent(showState.TotalRight, showState.TotalGaps) : std::string(); }
+std::string ClickResultText() { return showState.TotalTargets > 0 ? Percent(showState.TotalHits, showState.TotalTargets) : std::string(); }
 
 std::string ShowResultText() {
   std::string t = " ";
-  if (TotalGaps > 0) t = ClozeResultText();
-  if (TotalTargets > 0) t = ClickResultText();
+  if (showState.TotalGaps > 0) t = ClozeResultText();
+  if (showState.TotalTargets > 0) t = ClickResultText();
   return t;
 }
 
@@ -82,15 +82,15 @@ std::string EndOfShowMessage() { return "ENDE der SHOW\r" + ShowCountsText() + "
 
 std::vector<std::string> ProtocolTail(const std::string& name) {
   std::vector<std::string> lines{" "};
-  if (AskShow && !ClickTestShow) {
+  if (showState.AskShow && !showState.ClickTestShow) {
     lines.push_back(ClozeCountsText());
     lines.push_back(ClozeResultText());
   }
-  if (ClickTestShow && !AskShow) {
+  if (showState.ClickTestShow && !showState.AskShow) {
     lines.push_back(ClickCountsText());
     lines.push_back(ClickResultText());
   }
-  for (const std::string& l : {std::string(" "), ProgramName, StartTime, std::string(" "), "Name: " + name,
+  for (const std::string& l : {std::string(" "), formState.ProgramName, formState.StartTime, std::string(" "), "Name: " + name,
                                std::string(" ")})
     lines.push_back(l);
   return lines;
@@ -178,7 +178,7 @@ std::vector<std::string> CompleteTestProtocol() {
 
 void KeepUnprintedProtocol(const std::vector<std::string>& protocol) {
   std::string path = SaveProtocolFile(ProtocolFolder(), protocol);
-  if (path.empty()) path = SaveProtocolFile(LaunchDir.empty() ? platform::CurrentDir() : LaunchDir, protocol);
+  if (path.empty()) path = SaveProtocolFile(formState.LaunchDir.empty() ? platform::CurrentDir() : formState.LaunchDir, protocol);
   if (!path.empty())
     platform::dialogs().Message("Das Testprotokoll wurde nicht gedruckt.\rEs ist gespeichert in:\r" + path);
   else
@@ -198,19 +198,19 @@ void PrintTestProtocol() {
 }
 
 void FinishShow(bool closePageText) {
-  if (AskShow || ClickTestShow) platform::dialogs().Message(EndOfShowMessage());
-  if (ExamMode) PrintTestProtocol();
-  if (closePageText) ClosePageText();
+  if (showState.AskShow || showState.ClickTestShow) platform::dialogs().Message(EndOfShowMessage());
+  if (showState.ExamMode) PrintTestProtocol();
+  if (closePageText && Form1) ClosePageText(*Form1);
   // The folder the show was unpacked into, taken before anything is reset.
   const std::string unpacked = showArchive.ShowTargetFolder;
   ResetShow();
-  ShowDir = LaunchDir;
-  platform::SetCurrentDir(LaunchDir);
+  formState.ShowDir = formState.LaunchDir;
+  platform::SetCurrentDir(formState.LaunchDir);
   if (Form1) Form1->RichEdit1->clear();
   // Only the temporary show folder itself is emptied and removed: never a
   // folder the show was started from, nor a link to somewhere else.
   struct stat st {};
-  if (!unpacked.empty() && unpacked == showArchive.ShowFolder && unpacked != LaunchDir &&
+  if (!unpacked.empty() && unpacked == showArchive.ShowFolder && unpacked != formState.LaunchDir &&
       ::lstat(unpacked.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     env::CleanFolder(unpacked);
     ::rmdir(unpacked.c_str());

@@ -62,20 +62,7 @@ QTextEdit* HiddenRich(QWidget* parent) {
 }
 }  // namespace
 
-void ResetWindowState() {
-  ProgramName.clear();
-  StartTime.clear();
-  ShowDir.clear();
-  LaunchDir.clear();
-  PictureSizes = {};
-  FormatWidth = StandardFormatWidth = 1200;
-  FormatHeight = StandardFormatHeight = 900;
-  StartPPI = 96;
-  SidePanelWidth = SidePanelHeight = SidePanelLeft = SidePanelTop = 0;
-  WrongColor = 0xDCDCDC;
-  PlotRange = 10;
-  PlayerExe.clear();
-}
+void ResetWindowState() { formState = {}; }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
@@ -84,7 +71,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Key preview: the window's key handler sees the keys of all its controls.
   keyPresses_ = new platform::KeyPressWatch(this, [this](int key, Qt::KeyboardModifiers mods) {
     // A busy page ignores the keys that change the page; other keys wait.
-    if (InputBusy() && (ShowBusy || AnimRunning) && KeyChangesPage(key, mods)) return;
+    if (InputBusy() && (showState.ShowBusy || showState.AnimRunning) && KeyChangesPage(key, mods)) return;
     DispatchInput([this, key, mods] { FormKeyUp(key, mods); });
   });
   BuildControls();
@@ -242,9 +229,9 @@ void TForm1::SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& 
 }
 
 void TForm1::FormCreate() {
-  ProgramName = platform::ProgramFileName();
-  StartTime = platform::NowText();
-  SetMemoLines(Memo9, {" ", ProgramName, StartTime, " "});
+  formState.ProgramName = platform::ProgramFileName();
+  formState.StartTime = platform::NowText();
+  SetMemoLines(Memo9, {" ", formState.ProgramName, formState.StartTime, " "});
   platform::SetBackground(this, kWindowColor);
   AssignBanners();
   LoadScriptModeTexts(*this);
@@ -256,21 +243,21 @@ void TForm1::FormCreate() {
     p.setColor(QPalette::WindowText, Qt::white);
     Label11->setPalette(p);
   }
-  ShowDir = platform::CurrentDir();
-  LaunchDir = ShowDir;
+  formState.ShowDir = platform::CurrentDir();
+  formState.LaunchDir = formState.ShowDir;
   env::SetupTempShowFolder();
   platform::ScreenInfo screen = platform::Screen();
-  PictureSizes = MakePictureSizes(screen.width, screen.height);
-  FormatWidth = StandardFormatWidth = PictureSizes.standard.width;
-  FormatHeight = StandardFormatHeight = PictureSizes.standard.height;
-  Image1->resize(FormatWidth, FormatHeight);
-  Image2->resize(FormatWidth, FormatHeight);
+  formState.PictureSizes = MakePictureSizes(screen.width, screen.height);
+  formState.FormatWidth = formState.StandardFormatWidth = formState.PictureSizes.standard.width;
+  formState.FormatHeight = formState.StandardFormatHeight = formState.PictureSizes.standard.height;
+  Image1->resize(formState.FormatWidth, formState.FormatHeight);
+  Image2->resize(formState.FormatWidth, formState.FormatHeight);
   platform::SetStaysOnTop(this, true);
 }
 
 void TForm1::FitToScreen() {
   platform::ScreenInfo screen = platform::Screen();
-  StartPPI = screen.ppi;
+  formState.StartPPI = screen.ppi;
   platform::ScaleWidgetTree(this, platform::WindowScaleFactor(screen, DesignPPI));
   // Maximised fills the screen also where no window manager honours the state.
   resize(screen.width, screen.height);
@@ -316,8 +303,8 @@ void TForm1::FormActivate() {
   platform::SetBackground(this, kWindowColor);
   move(0, 0);
   platform::SetBackground(RichEdit2, 0xFFFFFF);
-  WrongColor = 0xDCDCDC;
-  PlotRange = 10;
+  formState.WrongColor = 0xDCDCDC;
+  formState.PlotRange = 10;
   InitGapEdits(*this);
   Panel1->move(l.panel1.left, l.panel1.top);
   platform::SetBackground(Panel1, 0x404060);
@@ -335,10 +322,10 @@ void TForm1::FormActivate() {
   Memo6->setGeometry(l.memo6.left, l.memo6.top, l.memo6.width, l.memo6.height);
   Panel7->setGeometry(l.panel7.left, l.panel7.top, l.panel7.width, l.panel7.height);
   Image5->setGeometry(l.image5.left, l.image5.top, l.image5.width, l.image5.height);
-  SidePanelWidth = l.panel7.width;
-  SidePanelHeight = l.panel7.height;
-  SidePanelLeft = l.panel7.left;
-  SidePanelTop = l.panel7.top;
+  formState.SidePanelWidth = l.panel7.width;
+  formState.SidePanelHeight = l.panel7.height;
+  formState.SidePanelLeft = l.panel7.left;
+  formState.SidePanelTop = l.panel7.top;
   Button1->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -120,28 +120,28 @@ void RunLineLinks(const std::string& line, bool plotPage) {
     RunFunLink(formula::LowerText(angle->substr(0, 3)) == "fun" ? *angle : "?");
     return;
   }
-  PageLinkJump = false;
-  if (!plotPage && AskShow && angle) {
-    if (const std::optional<int> page = PageLinkIndex(*angle, PageCount)) {
-      PageIndex = *page;
+  showState.PageLinkJump = false;
+  if (!plotPage && showState.AskShow && angle) {
+    if (const std::optional<int> page = PageLinkIndex(*angle, showState.PageCount)) {
+      showState.PageIndex = *page;
       JumpToPage();
-      PageLinkJump = true;
-      PageLinkUsed = true;
+      showState.PageLinkJump = true;
+      showState.PageLinkUsed = true;
       return;
     }
   }
-  PageLinkJump = false;
+  showState.PageLinkJump = false;
   const std::optional<std::string> brace = BraceLinkText(line);
   if (!brace) return;
   const std::string name = formula::LowerText(formula::TrimText(*brace));
   if (name.empty()) return;
-  const bool quiet = ExtPlayerMode || SlideshowOn;
+  const bool quiet = showState.ExtPlayerMode || showState.SlideshowOn;
   if (const std::optional<std::string> sound = FindShowFile(name + ".mp3"); sound && !quiet) {
     StopMedia();
-    if (PicPanelShown) PlayMedia(*sound);
+    if (showState.PicPanelShown) PlayMedia(*sound);
   }
   if (const std::optional<std::string> picture = FindShowFile(name + ".jpg"); picture && !quiet) {
-    if (PicPanelShown)
+    if (showState.PicPanelShown)
       ShowPanelPicture(*picture);
     else if (Form1)
       Form1->Panel7->hide();
@@ -167,12 +167,12 @@ std::optional<int> PageLinkIndex(const std::string& link, int pageCount) {
 // --- Mapping ---
 
 PlotPixel PlotWorldToPixel(double x, double y) {
-  const double r = PlotRange;
+  const double r = formState.PlotRange;
   return {Round((r + x) * plots.PlotWidth / (2 * r)), Round(plots.PlotHeight - (r + y) * plots.PlotHeight / (2 * r))};
 }
 
 PlotPoint PlotPixelToWorld(int px, int py) {
-  const double r = PlotRange;
+  const double r = formState.PlotRange;
   if (plots.PlotWidth <= 0 || plots.PlotHeight <= 0) return {};
   return {(2 * r * px - r * plots.PlotWidth) / plots.PlotWidth, (r * plots.PlotHeight - 2 * r * py) / plots.PlotHeight};
 }
@@ -188,7 +188,7 @@ double PlotEvalAtX(const std::string& formula, double x) {
 
 std::vector<PlotStep> PlotPath(const std::string& formula) {
   std::vector<PlotStep> path;
-  const double r = PlotRange;
+  const double r = formState.PlotRange;
   if (r <= 0 || plots.PlotWidth <= 0) return path;
   const double dx = 2 * r / plots.PlotWidth;
   double x = -r;
@@ -270,7 +270,7 @@ void PlotPageFunction(const std::string& formula) {
 
 void RunFunLink(const std::string& text) {
   const std::vector<std::string> items = SplitItems(text);
-  if (items.size() != 4 && !ScriptMode) {
+  if (items.size() != 4 && !showState.ScriptMode) {
     platform::dialogs().Message("Falsche Parameter !");
     return;
   }
@@ -280,16 +280,16 @@ void RunFunLink(const std::string& text) {
   const int range = formula::IntegerValue(items[2]);
   if (range < 2 || range > 100) return;
   plots.PlotMode = mode;
-  PlotRange = range;
-  if (mode == 0) FunPage = false;
+  formState.PlotRange = range;
+  if (mode == 0) showState.FunPage = false;
   const std::string& formula = items[3];
   if (HasCoefficients(formula)) AskCoefficients();
-  if (!FunPage && plots.PlotMode == 1) plots.PlotMode = 0;
+  if (!showState.FunPage && plots.PlotMode == 1) plots.PlotMode = 0;
   if (!Form1) return;
-  if (!FunPage && plots.PlotMode == 0) {
-    FunPage = true;
+  if (!showState.FunPage && plots.PlotMode == 0) {
+    showState.FunPage = true;
     StartPlotPicture();
-    DrawPlotAxes(PlotRange);
+    DrawPlotAxes(formState.PlotRange);
   }
   PlotPageFunction(formula);
 }
@@ -303,7 +303,7 @@ void ShowPlotPoint(double x, double y) {
 // --- Mouse handlers ---
 
 bool TForm1::RichEdit2MouseDown(Qt::MouseButton, int x, int y) {
-  PicPanelShown = !PicPanelShown;
+  showState.PicPanelShown = !showState.PicPanelShown;
   // The line under the caret, which the press has just placed.
   const std::string line = formula::TrimText(platform::ToCp1252(RichEdit2->textCursor().block().text()));
   const bool plotPage = EditorText(RichEdit2).find(FunPageMarker) != std::string::npos;
@@ -317,10 +317,10 @@ bool TForm1::RichEdit2MouseDown(Qt::MouseButton, int x, int y) {
 void TForm1::Image5MouseDown(Qt::MouseButton button, int x, int y) {
   // Other buttons drag the panel (its drag filter).
   if (button != Qt::RightButton) return;
-  const bool graphic = ScriptMode || script::store.ShowScriptPage;
-  if (!FunPage && !graphic) return;
+  const bool graphic = showState.ScriptMode || script::store.ShowScriptPage;
+  if (!showState.FunPage && !graphic) return;
   if (graphic) {
-    PlotRange = script::store.ShowCoordHalf;
+    formState.PlotRange = script::store.ShowCoordHalf;
     plots.PlotWidth = Image5->width();
     plots.PlotHeight = Image5->height();
   }

@@ -98,16 +98,16 @@ bool ScanPageText(PageTextBuffer& buf) {
   gapTest.PageGaps = 0;
   gapTest.TaskVarNames.assign(1, std::string());
   if (!script::store.ShowScriptPage) formula::ResetNumVars();
-  StarTaskPage = !text.empty() && text[0] == '*';
-  PlusTaskPage = !text.empty() && text[0] == '+';
-  if (StarTaskPage || PlusTaskPage) {
+  showState.StarTaskPage = !text.empty() && text[0] == '*';
+  showState.PlusTaskPage = !text.empty() && text[0] == '+';
+  if (showState.StarTaskPage || showState.PlusTaskPage) {
     ScanTaskText(buf);
   } else {
     std::vector<std::string> gaps = ScanClozeGaps(text);
     gapTest.TaskVarNames.insert(gapTest.TaskVarNames.end(), gaps.begin(), gaps.end());
     gapTest.PageGaps = static_cast<int>(gaps.size());
   }
-  if (!PageEvaluated) TotalGaps += gapTest.PageGaps;
+  if (!showState.PageEvaluated) showState.TotalGaps += gapTest.PageGaps;
   return true;
 }
 
@@ -153,12 +153,12 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
                        const std::vector<std::string>& memoLines) {
   GradeOutcome out;
   out.memo = memoLines;
-  if (NoTestPage) return out;
-  if (PageEvaluated) {
+  if (showState.NoTestPage) return out;
+  if (showState.PageEvaluated) {
     out.message = "Eine neue Bewertung ist NICHT m\xF6glich !";
     return out;
   }
-  // CollectAnswers
+  // The answers: a blank field answers "?".
   for (int i = 1; i <= kMaxGapFields; ++i) {
     const std::string& t = fieldTexts[i - 1];
     gapTest.UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
@@ -169,10 +169,10 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
   for (int k = 1; k <= gapTest.PageGaps; ++k) out.memo.push_back(k <= kMaxGapFields ? gapTest.UserAnswers[k] : "?");
   out.memo = DeleteEmptyLines(out.memo);
 
-  if (ClozePage) {
+  if (showState.ClozePage) {
     gapTest.PageRight = 0;
     gapTest.ExpectedTexts.assign(gapTest.PageGaps + 1, std::string());
-    if (StarTaskPage || PlusTaskPage) {
+    if (showState.StarTaskPage || showState.PlusTaskPage) {
       GradeTaskAnswers(out.memo);
     } else {
       for (int k = 1; k <= gapTest.PageGaps; ++k) {
@@ -186,7 +186,7 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
           answer = platform::UpperCp1252(answer);
         }
         if (expected == answer) {
-          ++TotalRight;
+          ++showState.TotalRight;
           ++gapTest.PageRight;
           gapTest.ExpectedTexts[k] += " *";
           gapTest.GapResults[k] = "1";
@@ -198,18 +198,18 @@ GradeOutcome GradePage(const std::array<std::string, kMaxGapFields>& fieldTexts,
     out.memo.push_back("-------------------");
     for (int k = 1; k <= gapTest.PageGaps; ++k) out.memo.push_back("> " + gapTest.ExpectedTexts[k]);
   }
-  PageEvaluated = true;
+  showState.PageEvaluated = true;
   gapTest.CapsPage = false;
   SetLockKey(0, false);
   out.graded = true;
   out.message = "Richtige Antworten: " + IntText(gapTest.PageRight) + " von " + IntText(gapTest.PageGaps);
-  out.protocolLine = IntText(PageIndex) + ". Aufgabe, " + out.message;
+  out.protocolLine = IntText(showState.PageIndex) + ". Aufgabe, " + out.message;
   return out;
 }
 
 std::vector<FieldMark> ComputeFieldMarks() {
   std::vector<FieldMark> marks(gapTest.GapCount);
-  const bool task = StarTaskPage || PlusTaskPage;
+  const bool task = showState.StarTaskPage || showState.PlusTaskPage;
   for (int i = 1; i <= gapTest.GapCount; ++i) {
     // Every field shows its graded result; fields past the page's answer
     // gaps (braces on task pages) have none and stay as they are.
@@ -274,37 +274,27 @@ class DocumentTextBuffer : public PageTextBuffer {
   QTextDocument* doc_;
 };
 
-int FindAllChars(QTextEdit* edit, const std::string& text, std::vector<int>& positions) {
-  std::vector<int> found = FindAllPositions(DocumentText(edit->document()), text);
-  positions.assign(1, 0);
-  positions.insert(positions.end(), found.begin(), found.end());
-  return static_cast<int>(found.size());
-}
-
 namespace {
 // The caret rectangle of c, its top-left in window coordinates for RichEdit2
 // (wherever the page-text control sits in the window), else in client coordinates.
-QRect CaretRect(QTextEdit* edit, const QTextCursor& c) {
+QRect CaretRect(TForm1& form, QTextEdit* edit, const QTextCursor& c) {
   QRect r = edit->cursorRect(c);
-  if (Form1 && edit == Form1->RichEdit2) {
-    QPoint p = Form1->isAncestorOf(edit) ? edit->viewport()->mapTo(Form1, r.topLeft())
-                                         : Form1->mapFromGlobal(edit->viewport()->mapToGlobal(r.topLeft()));
+  if (edit == form.RichEdit2) {
+    QPoint p = form.isAncestorOf(edit) ? edit->viewport()->mapTo(&form, r.topLeft())
+                                       : form.mapFromGlobal(edit->viewport()->mapToGlobal(r.topLeft()));
     r.moveTopLeft(p);
   }
   return r;
 }
 }  // namespace
 
-void CaretScreenPos(QTextEdit* edit, QPoint& point) { point = CaretRect(edit, edit->textCursor()).topLeft(); }
-
-void ParseTasks() {
-  if (!Form1) return;
-  DocumentTextBuffer buf(Form1->RichEdit2->document());
-  Form1->Memo6->clear();
+void ParseTasks(TForm1& form) {
+  DocumentTextBuffer buf(form.RichEdit2->document());
+  form.Memo6->clear();
   ScanPageText(buf);
 }
 
-void ParseGaps(QTextEdit* edit) {
+void ParseGaps(TForm1& form, QTextEdit* edit) {
   edit->setFocus();
   edit->setReadOnly(false);
   std::string text = DocumentText(edit->document());
@@ -320,10 +310,10 @@ void ParseGaps(QTextEdit* edit) {
     const GapSpan& s = gaps.spans[i];
     QTextCursor c(edit->document());
     c.setPosition(s.open + 1);
-    QRect r1 = CaretRect(edit, c);
+    QRect r1 = CaretRect(form, edit, c);
     gapTest.GapAnswers[i + 1] = env::Trim(text.substr(s.open + 1, s.close - s.open - 1));
     c.setPosition(s.close + 1);
-    QRect r2 = CaretRect(edit, c);
+    QRect r2 = CaretRect(form, edit, c);
     QTextCharFormat fmt = platform::RichFormatAt(edit->document(), s.close + 1);
     GapPlace& g = gapTest.GapGeometry[i];
     g.x = r1.left();
@@ -356,16 +346,14 @@ void PlaceGapEdit(int i, QLineEdit* field, QTextEdit*, std::uint32_t colour) {
   if (i == 0) field->setFocus();
 }
 
-void PlaceGapEdits(QTextEdit* edit) {
-  if (!Form1) return;
-  for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) PlaceGapEdit(i, Form1->Edits[i], edit, kInfoBkColor);
+void PlaceGapEdits(TForm1& form, QTextEdit* edit) {
+  for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) PlaceGapEdit(i, form.Edits[i], edit, kInfoBkColor);
 }
 
-void ResetGapEdits() {
+void ResetGapEdits(TForm1& form) {
   gapTest.GapCount = 0;
   gapTest.GapGeometry = {};
-  if (!Form1) return;
-  for (QLineEdit* e : Form1->Edits) {
+  for (QLineEdit* e : form.Edits) {
     e->hide();
     SetFieldColour(e, 0xFFFFFF);
     e->clear();
@@ -460,20 +448,13 @@ void InitGapEdits(TForm1& form) {
   }
 }
 
-void CollectAnswers(const TForm1& form) {
-  for (int i = 1; i <= kMaxGapFields; ++i) {
-    std::string t = platform::ToCp1252(form.Edits[i - 1]->text());
-    gapTest.UserAnswers[i] = env::Trim(t).empty() ? "?" : t;
-  }
-}
-
 void MarkAnswers(TForm1& form) {
   std::vector<FieldMark> marks = ComputeFieldMarks();
   for (int i = 0; i < gapTest.GapCount && i < kMaxGapFields; ++i) {
     QLineEdit* e = form.Edits[i];
     if (marks[i].wrong) {
       e->setText(platform::FromCp1252(marks[i].text));
-      SetFieldColour(e, WrongColor);
+      SetFieldColour(e, formState.WrongColor);
     } else {
       SetFieldColour(e, kInfoBkColor);
     }
@@ -499,7 +480,7 @@ void PickWordAt(QTextEdit* edit, int x, int y, std::string& word) {
 // --- TForm1 handlers ----------------------------------------------------------
 
 void TForm1::Button2Click() {
-  if (NoTestPage) {
+  if (showState.NoTestPage) {
     Panel6->hide();
     return;
   }
@@ -532,7 +513,7 @@ bool TForm1::FormKeyDown(QWidget* sender, int key) {
     if (next->isVisible()) next->setFocus();
   }
   // Outside the script mode no control receives Enter as a character.
-  return !ScriptMode;
+  return !showState.ScriptMode;
 }
 
 }  // namespace show

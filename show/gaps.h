@@ -10,7 +10,6 @@
 #include <vector>
 
 class QLineEdit;
-class QPoint;
 class QTextEdit;
 
 namespace show {
@@ -137,19 +136,13 @@ struct FieldMark {
 std::vector<FieldMark> ComputeFieldMarks();  // entries 0..GapCount-1
 
 // --- The show window ---
-// All occurrences of text in a rich-text control, case-sensitive; positions
-// stored from index 1 (entry 0 unused). Returns the count.
-int FindAllChars(QTextEdit* edit, const std::string& text, std::vector<int>& positions);
-// The caret's position in window coordinates (RichEdit2) or client coordinates.
-void CaretScreenPos(QTextEdit* edit, QPoint& point);
 // Gap scan of TForm1.RichEdit2 (plain pages here, task pages in tasks.cpp).
-void ParseTasks();
-void ParseGaps(QTextEdit* edit);
-void PlaceGapEdits(QTextEdit* edit);
+void ParseTasks(TForm1& form);
+void ParseGaps(TForm1& form, QTextEdit* edit);
+void PlaceGapEdits(TForm1& form, QTextEdit* edit);
 void PlaceGapEdit(int i, QLineEdit* field, QTextEdit* edit, std::uint32_t colour);
-void ResetGapEdits();
+void ResetGapEdits(TForm1& form);
 void InitGapEdits(TForm1& form);
-void CollectAnswers(const TForm1& form);
 void MarkAnswers(TForm1& form);
 // Kind 0 Caps Lock, 1 Num Lock, 2 Scroll Lock. Only Caps Lock has an effect:
 // the fields upper-case what is typed while it is on.

@@ -57,30 +57,30 @@ void HideManualAndPanel2(TForm1& f) {
 
 // "#": the brightness and contrast panel.
 void BrightnessKey(TForm1& f) {
-  if (SettingsLocked) {
+  if (showState.SettingsLocked) {
     Message(LockMessage);
     return;
   }
-  if (OverlayShown) {
-    ClosePageText();
-    OverlayShown = false;
+  if (showState.OverlayShown) {
+    ClosePageText(f);
+    showState.OverlayShown = false;
   }
-  if (ShowBusy || AnimRunning) return;
-  if (PicFormat != 0) {
+  if (showState.ShowBusy || showState.AnimRunning) return;
+  if (pictureState.PicFormat != 0) {
     Message("Zuerst Standard-Format setzen ... ");
     return;
   }
-  if (TransitionsOn) {
+  if (showState.TransitionsOn) {
     Message("Zuerst die Blenden ausschalten ... ");
     return;
   }
-  if (SlideshowOn) {
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
   }
   f.Panel2->raise();
   f.Panel2->setVisible(f.Panel2->isHidden());
-  Brightness = Contrast = 0;
+  pictureState.Brightness = pictureState.Contrast = 0;
   f.Label14->setText(QStringLiteral("0"));
   f.Label18->setText(QStringLiteral("0"));
 }
@@ -92,67 +92,67 @@ void EscapeKey(TForm1& f) {
   }
   f.Panel2->hide();
   // An exam must not lose the pupil's result when the show is left early.
-  if (ExamMode && (AskShow || ClickTestShow)) KeepUnprintedProtocol(CompleteTestProtocol());
+  if (showState.ExamMode && (showState.AskShow || showState.ClickTestShow)) KeepUnprintedProtocol(CompleteTestProtocol());
   ResetShow();
 }
 
 void PreviousPageKey(TForm1& f) {
-  if (ExamMode || (!BackAllowed && !AtPage)) {
+  if (showState.ExamMode || (!showState.BackAllowed && !showState.AtPage)) {
     Message(LockMessage);
     return;
   }
-  if (SlideshowOn) {
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
   }
-  if ((SettingsLocked && ClozePage && !AtPage) || ((ClozePage || FunPage) && !AtPage)) {
+  if ((showState.SettingsLocked && showState.ClozePage && !showState.AtPage) || ((showState.ClozePage || showState.FunPage) && !showState.AtPage)) {
     Message(LockMessage);
     return;
   }
-  if (ShowBusy || AnimRunning) return;
-  if (ExtraMode && PageIndex == 1) return;
-  MediaPanelShown = ManualShown = false;
+  if (showState.ShowBusy || showState.AnimRunning) return;
+  if (showState.ExtraMode && showState.PageIndex == 1) return;
+  showState.MediaPanelShown = showState.ManualShown = false;
   HideManualAndPanel2(f);
   ShowPreviousPage();
 }
 
 void NextPageKey(TForm1& f) {
-  if (ExamMode && ClozePage && !PageEvaluated) {
+  if (showState.ExamMode && showState.ClozePage && !showState.PageEvaluated) {
     Message(GradingMessage);
     return;
   }
-  if (ShowBusy || AnimRunning) return;
-  MediaPanelShown = false;
+  if (showState.ShowBusy || showState.AnimRunning) return;
+  showState.MediaPanelShown = false;
   HideManualAndPanel2(f);
   ShowNextPage();
 }
 
 void FitKey(TForm1& f) {
-  if (SettingsLocked) {
+  if (showState.SettingsLocked) {
     Message(LockMessage);
     return;
   }
-  if (TransitionsOn) {
+  if (showState.TransitionsOn) {
     Message("Zuerst Blenden [F2] ausschalten ...");
     return;
   }
-  if (SlideshowOn) {
+  if (showState.SlideshowOn) {
     Message("Zuerst die Show mit [~] anhalten ...");
     return;
   }
-  FitPicture = !FitPicture;
-  FitAndCenter(f.Image1, FitPicture);
+  showState.FitPicture = !showState.FitPicture;
+  FitAndCenter(f.Image1, showState.FitPicture);
 }
 
 void BackgroundMusicKey() {
-  if (!BacksoundExists || MediaIsMp3 || ExtPlayerRunning) return;
+  if (!showState.BacksoundExists || showState.MediaIsMp3 || showState.ExtPlayerRunning) return;
   ToggleBackgroundMusic();
   Message(media.BackmusicOn ? "Etwaige Hintergrundmusik eingeschaltet !" : "Etwaige Hintergrundmusik ausgeschaltet !");
 }
 
 void MediaPanelKey() {
-  if (ExtPlayerMode || SlideshowOn || !(MediaIsMp3 || ExtPlayerRunning)) return;
-  if (env::IsWindowsVersion5() && FileExt == ".wmv") return;
+  if (showState.ExtPlayerMode || showState.SlideshowOn || !(showState.MediaIsMp3 || showState.ExtPlayerRunning)) return;
+  if (env::IsWindowsVersion5() && showState.FileExt == ".wmv") return;
   ToggleMediaPanel();
 }
 
@@ -161,14 +161,14 @@ void PictureShowKey(TForm1& f, int key, Mods mods) {
   switch (key) {
     case Qt::Key_NumberSign: BrightnessKey(f); return;
     case Qt::Key_Alt:
-      if (ExtPlayerMode) return;
-      VideoSizeMode = VideoSizeMode == 1 ? 2 : 1;
-      Message(VideoSizeMode == 2 ? "Alternative, interne Videogr\xF6\xDF" "e" : "Originale, interne Videogr\xF6\xDF" "e");
+      if (showState.ExtPlayerMode) return;
+      showState.VideoSizeMode = showState.VideoSizeMode == 1 ? 2 : 1;
+      Message(showState.VideoSizeMode == 2 ? "Alternative, interne Videogr\xF6\xDF" "e" : "Originale, interne Videogr\xF6\xDF" "e");
       return;
     case Qt::Key_V:
-      if (ClozeShow || ExtPlayerMode) return;
-      VideoFrame = !VideoFrame;
-      Message(VideoFrame ? "Interner Videoplayer MIT Rahmen" : "Interner Videoplayer OHNE Rahmen");
+      if (showState.ClozeShow || showState.ExtPlayerMode) return;
+      showState.VideoFrame = !showState.VideoFrame;
+      Message(showState.VideoFrame ? "Interner Videoplayer MIT Rahmen" : "Interner Videoplayer OHNE Rahmen");
       return;
     case Qt::Key_Escape: EscapeKey(f); return;
     case Qt::Key_H:
@@ -184,7 +184,7 @@ void PictureShowKey(TForm1& f, int key, Mods mods) {
       case Qt::Key_F1: NextPageKey(f); return;
       case Qt::Key_F2: PreviousPageKey(f); return;
       case Qt::Key_F3:
-        if (SettingsLocked) {
+        if (showState.SettingsLocked) {
           Message(LockMessage);
           return;
         }
@@ -200,13 +200,13 @@ void PictureShowKey(TForm1& f, int key, Mods mods) {
       case Qt::Key_F1: FitKey(f); return;
       case Qt::Key_F2: AskTransition(); return;
       case Qt::Key_F3:
-        if (SettingsLocked)
+        if (showState.SettingsLocked)
           Message(LockMessage);
         else
           AskSlideTime();
         return;
       case Qt::Key_F4:
-        if (SettingsLocked)
+        if (showState.SettingsLocked)
           Message(LockMessage);
         else
           f.Panel1->setVisible(f.Panel1->isHidden());
@@ -223,24 +223,24 @@ void PictureShowKey(TForm1& f, int key, Mods mods) {
       if (!SettingsMenuRefused()) OpenSettingsMenu(true);
       return;
     case Qt::Key_F4:
-      if (SettingsLocked) {
+      if (showState.SettingsLocked) {
         Message(LockMessage);
         return;
       }
-      SubtitlesOn = !SubtitlesOn;
-      Message(SubtitlesOn ? "Ab n\xE4" "chstem Bild sind etwaige Untertitel eingeblendet !"
+      showState.SubtitlesOn = !showState.SubtitlesOn;
+      Message(showState.SubtitlesOn ? "Ab n\xE4" "chstem Bild sind etwaige Untertitel eingeblendet !"
                           : "Ab n\xE4" "chstem Bild sind etwaige Untertitel ausgeblendet !");
       return;
     case Qt::Key_F5: BackgroundMusicKey(); return;
     case Qt::Key_F6: StartMixer(); return;
     case Qt::Key_F7: MediaPanelKey(); return;
     case Qt::Key_F8:
-      ExtPlayerMode = !ExtPlayerMode;
-      Message(ExtPlayerMode ? "EXTERNER Mediaplayer eingeschaltet\rnur f\xFCr Video-Dateien."
+      showState.ExtPlayerMode = !showState.ExtPlayerMode;
+      Message(showState.ExtPlayerMode ? "EXTERNER Mediaplayer eingeschaltet\rnur f\xFCr Video-Dateien."
                             : "INTERNER Mediaplayer eingeschaltet\rnur f\xFCr MP3-Dateien und WMV-Dateien.");
       return;
     case Qt::Key_F9: GoToPage(); return;
-    case Qt::Key_F11: SettingsLocked = false; return;
+    case Qt::Key_F11: showState.SettingsLocked = false; return;
     default: return;
   }
 }
@@ -264,7 +264,7 @@ void TextShowKey(int key, Mods mods) {
 }  // namespace
 
 bool KeyChangesPage(int key, Qt::KeyboardModifiers modifiers) {
-  if (AskShow || ScriptMode) return false;
+  if (showState.AskShow || showState.ScriptMode) return false;
   const Mods mods = ModsOf(modifiers);
   switch (key) {
     case Qt::Key_NumberSign: return true;
@@ -278,12 +278,12 @@ bool KeyChangesPage(int key, Qt::KeyboardModifiers modifiers) {
 
 void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
   // In the script mode the keys belong to the editor.
-  if (ScriptMode) {
+  if (showState.ScriptMode) {
     RichEdit2KeyUp(key, modifiers);
     return;
   }
-  if (!ShowActive) return;
-  if (AskShow)
+  if (!showState.ShowActive) return;
+  if (showState.AskShow)
     TextShowKey(key, ModsOf(modifiers));
   else
     PictureShowKey(*this, key, ModsOf(modifiers));
@@ -291,14 +291,14 @@ void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 
 void GoToPage() {
   if (!JumpPrepare()) return;
-  const std::string n = std::to_string(PageIndex + 1);
-  const std::string prompt = "Nummer (" + n + "),  Abmessungen (" + std::to_string(PageJpeg.Width()) + " x " +
-                             std::to_string(PageJpeg.Height()) + ")\rSprung zur Bildnummer 1 bis " +
-                             std::to_string(PageCount) + "\r ";
-  const std::string file = PageIndex < static_cast<int>(PageFiles.size()) ? PageFiles[PageIndex] : std::string();
+  const std::string n = std::to_string(showState.PageIndex + 1);
+  const std::string prompt = "Nummer (" + n + "),  Abmessungen (" + std::to_string(pictureState.PageJpeg.Width()) + " x " +
+                             std::to_string(pictureState.PageJpeg.Height()) + ")\rSprung zur Bildnummer 1 bis " +
+                             std::to_string(showState.PageCount) + "\r ";
+  const std::string file = showState.PageIndex < static_cast<int>(showState.PageFiles.size()) ? showState.PageFiles[showState.PageIndex] : std::string();
   const int page = formula::IntegerValue(platform::dialogs().InputBox(formula::LowerText(env::Trim(file)), prompt, n));
-  if (page >= 1 && page <= PageCount) PageIndex = page - 1;
-  if (AtPage) JumpToQuestionBlock(false);
+  if (page >= 1 && page <= showState.PageCount) showState.PageIndex = page - 1;
+  if (showState.AtPage) JumpToQuestionBlock(false);
   JumpLoad();
 }
 
@@ -313,9 +313,9 @@ void AskZoomTime() {
 void AskTransitionAccel() {
   int accel = 1;
   if (LeadingIn(platform::dialogs().InputBox(" Blenden-Beschleunigung ", " 1,2,3 (Standard = 1) ",
-                                             std::to_string(TransitionAccel)),
+                                             std::to_string(showState.TransitionAccel)),
                 1, 3, accel))
-    TransitionAccel = accel;
+    showState.TransitionAccel = accel;
 }
 
 }  // namespace show

@@ -158,7 +158,7 @@ std::string BaseName(const std::string& path) {
 }
 
 bool IsBacksound(const std::string& name) {
-  return formula::LowerText(BaseName(name)) == formula::LowerText(BacksoundFile);
+  return formula::LowerText(BaseName(name)) == formula::LowerText(showState.BacksoundFile);
 }
 
 // Opens the control's file; a failure is told once (the show goes on).
@@ -193,7 +193,7 @@ void SetMediaStep(TForm1& f) {
 }
 
 void ShowPanel3ByChoice(TForm1& f) {
-  if (MediaPanelShown) {
+  if (showState.MediaPanelShown) {
     f.Panel3->raise();
     f.Panel3->show();
   } else {
@@ -206,7 +206,7 @@ void StartPositionDisplay(TForm1& f) {
   f.Label24->setText(QStringLiteral("0:0"));
   f.Label24->show();
   ShowPanel3ByChoice(f);
-  if (!SlideshowOn) f.Timer2->SetEnabled(true);
+  if (!showState.SlideshowOn) f.Timer2->SetEnabled(true);
 }
 
 void PlayAudio(TForm1& f) {
@@ -236,9 +236,9 @@ void PlayVideo(TForm1& f) {
   // A medium without pictures (an MP3 page) plays without the video panel.
   if (native.width() > 0 && native.height() > 0) {
     const platform::ScreenInfo screen = platform::Screen();
-    const VideoPlacement v = PlaceVideo(native.width(), native.height(), VideoSizeMode, screen.width, screen.height);
-    VideoSizeMode = v.sizeMode;
-    f.Panel4->setFrameStyle(VideoFrame ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    const VideoPlacement v = PlaceVideo(native.width(), native.height(), showState.VideoSizeMode, screen.width, screen.height);
+    showState.VideoSizeMode = v.sizeMode;
+    f.Panel4->setFrameStyle(showState.VideoFrame ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
     f.Panel4->setLineWidth(1);
     f.Panel4->setGeometry(v.left, v.top, v.width, v.height);
     f.Panel4->raise();
@@ -268,7 +268,7 @@ void PlayMedia(const std::string& file) {
   // A file that would not play is not waited for again.
   if (media.UnplayableReported.count(formula::LowerText(BaseName(*path)))) return;
   MediaPlayerControl& mp = *f.MediaPlayer1;
-  if ((MediaIsMp3 || BacksoundExists) && !ExtPlayerRunning) {
+  if ((showState.MediaIsMp3 || showState.BacksoundExists) && !showState.ExtPlayerRunning) {
     mp.setEnabled(true);
     mp.SetAutoEnable(false);
     mp.FileName = *path;
@@ -278,7 +278,7 @@ void PlayMedia(const std::string& file) {
     }
     StopMedia();
   }
-  if (ExtPlayerRunning && MediaIsWmv) {
+  if (showState.ExtPlayerRunning && showState.MediaIsWmv) {
     mp.setEnabled(true);
     f.ScrollBar1->setEnabled(true);
     mp.SetAutoEnable(false);
@@ -314,8 +314,8 @@ bool MediaPlaying() { return Form1 && Form1->MediaPlayer1->Mode() == MediaMode::
 
 void ToggleMediaPanel() {
   if (!Form1) return;
-  MediaPanelShown = !MediaPanelShown;
-  if (MediaPanelShown) {
+  showState.MediaPanelShown = !showState.MediaPanelShown;
+  if (showState.MediaPanelShown) {
     Form1->Panel3->raise();
     Form1->Panel3->show();
   } else {
@@ -330,7 +330,7 @@ void ToggleBackgroundMusic() {
   if (media.BackmusicMuted)
     StopMedia();
   else
-    PlayMedia(BacksoundFile);
+    PlayMedia(showState.BacksoundFile);
 }
 
 // --- The window's media controls ---
@@ -379,7 +379,7 @@ void TForm1::BuildMediaPanel() {
 }
 
 void TForm1::Timer2Timer() {
-  if (!MediaIsMp3 && !MediaIsWmv) return;
+  if (!showState.MediaIsMp3 && !showState.MediaIsWmv) return;
   const std::int64_t position = MediaPlayer1->Position();
   if (media.MediaLength > 0) ScrollBar1->setValue(MediaBarPosition(position, media.MediaLength));
   Label24->setText(QString::fromStdString(MediaPositionText(position, media.MediaLength)));
@@ -413,7 +413,7 @@ void TForm1::ScrollBar1Enter() {
 }
 
 void TForm1::ScrollBar1Scroll(int, int scrollPos) {
-  if (ScrollBar1->isHidden() || (!MediaIsMp3 && !MediaIsWmv)) return;
+  if (ScrollBar1->isHidden() || (!showState.MediaIsMp3 && !showState.MediaIsWmv)) return;
   Timer2->SetEnabled(false);
   if (MediaPlayer1->Mode() == MediaMode::Playing) MediaPlayer1->Pause();
   const std::int64_t length = media.MediaLength;

@@ -44,28 +44,28 @@ struct DepthGuard {
 void Message(const std::string& text) { platform::dialogs().Message(text); }
 
 std::string PageFileAt(int index) {
-  if (index < 0 || index >= static_cast<int>(PageFiles.size())) return {};
-  return PageFiles[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(showState.PageFiles.size())) return {};
+  return showState.PageFiles[static_cast<std::size_t>(index)];
 }
 
 // Page rules that move the index by fixed steps must still name a page.
 void ClampPageIndex() {
-  if (PageCount <= 0) {
-    PageIndex = 0;
+  if (showState.PageCount <= 0) {
+    showState.PageIndex = 0;
     return;
   }
-  if (PageIndex >= PageCount) PageIndex = PageCount - 1;
-  if (PageIndex < 0) PageIndex = 0;
+  if (showState.PageIndex >= showState.PageCount) showState.PageIndex = showState.PageCount - 1;
+  if (showState.PageIndex < 0) showState.PageIndex = 0;
 }
 
 void ShowPage() {
   ClampPageIndex();
-  if (PageCount <= 0) return;
+  if (showState.PageCount <= 0) return;
   LoadPage();
 }
 
 void RandomTransitionStep() {
-  if (RandomTransition && PageIndex % 3 == 1) TransitionKind = 1 + platform::Random(8);
+  if (showState.RandomTransition && showState.PageIndex % 3 == 1) showState.TransitionKind = 1 + platform::Random(8);
 }
 
 // Steps 3 and 4 of paging.
@@ -74,22 +74,22 @@ void BeforePageChange() {
   // A test never outlives its page text: when the text is already gone, its
   // answer fields and the answer panel go with it instead of floating over
   // the next page.
-  if (Form1 && ClozePage && Form1->RichEdit2->isHidden()) ClosePageTest();
+  if (Form1 && showState.ClozePage && Form1->RichEdit2->isHidden()) ClosePageTest(*Form1);
   if (Form1 && Form1->Panel7->isVisible()) {
     Form1->Panel7->hide();
     Form1->Panel7->lower();
   }
-  PicPanelShown = false;
-  FunPage = PageClicksUsed = PageEvaluated = false;
+  showState.PicPanelShown = false;
+  showState.FunPage = showState.PageClicksUsed = showState.PageEvaluated = false;
 }
 
 // Step 6 of paging: the page text closes, or the picture joins the side panel.
 void AfterPageChange() {
-  if (SlideshowOn || (TitlePage && TitleRtfExists)) return;
-  if (NormalMode) {
-    ClosePageText();
-    OverlayShown = false;
-  } else if (PageEntry != "media.jpg") {
+  if (showState.SlideshowOn || (showState.TitlePage && showState.TitleRtfExists)) return;
+  if (showState.NormalMode) {
+    if (Form1) ClosePageText(*Form1);
+    showState.OverlayShown = false;
+  } else if (showState.PageEntry != "media.jpg") {
     ShowPagePicture();
   }
 }
@@ -103,39 +103,39 @@ void HideManualAndPanel2() {
 }  // namespace
 
 bool JumpPrepare() {
-  if (NormalMode) BackAllowed = false;
-  if (ExamMode) {
+  if (showState.NormalMode) showState.BackAllowed = false;
+  if (showState.ExamMode) {
     Message(ExamModeMessage());
     return false;
   }
-  if (SlideshowOn) {
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return false;
   }
-  if (ShowBusy || AnimRunning || ExtPlayerRunning) return false;
-  if (!AtPage) {
-    if ((!BackAllowed && !NormalMode) || (SettingsLocked && ClozePage) ||
-        (ClozePage || FunPage || ClickTestShow)) {
+  if (showState.ShowBusy || showState.AnimRunning || showState.ExtPlayerRunning) return false;
+  if (!showState.AtPage) {
+    if ((!showState.BackAllowed && !showState.NormalMode) || (showState.SettingsLocked && showState.ClozePage) ||
+        (showState.ClozePage || showState.FunPage || showState.ClickTestShow)) {
       Message(LockMessage);
       return false;
     }
   }
-  if (AtPage && AskShow) {
-    if (PageIndex == 0 || PageIndex == PageCount) return false;
-    ClozePage = true;
+  if (showState.AtPage && showState.AskShow) {
+    if (showState.PageIndex == 0 || showState.PageIndex == showState.PageCount) return false;
+    showState.ClozePage = true;
   }
-  MediaPanelShown = ManualShown = false;
+  showState.MediaPanelShown = showState.ManualShown = false;
   if (Form1) Form1->Memo7->hide();
-  if (OverlayShown) {
-    ClosePageText();
-    OverlayShown = false;
+  if (showState.OverlayShown) {
+    if (Form1) ClosePageText(*Form1);
+    showState.OverlayShown = false;
   }
-  if (!NormalMode) {
-    NormalMode = true;
-    ExtraLocked = false;
-    TextMode = false;
+  if (!showState.NormalMode) {
+    showState.NormalMode = true;
+    showState.ExtraLocked = false;
+    showState.TextMode = false;
   }
-  TextBlockRepeat = AtPage && !ClozePage;
+  showState.TextBlockRepeat = showState.AtPage && !showState.ClozePage;
   return true;
 }
 
@@ -143,18 +143,18 @@ namespace {
 
 // Steps 7 to 9 of a jump.
 void JumpFinish() {
-  if (AtPage || BackAllowed || TextBlockRepeat) JumpToQuestionBlock(true);
+  if (showState.AtPage || showState.BackAllowed || showState.TextBlockRepeat) JumpToQuestionBlock(true);
   JumpLoad();
 }
 
 }  // namespace
 
 void JumpToQuestionBlock(bool offLastPage) {
-  if (PageIndex < 2) PageIndex = 1;
-  if (offLastPage && PageIndex == PageCount - 1) PageIndex = PageCount - 2;
+  if (showState.PageIndex < 2) showState.PageIndex = 1;
+  if (offLastPage && showState.PageIndex == showState.PageCount - 1) showState.PageIndex = showState.PageCount - 2;
   ClampPageIndex();
-  TextBlockNo = PageIndex - 1;
-  NormalMode = false;
+  showState.TextBlockNo = showState.PageIndex - 1;
+  showState.NormalMode = false;
   if (Form1) {
     Form1->Panel6->hide();
     Form1->Panel7->hide();
@@ -163,23 +163,23 @@ void JumpToQuestionBlock(bool offLastPage) {
 
 void JumpLoad() {
   ClampPageIndex();
-  PagePicture = PageFileAt(PageIndex);
-  if (FitPicture != PictureOversize) {
-    FitPicture = PictureOversize;
-    if (Form1) FitAndCenter(Form1->Image1, FitPicture);
+  showState.PagePicture = PageFileAt(showState.PageIndex);
+  if (showState.FitPicture != showState.PictureOversize) {
+    showState.FitPicture = showState.PictureOversize;
+    if (Form1) FitAndCenter(Form1->Image1, showState.FitPicture);
   }
   if (Form1) Form1->Panel2->hide();
-  FunPage = PageClicksUsed = PageEvaluated = MediaContinues = false;
+  showState.FunPage = showState.PageClicksUsed = showState.PageEvaluated = showState.MediaContinues = false;
   ShowPage();
-  if (SlideshowOn || (TitlePage && TitleRtfExists)) return;
-  if (NormalMode) {
-    if (AtPage && !ClozePage) NormalMode = false;
-    ClosePageText();
-    OverlayShown = false;
+  if (showState.SlideshowOn || (showState.TitlePage && showState.TitleRtfExists)) return;
+  if (showState.NormalMode) {
+    if (showState.AtPage && !showState.ClozePage) showState.NormalMode = false;
+    if (Form1) ClosePageText(*Form1);
+    showState.OverlayShown = false;
   }
-  if (!NormalMode) {
-    if (PageEntry != "media.jpg") ShowPagePicture();
-    if (AtPage && !ClozePage) NormalMode = false;
+  if (!showState.NormalMode) {
+    if (showState.PageEntry != "media.jpg") ShowPagePicture();
+    if (showState.AtPage && !showState.ClozePage) showState.NormalMode = false;
   }
 }
 
@@ -228,7 +228,7 @@ void ResetNavigation() {
 }
 
 void AssignBanners() {
-  BannerPictures = Banner(
+  banners.BannerPictures = Banner(
       {" [G]   Sprung zu einem Bild", " [>]   Bild vorw\xE4rts", " [<]   Bild r\xFC" "ckw\xE4rts",
        " [T]   Optionaler Text ein/aus", " [R]   Rotation nach rechts", " [L]   Rotation nach links",
        " [D]   Bild/Text drucken", " [~]  Slideshow ein/aus", " [?]   Hilfstext einblenden",
@@ -242,10 +242,10 @@ void AssignBanners() {
        " [W]  Originale Bildseite wiederholen", "        (und Zoom aufheben)", " ",
        " Hinweis: W\xE4hrend Slideshows wird bei", " externen Videos mit [>] fortgesetzt!"},
       38);
-  BannerAuto = Banner({" ", "       Slideshow automatisch gestartet", "       [ > ]  Eine Bildseite weiter",
+  banners.BannerAuto = Banner({" ", "       Slideshow automatisch gestartet", "       [ > ]  Eine Bildseite weiter",
                        "       [ T ]  Optionaler Text ein/aus", "       [ ~ ]  Slideshow unterbrechen", " "},
                       39);
-  BannerText = Banner(
+  banners.BannerText = Banner(
       {" ", " [G]   Sprung zu einer Seite", " [>]   Seite vorw\xE4rts", " [<]   Seite r\xFC" "ckw\xE4rts",
        " [T]   Optionaler Text ein/aus", "         oder optionale Grafik ein/aus", " [D]   Grafik/Text drucken",
        " [~]   Slideshow ein/aus", " [?]    Hilfstext einblenden", " [M]   Interner Media-Player ein/aus",
@@ -280,42 +280,42 @@ void StartShow() {
   if (cancel) {
     showArchive.ArchiveIoError = 0;
     showArchive.ArchiveAutoMode = false;
-    ShowDir = LaunchDir;
+    formState.ShowDir = formState.LaunchDir;
     Message(CancelMessage);
     return;
   }
-  ShowDir = showArchive.ShowTargetFolder;
+  formState.ShowDir = showArchive.ShowTargetFolder;
   PrepareShow();
   ShowPage();
 }
 
 void ShowNextPage() {
-  if (AskShow || ClickTestShow) {
-    if (PageIndex == PageCount - 2) LastPageReached = true;
-    if (PageIndex >= PageCount - 1) {
+  if (showState.AskShow || showState.ClickTestShow) {
+    if (showState.PageIndex == showState.PageCount - 2) showState.LastPageReached = true;
+    if (showState.PageIndex >= showState.PageCount - 1) {
       FinishShow(true);
       return;
     }
   }
-  ManualShown = false;
-  ++PageIndex;
-  if (PageIndex >= PageCount) PageIndex = 0;
+  showState.ManualShown = false;
+  ++showState.PageIndex;
+  if (showState.PageIndex >= showState.PageCount) showState.PageIndex = 0;
   BeforePageChange();
   ShowPage();
   AfterPageChange();
 }
 
 void ShowPreviousPage() {
-  if (LastPageReached) {
+  if (showState.LastPageReached) {
     FinishShow(false);
     return;
   }
-  ManualShown = false;
-  --PageIndex;
-  if (PageIndex < 0) PageIndex = AtPage ? 1 : PageCount - 1;
+  showState.ManualShown = false;
+  --showState.PageIndex;
+  if (showState.PageIndex < 0) showState.PageIndex = showState.AtPage ? 1 : showState.PageCount - 1;
   BeforePageChange();
-  if (ForceExtra) ExtraMode = true;
-  if (ExtraMode && TextBlockNo > 1) TextBlockNo -= 2;
+  if (showState.ForceExtra) showState.ExtraMode = true;
+  if (showState.ExtraMode && showState.TextBlockNo > 1) showState.TextBlockNo -= 2;
   ShowPage();
   AfterPageChange();
 }
@@ -327,18 +327,18 @@ void JumpToPage() {
 
 void ControlSlideshow() {
   if (Form1) Form1->Panel2->hide();
-  if (SlideshowOn) {
-    if (!ClozePage) TextBlockRepeat = true;
+  if (showState.SlideshowOn) {
+    if (!showState.ClozePage) showState.TextBlockRepeat = true;
     std::string answer = platform::dialogs().InputBox(
         "Darbietungszeit (3 bis 10 Sekunden)",
         "Automatische Slideshow steuern\rmit verschiebbarer Navigatorleiste.\r ", "5");
     formula::IntResult r = formula::IntegerConversion(env::Trim(answer));
     int seconds = (r.ok() && r.value >= 3 && r.value <= 10) ? r.value : 5;
-    SlideTime = seconds * 1000;
-    PagePicture = PageFileAt(PageIndex);
+    showState.SlideTime = seconds * 1000;
+    showState.PagePicture = PageFileAt(showState.PageIndex);
     ShowPage();
     if (Form1) {
-      Form1->Timer1->SetInterval(SlideTime);
+      Form1->Timer1->SetInterval(showState.SlideTime);
       Form1->Timer1->SetEnabled(true);
     }
   } else {
@@ -371,215 +371,215 @@ void TForm1::WireHandlers() {
 
 void TForm1::Button1Click() {
   // A second click queued behind the first start finds the show running.
-  if (ShowActive) return;
+  if (showState.ShowActive) return;
   StartShow();
 }
 
 void TForm1::Timer1Timer() {
-  if (!SlideshowOn) {
+  if (!showState.SlideshowOn) {
     Timer1->SetEnabled(false);
     return;
   }
   const bool playing = MediaPlaying();
-  if (ExtPlayerRunning && !MediaIsWmv && !PageHasSound) return;
-  if (ExtPlayerMode && (MediaIsMp3 || ExtPlayerRunning) && !PageHasSound) return;
-  if (playing && (PageHasSound || MediaIsWmv)) return;
-  if (BacksoundExists && !playing) PlayMedia(platform::ResolveNoCase(ShowDir, BacksoundFile));
-  if (OverlayShown) {
-    ClosePageText();
-    OverlayShown = false;
+  if (showState.ExtPlayerRunning && !showState.MediaIsWmv && !showState.PageHasSound) return;
+  if (showState.ExtPlayerMode && (showState.MediaIsMp3 || showState.ExtPlayerRunning) && !showState.PageHasSound) return;
+  if (playing && (showState.PageHasSound || showState.MediaIsWmv)) return;
+  if (showState.BacksoundExists && !playing) PlayMedia(platform::ResolveNoCase(formState.ShowDir, showState.BacksoundFile));
+  if (showState.OverlayShown) {
+    ClosePageText(*this);
+    showState.OverlayShown = false;
   }
-  ++PageIndex;
-  if (PageIndex >= PageCount) PageIndex = 0;
+  ++showState.PageIndex;
+  if (showState.PageIndex >= showState.PageCount) showState.PageIndex = 0;
   RandomTransitionStep();
   ShowPage();
 }
 
 void TForm1::Label4Click() {
-  CloseInfotext();
-  if (ExamMode && ClozePage && !PageEvaluated) {
+  CloseInfotext(*this);
+  if (showState.ExamMode && showState.ClozePage && !showState.PageEvaluated) {
     Message(GradingMessage);
     return;
   }
-  if (ShowBusy || AnimRunning) return;
-  MediaPanelShown = false;
+  if (showState.ShowBusy || showState.AnimRunning) return;
+  showState.MediaPanelShown = false;
   HideManualAndPanel2();
   ShowNextPage();
-  if (!ShowActive) return;
-  if (AskShow && (AtPage || BackAllowed) && PageIndex < 2 && !StartJumpDone) {
+  if (!showState.ShowActive) return;
+  if (showState.AskShow && (showState.AtPage || showState.BackAllowed) && showState.PageIndex < 2 && !showState.StartJumpDone) {
     JumpToPage();
-    StartJumpDone = true;
+    showState.StartJumpDone = true;
   }
 }
 
 void TForm1::Label5Click() {
-  CloseInfotext();
-  if (SlideshowOn) {
+  CloseInfotext(*this);
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
   }
-  if (ShowBusy || AnimRunning) return;
-  if (ExamMode || (!BackAllowed && !AtPage) || (SettingsLocked && ClozePage && !AtPage) ||
-      ((ClozePage || FunPage) && !AtPage)) {
+  if (showState.ShowBusy || showState.AnimRunning) return;
+  if (showState.ExamMode || (!showState.BackAllowed && !showState.AtPage) || (showState.SettingsLocked && showState.ClozePage && !showState.AtPage) ||
+      ((showState.ClozePage || showState.FunPage) && !showState.AtPage)) {
     Message(LockMessage);
     return;
   }
-  if (ExtraMode && PageIndex == 1) return;
-  MediaPanelShown = false;
+  if (showState.ExtraMode && showState.PageIndex == 1) return;
+  showState.MediaPanelShown = false;
   HideManualAndPanel2();
-  MediaContinues = false;
+  showState.MediaContinues = false;
   ShowPreviousPage();
 }
 
 void TForm1::Label26Click() {
-  CloseInfotext();
+  CloseInfotext(*this);
   if (!JumpPrepare()) return;
   std::string range;
-  if (AskShow || PageLinkJump) {
-    PageIndex = 1;
-    range = "Sprung zur Bildnummer 2 bis " + std::to_string(PageCount - 1);
+  if (showState.AskShow || showState.PageLinkJump) {
+    showState.PageIndex = 1;
+    range = "Sprung zur Bildnummer 2 bis " + std::to_string(showState.PageCount - 1);
   } else {
-    range = "Sprung zur Bildnummer 1 bis " + std::to_string(PageCount);
+    range = "Sprung zur Bildnummer 1 bis " + std::to_string(showState.PageCount);
   }
-  const std::string n = std::to_string(PageIndex + 1);
-  const std::string size = std::to_string(PageJpeg.Width()) + " x " + std::to_string(PageJpeg.Height());
+  const std::string n = std::to_string(showState.PageIndex + 1);
+  const std::string size = std::to_string(pictureState.PageJpeg.Width()) + " x " + std::to_string(pictureState.PageJpeg.Height());
   const std::string prompt = "Nummer (" + n + "),  Abmessungen (" + size + ")\r" + range + "\r ";
-  PageLinkJump = false;
+  showState.PageLinkJump = false;
   std::string answer =
-      platform::dialogs().InputBox(formula::LowerText(env::Trim(PageFileAt(PageIndex))), prompt, n);
+      platform::dialogs().InputBox(formula::LowerText(env::Trim(PageFileAt(showState.PageIndex))), prompt, n);
   int page = formula::IntegerValue(answer);
   if (page < 1) page = 1;
-  if (page > PageCount) page = PageCount;
-  PageIndex = page - 1;
+  if (page > showState.PageCount) page = showState.PageCount;
+  showState.PageIndex = page - 1;
   JumpFinish();
 }
 
 void TForm1::Label12Click() {
-  if (script::store.ShowScriptPage || ClozeShow) {
+  if (script::store.ShowScriptPage || showState.ClozeShow) {
     if (Panel7->isVisible()) {
       Panel7->hide();
-      PanelPage = PageIndex;
-    } else if (PanelPage == PageIndex) {
+      showState.PanelPage = showState.PageIndex;
+    } else if (showState.PanelPage == showState.PageIndex) {
       Panel7->show();
     }
     return;
   }
-  if (SlideshowOn) {
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
   }
-  if (!NormalMode) {
+  if (!showState.NormalMode) {
     Message(LockMessage);
     return;
   }
-  if (ShowBusy || AnimRunning || ExtPlayerRunning || TitlePage) return;
-  OverlayShown = !OverlayShown;
-  if (OverlayShown) {
-    ShowPageText();
-    PreparePageTest();
+  if (showState.ShowBusy || showState.AnimRunning || showState.ExtPlayerRunning || showState.TitlePage) return;
+  showState.OverlayShown = !showState.OverlayShown;
+  if (showState.OverlayShown) {
+    ShowPageText(*this);
+    PreparePageTest(*this);
   } else {
-    ClosePageText();
+    ClosePageText(*this);
   }
   // The info block goes with the text: InfotextShown says whether a block
   // is shown (a page may have none), so it is set by showing one.
-  if (InfotextExists) {
-    if (OverlayShown)
-      ShowInfotext();
+  if (showState.InfotextExists) {
+    if (showState.OverlayShown)
+      ShowInfotext(*this);
     else
-      CloseInfotext();
+      CloseInfotext(*this);
   }
-  if (ZoomFactor > 1) ShowPage();
+  if (showState.ZoomFactor > 1) ShowPage();
 }
 
 void TForm1::Label27Click() {
-  if (ZoomFactor > 1 || ExtPlayerMode) return;
-  if (SlideshowOn) {
+  if (showState.ZoomFactor > 1 || showState.ExtPlayerMode) return;
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
   }
-  if (!MediaIsMp3 && !ExtPlayerRunning) return;
-  if (FileExt == ".wmv" && env::IsWindowsVersion5()) return;
+  if (!showState.MediaIsMp3 && !showState.ExtPlayerRunning) return;
+  if (showState.FileExt == ".wmv" && env::IsWindowsVersion5()) return;
   ToggleMediaPanel();
 }
 
 void TForm1::Label7Click() {
-  if (ZoomFactor > 1) return;
-  if (SlideshowOn) {
+  if (showState.ZoomFactor > 1) return;
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
   }
-  if (ShowBusy || AnimRunning) return;
+  if (showState.ShowBusy || showState.AnimRunning) return;
   ShowRecorder();
 }
 
 void TForm1::Label8Click() {
-  if (ZoomFactor > 1) {
+  if (showState.ZoomFactor > 1) {
     Image1->hide();
     FitAndCenter(Image1, true);
     Image1->show();
-    ZoomFactor = 1.0;
+    showState.ZoomFactor = 1.0;
     return;
   }
-  ZoomFactor = 1.0;
-  if (ExamMode) {
+  showState.ZoomFactor = 1.0;
+  if (showState.ExamMode) {
     Message(LockMessage);
     return;
   }
-  if (ScriptAltRun) {
+  if (showState.ScriptAltRun) {
     // After the alternative run the editor gets its saved text back.
     RichEdit2->clear();
     RichEdit3->setAcceptRichText(false);
     CopyRichText(RichEdit3, RichEdit2);
-    Panel7->move(SidePanelLeft, SidePanelTop);
+    Panel7->move(formState.SidePanelLeft, formState.SidePanelTop);
     Panel7->hide();
     Image5->picture.fill(palette().color(QPalette::Button));
     Image5->update();
     RichEdit2->show();
     RichEdit2->setFocus();
-    ScriptAltRun = false;
+    showState.ScriptAltRun = false;
     return;
   }
-  if (SlideshowOn) {
+  if (showState.SlideshowOn) {
     Message(SlideshowMessage);
     return;
   }
-  if (PageClicksUsed || ScriptMode || FunPage || (ClozePage && !StarTaskPage && !PlusTaskPage) ||
-      (PicPanelShown && !StarTaskPage && !PlusTaskPage && !PageLinkUsed)) {
+  if (showState.PageClicksUsed || showState.ScriptMode || showState.FunPage || (showState.ClozePage && !showState.StarTaskPage && !showState.PlusTaskPage) ||
+      (showState.PicPanelShown && !showState.StarTaskPage && !showState.PlusTaskPage && !showState.PageLinkUsed)) {
     Message(LockMessage);
     return;
   }
   Panel2->hide();
-  PagePicture = PageFileAt(PageIndex);
-  if (FitPicture != PictureOversize) {
-    FitPicture = PictureOversize;
-    FitAndCenter(Image1, FitPicture);
+  showState.PagePicture = PageFileAt(showState.PageIndex);
+  if (showState.FitPicture != showState.PictureOversize) {
+    showState.FitPicture = showState.PictureOversize;
+    FitAndCenter(Image1, showState.FitPicture);
   }
-  PageEvaluated = false;
-  if (ExtraMode) --TextBlockNo;
+  showState.PageEvaluated = false;
+  if (showState.ExtraMode) --showState.TextBlockNo;
   ShowPage();
   if (Panel7->isVisible()) Panel7->raise();
 }
 
 void TForm1::Label28Click() {
-  if (SlideshowOn || TitlePage || ExtPlayerRunning || PageEntry == "backgraph.jpg" || ClickPageActive) return;
-  if (PagePicture.empty() || !platform::FindNoCase(ShowDir, PagePicture)) return;
-  if (AskShow && !FunPage) {
-    ZoomFactor += 0.2;
-    if (ZoomFactor <= 1.2 + 1e-9) {
-      if (!SidePictureFile.empty())
-        ShowPanelPicture(SidePictureFile);
+  if (showState.SlideshowOn || showState.TitlePage || showState.ExtPlayerRunning || showState.PageEntry == "backgraph.jpg" || showState.ClickPageActive) return;
+  if (showState.PagePicture.empty() || !platform::FindNoCase(formState.ShowDir, showState.PagePicture)) return;
+  if (showState.AskShow && !showState.FunPage) {
+    showState.ZoomFactor += 0.2;
+    if (showState.ZoomFactor <= 1.2 + 1e-9) {
+      if (!showState.SidePictureFile.empty())
+        ShowPanelPicture(showState.SidePictureFile);
       else
         ShowPagePicture();
-      ResizePicture(Image5, Image2, ZoomFactor);
+      ResizePicture(Image5, Image2, showState.ZoomFactor);
       Panel7->resize(Image5->width() + 20, Image5->height() + 20);
-      if (!script::store.ShowScriptPage) ZoomFactor = 1.0;
+      if (!script::store.ShowScriptPage) showState.ZoomFactor = 1.0;
     }
     return;
   }
-  ZoomFactor += 0.1;
+  showState.ZoomFactor += 0.1;
   Image1->hide();
-  Image1->SetPicture(PageJpeg.Picture());
-  ResizePicture(Image1, Image2, ZoomFactor);
+  Image1->SetPicture(pictureState.PageJpeg.Picture());
+  ResizePicture(Image1, Image2, showState.ZoomFactor);
   FitAndCenter(Image1, false);
   Image1->show();
   for (QScrollBar* bar : {ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar()}) {
@@ -589,26 +589,26 @@ void TForm1::Label28Click() {
 }
 
 void TForm1::Label9Click() {
-  if (ZoomFactor > 1) return;
+  if (showState.ZoomFactor > 1) return;
   if (SettingsMenuRefused()) return;
   OpenSettingsMenu();
 }
 
 void TForm1::Label23Click() {
-  BannerEditor = EditorBanner();
-  if (ScriptMode) {
-    ManualShown = false;
+  banners.BannerEditor = EditorBanner();
+  if (showState.ScriptMode) {
+    showState.ManualShown = false;
     Memo7->hide();
-    Message(BannerEditor);
-  } else if (ShowActive) {
-    Message(AskShow ? BannerText : BannerPictures);
+    Message(banners.BannerEditor);
+  } else if (showState.ShowActive) {
+    Message(showState.AskShow ? banners.BannerText : banners.BannerPictures);
   }
 }
 
 void TForm1::Label10Click() {
-  ManualShown = false;
+  showState.ManualShown = false;
   Memo7->hide();
-  if (ShowBusy || AnimRunning) return;
+  if (showState.ShowBusy || showState.AnimRunning) return;
   FinishShow(true);
 }
 

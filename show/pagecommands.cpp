@@ -269,14 +269,14 @@ void InsertPictureFile(platform::ImageBox* image, platform::ImageBox* copy, plat
     platform::dialogs().Message(NotFoundMessage(file));
     return;
   }
-  if (!PageJpeg.LoadFromFile(*path)) {
+  if (!pictureState.PageJpeg.LoadFromFile(*path)) {
     platform::dialogs().Message(UndecodableMessage(file));
     return;
   }
   copy->hide();
   copy->stretch = false;
   copy->autoSize = true;
-  copy->SetPicture(PageJpeg.Picture());
+  copy->SetPicture(pictureState.PageJpeg.Picture());
   DrawInsetPicture(image, copy, scratch, width, border, x, y);
   Done(image);
   if (seconds > 0) platform::Wait(0);
@@ -288,11 +288,11 @@ void RunPageCommand() {
   if (!Form1) return;
   TForm1& f = *Form1;
   // The picture is about to change: the next page must not fade from it.
-  if (TransitionsOn) TransitionsOnPrev = false;
-  if (Lower(PageArgs[2]) == "gc") return;
-  if (SlideshowOn) f.Timer1->SetEnabled(false);
-  if (!AnimLine.empty()) SplitPageArgs(AnimLine, PageArgs);
-  const PageCommand cmd = ParsePageCommand(PageArgs);
+  if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+  if (Lower(showState.PageArgs[2]) == "gc") return;
+  if (showState.SlideshowOn) f.Timer1->SetEnabled(false);
+  if (!showState.AnimLine.empty()) SplitPageArgs(showState.AnimLine, showState.PageArgs);
+  const PageCommand cmd = ParsePageCommand(showState.PageArgs);
   const std::vector<int>& n = cmd.numbers;
   switch (cmd.word) {
     case CommandWord::Img: ColorEffect(f.Image1, n[0], n[1], n[2], n[3]); break;
@@ -313,7 +313,7 @@ void RunPageCommand() {
         platform::dialogs().Message(NotFoundMessage(cmd.text));
         break;
       }
-      BacksoundFile = cmd.text;
+      showState.BacksoundFile = cmd.text;
       if (const std::optional<std::string> path = FindShowFile(cmd.text)) {
         if (PlayCommandMusic) {
           PlayCommandMusic(*path);
@@ -332,10 +332,10 @@ void RunPageCommand() {
 void RunAnimation() {
   if (!Form1) return;
   TForm1& f = *Form1;
-  const std::vector<std::string> lines = AnimationLines(MemoText(f.Memo1), PageIndex + 1);
+  const std::vector<std::string> lines = AnimationLines(MemoText(f.Memo1), showState.PageIndex + 1);
   TForm1::SetMemoLines(f.Memo3, lines);
   for (const std::string& line : lines) {
-    AnimLine = PageEntry + "," + line;
+    showState.AnimLine = showState.PageEntry + "," + line;
     RunPageCommand();
   }
 }

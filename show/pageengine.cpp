@@ -20,14 +20,17 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 #include "platform/widgets.h"
+#include "show/clicktest.h"
 #include "show/form1.h"
 #include "show/media.h"
 #include "show/pagecommands.h"
+#include "show/pagetext.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"
+#include "show/transitions.h"
 
 namespace show {
 namespace {
@@ -43,9 +46,9 @@ class LoadGuard {
  public:
   LoadGuard() { PageLoading = true; }
   ~LoadGuard() {
-    ShowBusy = false;
-    AnimRunning = false;
-    TransitionsOn = TransitionsOnSaved;
+    showState.ShowBusy = false;
+    showState.AnimRunning = false;
+    showState.TransitionsOn = showState.TransitionsOnSaved;
     PageLoading = false;
   }
   LoadGuard(const LoadGuard&) = delete;
@@ -72,35 +75,35 @@ void BlankCanvas(TForm1& f) { PrepareCanvas(f.Image1, kBlack, kCanvasWidth, kCan
 // The item lists of a title page: its page file is item 1, so the command
 // after colour code and font size moves to item 2.
 void ReadTitleCommandItems(const std::string& pageText) {
-  SplitPageArgs(PageEntry + "," + pageText, PageArgs);
-  for (int i = 4; i <= 10; ++i) PageArgs[i - 2] = PageArgs[i];
-  PageArgs[9].clear();
-  PageArgs[10].clear();
-  PageArgs[0] = "8";
+  SplitPageArgs(showState.PageEntry + "," + pageText, showState.PageArgs);
+  for (int i = 4; i <= 10; ++i) showState.PageArgs[i - 2] = showState.PageArgs[i];
+  showState.PageArgs[9].clear();
+  showState.PageArgs[10].clear();
+  showState.PageArgs[0] = "8";
 }
 
 void RunPendingCommand() {
-  if (AnimRunning) {
+  if (showState.AnimRunning) {
     RunAnimation();
-    ShowBusy = false;
-    AnimRunning = false;
+    showState.ShowBusy = false;
+    showState.AnimRunning = false;
   }
-  if (ShowBusy) RunPageCommand();
-  ShowBusy = false;
+  if (showState.ShowBusy) RunPageCommand();
+  showState.ShowBusy = false;
 }
 
 // Steps 2 and 3 of the picture road: the decoded picture onto Image1.
 void ShowDecodedPicture(TForm1& f, const QImage& picture) {
-  const bool showImage = !TextMode;
-  if (!TransitionsOn) {
+  const bool showImage = !showState.TextMode;
+  if (!showState.TransitionsOn) {
     f.Image2->stretch = false;
     f.Image2->autoSize = true;
     SetDecodedPicture(f.Image2, picture);
     const platform::ScreenInfo screen = platform::Screen();
     const QSize natural = NaturalPictureSize(picture);
-    FitPicture = natural.width() > screen.width || natural.height() > screen.height;
-    PictureOversize = FitPicture;
-    FitAndCenter(f.Image2, FitPicture);
+    showState.FitPicture = natural.width() > screen.width || natural.height() > screen.height;
+    showState.PictureOversize = showState.FitPicture;
+    FitAndCenter(f.Image2, showState.FitPicture);
     f.Image1->hide();
     CopyImageBox(f.Image2, f.Image1);
     CenterOnScreen(f.Image1);
@@ -111,12 +114,12 @@ void ShowDecodedPicture(TForm1& f, const QImage& picture) {
   f.Image3->autoSize = true;
   SetDecodedPicture(f.Image3, picture);
   f.Image2->autoSize = false;
-  f.Image2->resize(FormatWidth, FormatHeight);
-  FitIntoFormat(f.Image3, f.Image2, FormatWidth, FormatHeight);
+  f.Image2->resize(formState.FormatWidth, formState.FormatHeight);
+  FitIntoFormat(f.Image3, f.Image2, formState.FormatWidth, formState.FormatHeight);
   const QSize natural = NaturalPictureSize(picture);
-  FitPicture = natural.width() > FormatWidth || natural.height() > FormatHeight;
-  PictureOversize = FitPicture;
-  const bool settingChanged = TransitionsOnPrev != TransitionsOn;
+  showState.FitPicture = natural.width() > formState.FormatWidth || natural.height() > formState.FormatHeight;
+  showState.PictureOversize = showState.FitPicture;
+  const bool settingChanged = showState.TransitionsOnPrev != showState.TransitionsOn;
   if (settingChanged) f.Image1->hide();
   f.Image1->resize(f.Image2->size());
   f.Image1->autoSize = true;
@@ -127,9 +130,9 @@ void ShowDecodedPicture(TForm1& f, const QImage& picture) {
 }
 
 void StartPageSound(const std::string& file) {
-  MediaIsMp3 = true;
-  PageHasSound = true;
-  if (!MediaContinues) {
+  showState.MediaIsMp3 = true;
+  showState.PageHasSound = true;
+  if (!showState.MediaContinues) {
     StopMedia();
     PlayMedia(file);
   }
@@ -206,13 +209,13 @@ std::string UndecodableMessage(const std::string& entry) {
 // show/transitions.cpp.
 
 bool IsMp3File(const std::string& name) {
-  MediaIsMp3 = formula::ContainsText(name, ".mp3");
-  return MediaIsMp3;
+  showState.MediaIsMp3 = formula::ContainsText(name, ".mp3");
+  return showState.MediaIsMp3;
 }
 
 bool IsWmvFile(const std::string& name) {
-  MediaIsWmv = formula::ContainsText(name, ".wmv");
-  return MediaIsWmv;
+  showState.MediaIsWmv = formula::ContainsText(name, ".wmv");
+  return showState.MediaIsWmv;
 }
 
 // --- Caption and title page ---
@@ -220,7 +223,7 @@ bool IsWmvFile(const std::string& name) {
 void ShowPageCaption(const std::string& entry, const std::string& pageText) {
   if (!Form1) return;
   TForm1& f = *Form1;
-  if (pageText.empty() || (!SubtitlesOn && entry != "backgraph.jpg")) {
+  if (pageText.empty() || (!showState.SubtitlesOn && entry != "backgraph.jpg")) {
     f.Panel5->hide();
     return;
   }
@@ -277,7 +280,7 @@ void DrawTitlePage(const std::string& line) {
     canvas.TextOut(2 * w, static_cast<int>(i + 1) * h, lines[i]);
   canvas.pen.color = platform::kBlack;
   f.Image1->update();
-  if (SlideshowOn) f.Timer1->SetInterval(TitleLineTime * static_cast<int>(lines.size()));
+  if (showState.SlideshowOn) f.Timer1->SetInterval(TitleLineTime * static_cast<int>(lines.size()));
 }
 
 // --- Replacing in a rich text ---
@@ -326,243 +329,294 @@ void LoadPage() {
 }
 
 namespace {
+
+// Fresh state of the page: no side picture, no zoom, the transitions as set.
+void ResetPageState() {
+  showState.SidePictureFile.clear();
+  showState.ZoomFactor = 1.0;
+  showState.TransitionsOnSaved = showState.TransitionsOn;
+}
+
+// The page counter, the page entry and its extension; the show folder is the
+// current folder while a page loads.
+void EnterPage(TForm1& f, const std::string& pageFile) {
+  if (!formState.ShowDir.empty()) platform::SetCurrentDir(formState.ShowDir);
+  f.Panel5->hide();
+  CaptionLabel(f)->clear();
+  if (showState.SlideshowOn) f.Timer1->SetInterval(showState.SlideTime);
+  f.Label11->setText(QStringLiteral("%1/%2").arg(showState.PageIndex + 1).arg(showState.PageCount));
+  showState.PageEntry = formula::LowerText(env::Trim(pageFile));
+  const std::size_t dot = showState.PageEntry.rfind('.');
+  showState.FileExt = dot == std::string::npos ? std::string() : showState.PageEntry.substr(dot);
+}
+
+// The modes of question shows ("extra", "norm"), paging back, and the lock
+// that only "extra" keeps.
+void ApplyPageModes(TForm1& f, const std::string& T) {
+  if (showState.ForceExtra) {
+    showState.ExtraMode = true;
+  } else {
+    if (formula::ContainsText(T, "extra") && showState.AskShow) {
+      showState.ExtraLocked = true;
+      showState.NormalMode = false;
+      showState.ExtraMode = true;
+      showState.TextBlockNo = 0;
+      showState.TextMode = true;
+      showState.SettingsLocked = true;
+    }
+    if (formula::ContainsText(T, "norm")) {
+      showState.NormPage = showState.PageIndex;
+      f.Image5->hide();
+      showState.NormalMode = true;
+      showState.ExtraMode = false;
+      showState.TextBlockNo = 0;
+      showState.ScriptMode = false;
+      showState.TextMode = false;
+      showState.SettingsLocked = false;
+    }
+  }
+  if (!showState.AskShow) showState.BackAllowed = true;
+  showState.SettingsLocked = showState.ExtraLocked;
+}
+
+// The automatic slideshow starts on the first page and stops on the last.
+void StepAutoSlideshow(TForm1& f, const std::string& T) {
+  if (showState.PageIndex == 0 && !showState.ClickTestShow && !showState.AutoSlideshow && formula::ContainsText(T, "gc")) {
+    platform::dialogs().Message(banners.BannerAuto);
+    showState.AutoSlideshow = true;
+    showState.SlideshowOn = true;
+    showState.SlideTime = 3000;
+    f.Timer1->SetInterval(showState.SlideTime);
+    f.Timer1->SetEnabled(true);
+  }
+  if (showState.PageIndex == showState.PageCount - 1 && showState.AutoSlideshow) {
+    showState.SlideshowOn = false;
+    f.Timer1->SetEnabled(false);
+  }
+}
+
+// The page's command, animation and click test.
+void PreparePageCommand(const std::string& T) {
+  showState.ShowBusy = false;
+  showState.AnimRunning = false;
+  showState.ClickPageActive = false;
+  showState.AnimLine.clear();
+  if (T.empty()) return;
+  SplitPageArgs(T, showState.PageArgs);
+  if (!showState.PageArgs[2].empty()) showState.ShowBusy = true;
+  if (formula::ContainsText(T, "gq")) {
+    showState.ClickPageActive = true;
+    showState.ClickCount = 0;
+    showState.PageTargetCount = 0;
+    showState.PageHitCount = 0;
+    LoadClickTargets();
+  }
+  const std::size_t anim = showState.PageArgs[2].find("anim");
+  if (anim != std::string::npos) {
+    showState.PageArgs[2] = showState.PageArgs[2].substr(0, std::min(showState.PageArgs[2].size(), anim + 5));
+    showState.AnimRunning = true;
+    showState.ShowBusy = true;
+  }
+}
+
+// The previous document or media page ends; the background music plays on,
+// or again after the previous page's sound.
+void HandOverMedia() {
+  if (showState.ExtPlayerRunning) {
+    if (!showState.MediaIsWmv) {
+      env::FindExecutableFor(ShowFilePath(showState.MediaFile), formState.PlayerExe, 0);
+      env::KillProcessByName(formState.PlayerExe);
+    } else if (!showState.MediaFile.empty()) {
+      StopMedia();
+    }
+  }
+  showState.ExtPlayerRunning = false;
+  showState.MediaIsWmv = false;
+  showState.MediaFile.clear();
+  formState.PlayerExe.clear();
+  if (showState.BacksoundExists && !MediaPlaying()) PlayMedia(showState.BacksoundFile);
+  if (showState.MediaIsMp3 && !showState.MediaContinues) {
+    StopMedia();
+    if (showState.BacksoundExists) PlayMedia(showState.BacksoundFile);
+  }
+  showState.MediaIsMp3 = false;
+  showState.PageHasSound = false;
+}
+
+// The page's sound and text files, by the picture's name and by the page
+// number; with its own sound the slideshow checks every second whether it ended.
+void StartPageSoundsAndTexts(TForm1& f) {
+  const std::size_t jpg = showState.PageEntry.find(".jpg");
+  if (jpg != std::string::npos) {
+    const std::string base = showState.PageEntry.substr(0, jpg);
+    showState.PageTxtFile = base + ".txt";
+    showState.PageRtfFile = base + ".rtf";
+    if (ShowFileExists(base + ".mp3")) StartPageSound(base + ".mp3");
+  }
+  const std::string n = std::to_string(showState.PageIndex + 1);
+  if (ShowFileExists("text" + n + ".txt")) showState.PageTxtFile = "text" + n + ".txt";
+  if (ShowFileExists("text" + n + ".rtf")) showState.PageRtfFile = "text" + n + ".rtf";
+  if (ShowFileExists("snd" + n + ".mp3")) StartPageSound("snd" + n + ".mp3");
+  f.Timer1->SetInterval(showState.PageHasSound ? 1000 : showState.SlideTime);
+}
+
+// The page's transition word ("gc", kind, speed).
+void ApplyTransitionWord(const std::string& T) {
+  const std::size_t gc = T.find("gc");
+  if (gc == std::string::npos) return;
+  const std::string rest = gc + 3 <= T.size() ? env::Trim(T.substr(gc + 3)) : std::string();
+  std::array<int, kPageListSize> numbers{};
+  if (!rest.empty()) ParsePageNumbers(rest, numbers);
+  if (numbers[0] != 2) return;
+  showState.TransitionKind = numbers[1];
+  showState.TransitionSpeed = numbers[2];
+  const int step = BlendStepForSpeed(showState.TransitionSpeed);
+  if (step > 0) showState.BlendStep = step;
+  if (showState.UserTransitionSpeed > 0) showState.TransitionSpeed = showState.UserTransitionSpeed;
+  showState.TransitionsOn = true;
+  showState.TransitionsOnSaved = true;
+  showState.SettingsLocked = true;
+}
+
+// --- The four kinds of page ---
+
+// A title page: its rich text over a blank canvas, or the drawn title lines.
+void ShowTitlePage(TForm1& f, const std::string& pageText) {
+  showState.TitlePage = true;
+  showState.PageRtfFile.clear();
+  const std::string rtf = TitleRtfName(showState.PageEntry);
+  if (ShowFileExists(rtf)) {
+    showState.TitleRtfExists = true;
+    BlankCanvas(f);
+    showState.PageRtfFile = rtf;
+    showState.OverlayShown = true;
+    ShowPageText(f);
+  } else {
+    DrawTitlePage(showState.PageEntry + ";" + pageText);
+  }
+  if (!showState.TextMode) f.Image1->show();
+  if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+  ReadTitleCommandItems(pageText);
+  RunPendingCommand();
+  if (showState.TextMode) {
+    showState.OverlayShown = true;
+    ShowPageText(f);
+    PreparePageTest(f);
+  }
+}
+
+// A page whose file is missing, or "backgraph.jpg": a blank canvas.
+void ShowBlankCanvasPage(TForm1& f, const std::string& pageText) {
+  BlankCanvas(f);
+  if (!showState.TextMode) f.Image1->show();
+  ShowPageCaption(showState.PageEntry, pageText);
+  if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+  showState.TitlePage = true;
+  RunPendingCommand();
+  showState.TransitionsOn = showState.TransitionsOnSaved;
+}
+
+// A document or media page: the medium plays here, a document opens with the
+// desktop. Such a page has no command, no page text and no slideshow step.
+void OpenDocumentPage(TForm1& f, const std::string& pageText) {
+  int cw = 0, ch = 0;
+  TextCanvasSize(platform::Screen().height, cw, ch);
+  PrepareCanvas(f.Image1, kBlack, cw, ch);
+  if (!showState.TextMode) f.Image1->show();
+  ShowPageCaption(showState.PageEntry, pageText);
+  if (showState.FileExt != ".pdf") StopMedia();
+  showState.ExtPlayerRunning = true;
+  showState.MediaFile = showState.PageEntry;
+  const bool media = IsMp3File(showState.PageEntry) || IsWmvFile(showState.PageEntry);
+  if (media && !showState.ExtPlayerMode) {
+    StopMedia();
+    showState.MediaIsWmv = true;
+    PlayMedia(showState.PageEntry);
+  } else {
+    showState.MediaIsWmv = false;
+    // Only the kinds of page files go to the desktop; anything else could
+    // start whatever program the desktop has for it.
+    int result = 2;
+    if (IsOpenablePageFile(showState.PageEntry)) {
+      const std::string path = ShowFilePath(showState.PageEntry);
+      result = OpenPageDocument ? OpenPageDocument(path) : env::ShellExec(path, "", formState.ShowDir, 1);
+    }
+    if (result < 32) platform::dialogs().Message(NotFoundMessage(showState.PageEntry));
+  }
+  if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+}
+
+// A picture page with its command, page text or question block. False when
+// the picture cannot be decoded: the page became a blank canvas and the
+// slideshow went on already.
+bool ShowPicturePage(TForm1& f, const std::string& pageText) {
+  showState.PagePicture = showState.PageEntry;
+  // A picture that will be shown smaller is decoded only as far as needed;
+  // a picture command works on all its pixels.
+  if (!pictureState.PageJpeg.LoadFromFile(ShowFilePath(showState.PageEntry), showState.ShowBusy ? nullptr : ShownPictureSize)) {
+    // The show goes on.
+    BlankCanvas(f);
+    if (!showState.TextMode) f.Image1->show();
+    if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
+    ShowPageCaption(showState.PageEntry, pageText);
+    platform::dialogs().Message(UndecodableMessage(showState.PageEntry));
+    if (showState.SlideshowOn) f.Timer1->SetEnabled(true);
+    return false;
+  }
+  if (showState.ShowBusy) showState.TransitionsOn = false;
+  ShowDecodedPicture(f, pictureState.PageJpeg.ShownPicture());
+  showState.TransitionsOnPrev = showState.TransitionsOn;
+  ShowPageCaption(showState.PageEntry, pageText);
+  RunPendingCommand();
+  showState.TransitionsOn = showState.TransitionsOnSaved;
+  if (!showState.ExtraMode && showState.TextMode) {
+    showState.OverlayShown = true;
+    ShowPageText(f);
+    PreparePageTest(f);
+  }
+  if (showState.ExtraMode) {
+    ++showState.TextBlockNo;
+    ShowAskBlock(f);
+  }
+  return true;
+}
+
 void LoadPageOnce() {
   if (!Form1) return;
   TForm1& f = *Form1;
   // A page number past either end (a question show of one page) shows the
   // nearest page instead of reading outside the lists.
-  if (PageCount > 0) PageIndex = std::clamp(PageIndex, 0, PageCount - 1);
+  if (showState.PageCount > 0) showState.PageIndex = std::clamp(showState.PageIndex, 0, showState.PageCount - 1);
   const std::string pageText =
-      PageIndex >= 0 && PageIndex < static_cast<int>(PageTexts.size()) ? PageTexts[PageIndex] : std::string();
+      showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageTexts.size()) ? showState.PageTexts[showState.PageIndex] : std::string();
   const std::string pageFile =
-      PageIndex >= 0 && PageIndex < static_cast<int>(PageFiles.size()) ? PageFiles[PageIndex] : std::string();
+      showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageFiles.size()) ? showState.PageFiles[showState.PageIndex] : std::string();
   const std::string T = env::Trim(pageText);
 
-  // Fresh page state; the show folder is the current folder while a page loads.
-  SidePictureFile.clear();
-  ZoomFactor = 1.0;
-  TransitionsOnSaved = TransitionsOn;
+  ResetPageState();
   LoadGuard guard;
-  if (!ShowDir.empty()) platform::SetCurrentDir(ShowDir);
-  f.Panel5->hide();
-  CaptionLabel(f)->clear();
-  if (SlideshowOn) f.Timer1->SetInterval(SlideTime);
-  // Page counter, entry and extension.
-  f.Label11->setText(QStringLiteral("%1/%2").arg(PageIndex + 1).arg(PageCount));
-  PageEntry = formula::LowerText(env::Trim(pageFile));
-  {
-    const std::size_t dot = PageEntry.rfind('.');
-    FileExt = dot == std::string::npos ? std::string() : PageEntry.substr(dot);
-  }
-  // Modes of question shows.
-  if (ForceExtra) {
-    ExtraMode = true;
-  } else {
-    if (formula::ContainsText(T, "extra") && AskShow) {
-      ExtraLocked = true;
-      NormalMode = false;
-      ExtraMode = true;
-      TextBlockNo = 0;
-      TextMode = true;
-      SettingsLocked = true;
-    }
-    if (formula::ContainsText(T, "norm")) {
-      NormPage = PageIndex;
-      f.Image5->hide();
-      NormalMode = true;
-      ExtraMode = false;
-      TextBlockNo = 0;
-      ScriptMode = false;
-      TextMode = false;
-      SettingsLocked = false;
-    }
-  }
-  // Paging back, and the lock that only "extra" keeps.
-  if (!AskShow) BackAllowed = true;
-  SettingsLocked = ExtraLocked;
-  // The automatic slideshow starts on the first page and stops on the last.
-  if (PageIndex == 0 && !ClickTestShow && !AutoSlideshow && formula::ContainsText(T, "gc")) {
-    platform::dialogs().Message(BannerAuto);
-    AutoSlideshow = true;
-    SlideshowOn = true;
-    SlideTime = 3000;
-    f.Timer1->SetInterval(SlideTime);
-    f.Timer1->SetEnabled(true);
-  }
-  if (PageIndex == PageCount - 1 && AutoSlideshow) {
-    SlideshowOn = false;
-    f.Timer1->SetEnabled(false);
-  }
-  // The page's command, animation and click test.
-  ShowBusy = false;
-  AnimRunning = false;
-  ClickPageActive = false;
-  AnimLine.clear();
-  if (!T.empty()) {
-    SplitPageArgs(T, PageArgs);
-    if (!PageArgs[2].empty()) ShowBusy = true;
-    if (formula::ContainsText(T, "gq")) {
-      ClickPageActive = true;
-      ClickCount = 0;
-      PageTargetCount = 0;
-      PageHitCount = 0;
-      LoadClickTargets();
-    }
-    const std::size_t anim = PageArgs[2].find("anim");
-    if (anim != std::string::npos) {
-      PageArgs[2] = PageArgs[2].substr(0, std::min(PageArgs[2].size(), anim + 5));
-      AnimRunning = true;
-      ShowBusy = true;
-    }
-  }
-  // The previous document or media page ends.
-  if (ExtPlayerRunning) {
-    if (!MediaIsWmv) {
-      env::FindExecutableFor(ShowFilePath(MediaFile), PlayerExe, 0);
-      env::KillProcessByName(PlayerExe);
-    } else if (!MediaFile.empty()) {
-      StopMedia();
-    }
-  }
-  ExtPlayerRunning = false;
-  MediaIsWmv = false;
-  MediaFile.clear();
-  PlayerExe.clear();
-  // Background music and the previous page's sound.
-  if (BacksoundExists && !MediaPlaying()) PlayMedia(BacksoundFile);
-  if (MediaIsMp3 && !MediaContinues) {
-    StopMedia();
-    if (BacksoundExists) PlayMedia(BacksoundFile);
-  }
-  MediaIsMp3 = false;
-  PageHasSound = false;
-  // Page sound and texts.
-  const std::size_t jpg = PageEntry.find(".jpg");
-  if (jpg != std::string::npos) {
-    const std::string base = PageEntry.substr(0, jpg);
-    PageTxtFile = base + ".txt";
-    PageRtfFile = base + ".rtf";
-    if (ShowFileExists(base + ".mp3")) StartPageSound(base + ".mp3");
-  }
-  {
-    const std::string n = std::to_string(PageIndex + 1);
-    if (ShowFileExists("text" + n + ".txt")) PageTxtFile = "text" + n + ".txt";
-    if (ShowFileExists("text" + n + ".rtf")) PageRtfFile = "text" + n + ".rtf";
-    if (ShowFileExists("snd" + n + ".mp3")) StartPageSound("snd" + n + ".mp3");
-  }
-  // With its own sound the slideshow checks every second whether it ended.
-  f.Timer1->SetInterval(PageHasSound ? 1000 : SlideTime);
-  // Page transition ("gc", kind, speed).
-  const std::size_t gc = T.find("gc");
-  if (gc != std::string::npos) {
-    const std::string rest = gc + 3 <= T.size() ? env::Trim(T.substr(gc + 3)) : std::string();
-    std::array<int, kPageListSize> numbers{};
-    if (!rest.empty()) ParsePageNumbers(rest, numbers);
-    if (numbers[0] == 2) {
-      TransitionKind = numbers[1];
-      TransitionSpeed = numbers[2];
-      const int step = BlendStepForSpeed(TransitionSpeed);
-      if (step > 0) BlendStep = step;
-      if (UserTransitionSpeed > 0) TransitionSpeed = UserTransitionSpeed;
-      TransitionsOn = true;
-      TransitionsOnSaved = true;
-      SettingsLocked = true;
-    }
-  }
-  // Page kind.
-  TitlePage = false;
-  TitleRtfExists = false;
-  const bool exists = ShowFileExists(PageEntry);
+  EnterPage(f, pageFile);
+  ApplyPageModes(f, T);
+  StepAutoSlideshow(f, T);
+  PreparePageCommand(T);
+  HandOverMedia();
+  StartPageSoundsAndTexts(f);
+  ApplyTransitionWord(T);
 
-  if (formula::ContainsText(PageEntry, "titel")) {  // A. title page
-    TitlePage = true;
-    PageRtfFile.clear();
-    const std::string rtf = TitleRtfName(PageEntry);
-    if (ShowFileExists(rtf)) {
-      TitleRtfExists = true;
-      BlankCanvas(f);
-      PageRtfFile = rtf;
-      OverlayShown = true;
-      ShowPageText();
-    } else {
-      DrawTitlePage(PageEntry + ";" + pageText);
-    }
-    if (!TextMode) f.Image1->show();
-    if (TransitionsOn) TransitionsOnPrev = false;
-    ReadTitleCommandItems(pageText);
-    RunPendingCommand();
-    if (TextMode) {
-      OverlayShown = true;
-      ShowPageText();
-      PreparePageTest();
-    }
-  } else if (!exists || PageEntry == "backgraph.jpg") {  // B. blank canvas
-    BlankCanvas(f);
-    if (!TextMode) f.Image1->show();
-    ShowPageCaption(PageEntry, pageText);
-    if (TransitionsOn) TransitionsOnPrev = false;
-    TitlePage = true;
-    RunPendingCommand();
-    TransitionsOn = TransitionsOnSaved;
-  } else if (jpg == std::string::npos) {  // C. document or media page
-    int cw = 0, ch = 0;
-    TextCanvasSize(platform::Screen().height, cw, ch);
-    PrepareCanvas(f.Image1, kBlack, cw, ch);
-    if (!TextMode) f.Image1->show();
-    ShowPageCaption(PageEntry, pageText);
-    if (FileExt != ".pdf") StopMedia();
-    ExtPlayerRunning = true;
-    MediaFile = PageEntry;
-    const bool media = IsMp3File(PageEntry) || IsWmvFile(PageEntry);
-    if (media && !ExtPlayerMode) {
-      StopMedia();
-      MediaIsWmv = true;
-      PlayMedia(PageEntry);
-    } else {
-      MediaIsWmv = false;
-      // Only the kinds of page files go to the desktop; anything else could
-      // start whatever program the desktop has for it.
-      int result = 2;
-      if (IsOpenablePageFile(PageEntry)) {
-        const std::string path = ShowFilePath(PageEntry);
-        result = OpenPageDocument ? OpenPageDocument(path) : env::ShellExec(path, "", ShowDir, 1);
-      }
-      if (result < 32) platform::dialogs().Message(NotFoundMessage(PageEntry));
-    }
-    if (TransitionsOn) TransitionsOnPrev = false;
-    return;  // no command, no page text, no slideshow step
-  } else {  // D. picture page
-    PagePicture = PageEntry;
-    // A picture that will be shown smaller is decoded only as far as needed;
-    // a picture command works on all its pixels.
-    if (!PageJpeg.LoadFromFile(ShowFilePath(PageEntry), ShowBusy ? nullptr : ShownPictureSize)) {
-      // The page becomes a blank canvas; the show goes on.
-      BlankCanvas(f);
-      if (!TextMode) f.Image1->show();
-      if (TransitionsOn) TransitionsOnPrev = false;
-      ShowPageCaption(PageEntry, pageText);
-      platform::dialogs().Message(UndecodableMessage(PageEntry));
-      if (SlideshowOn) f.Timer1->SetEnabled(true);
-      return;
-    }
-    if (ShowBusy) TransitionsOn = false;
-    ShowDecodedPicture(f, PageJpeg.ShownPicture());
-    TransitionsOnPrev = TransitionsOn;
-    ShowPageCaption(PageEntry, pageText);
-    RunPendingCommand();
-    TransitionsOn = TransitionsOnSaved;
-    if (!ExtraMode && TextMode) {
-      OverlayShown = true;
-      ShowPageText();
-      PreparePageTest();
-    }
-    if (ExtraMode) {
-      ++TextBlockNo;
-      ShowAskBlock();
-    }
+  showState.TitlePage = false;
+  showState.TitleRtfExists = false;
+  if (formula::ContainsText(showState.PageEntry, "titel")) {
+    ShowTitlePage(f, pageText);
+  } else if (!ShowFileExists(showState.PageEntry) || showState.PageEntry == "backgraph.jpg") {
+    ShowBlankCanvasPage(f, pageText);
+  } else if (showState.PageEntry.find(".jpg") == std::string::npos) {
+    OpenDocumentPage(f, pageText);
+    return;
+  } else if (!ShowPicturePage(f, pageText)) {
+    return;
   }
   // The slideshow goes on.
-  if (SlideshowOn) f.Timer1->SetEnabled(true);
+  if (showState.SlideshowOn) f.Timer1->SetEnabled(true);
 }
 }  // namespace
 

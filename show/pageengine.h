@@ -60,15 +60,6 @@ std::string UndecodableMessage(const std::string& entry);
 // (32 or more is success). Tests replace it.
 inline std::function<int(const std::string& path)> OpenPageDocument;
 
-// --- Calls into the other parts of a page load ---
-// Transition from Image1 (old picture) to Image2 (new picture); the caller
-// then copies Image2 into Image1.
-void RunTransition();
-// RunAnimation and RunPageCommand: show/pagecommands.h.
-// The click targets of the page.
-void LoadClickTargets();
-// The question block TextBlockNo.
-void ShowAskBlock();
 // Names of sounds and internal videos; set their media flag.
 bool IsMp3File(const std::string& name);
 bool IsWmvFile(const std::string& name);

@@ -49,27 +49,27 @@ std::optional<std::string> ExistingShowFile(const std::string& name) {
 }
 
 // Image1's rectangle in the window's coordinates (it sits in the scroll box).
-QRect Image1Rect() {
-  QWidget* image = Form1->Image1;
+QRect Image1Rect(TForm1& form) {
+  QWidget* image = form.Image1;
   QPoint origin = image->pos();
-  if (QWidget* parent = image->parentWidget(); parent && (parent == Form1 || Form1->isAncestorOf(parent)))
-    origin = parent->mapTo(Form1, origin);
+  if (QWidget* parent = image->parentWidget(); parent && (parent == &form || form.isAncestorOf(parent)))
+    origin = parent->mapTo(&form, origin);
   return QRect(origin, image->size());
 }
 
 // Slideshow timer stopped while a text lies over the page, and the black
 // canvas of a text page for this screen.
-void PrepareTextCanvas() {
-  if (SlideshowOn) Form1->Timer1->SetEnabled(false);
+void PrepareTextCanvas(TForm1& form) {
+  if (showState.SlideshowOn) form.Timer1->SetEnabled(false);
   int width = 0, height = 0;
   TextCanvasSize(platform::Screen().height, width, height);
-  PrepareCanvas(Form1->Image1, 0x000000, width, height);
+  PrepareCanvas(form.Image1, 0x000000, width, height);
 }
 
 // Widened, then narrowed: one inset of TextMargin whatever was set before.
 void ApplyTextMargins(QTextEdit* edit) {
-  SetPageTextMargins(edit, -TextMargin, -TextMargin, -TextMargin, -TextMargin);
-  SetPageTextMargins(edit, TextMargin, TextMargin, TextMargin, TextMargin);
+  SetPageTextMargins(edit, -pageTextState.TextMargin, -pageTextState.TextMargin, -pageTextState.TextMargin, -pageTextState.TextMargin);
+  SetPageTextMargins(edit, pageTextState.TextMargin, pageTextState.TextMargin, pageTextState.TextMargin, pageTextState.TextMargin);
 }
 
 void ClearSelection(QTextEdit* edit) {
@@ -116,16 +116,16 @@ void LoadPlainPageText(QTextEdit* edit, const std::string& bytes, bool& cut) {
 }
 
 // The page-text control in front of the page, the navigator in front of it.
-void ShowOverPage(QTextEdit* edit) {
+void ShowOverPage(TForm1& form, QTextEdit* edit) {
   edit->raise();
   edit->show();
-  Form1->Panel1->raise();
+  form.Panel1->raise();
 }
 
-void RestorePagePicture() {
-  if (SlideshowOn) Form1->Timer1->SetEnabled(true);
-  CopyImageBox(Form1->Image2, Form1->Image1);
-  CenterOnScreen(Form1->Image1);
+void RestorePagePicture(TForm1& form) {
+  if (showState.SlideshowOn) form.Timer1->SetEnabled(true);
+  CopyImageBox(form.Image2, form.Image1);
+  CenterOnScreen(form.Image1);
 }
 
 // A block of a holder (sourceText its EditorText) at target's caret, as much
@@ -153,10 +153,7 @@ void ReplaceFirst(QTextEdit* edit, const std::string& what, const std::string& w
 
 }  // namespace
 
-void ResetPageTextState() {
-  TextMargin = 10;
-  AsktextCut = InfotextCut = false;
-}
+void ResetPageTextState() { pageTextState = {}; }
 
 // --- Block search ---
 
@@ -313,37 +310,35 @@ void SetPageTextMargins(QTextEdit* edit, int left, int right, int top, int botto
   root->setFrameFormat(f);
 }
 
-void ShowTextCover(bool visible) {
-  if (!Form1) return;
-  const QRect r = Form1->RichEdit2->geometry();
-  platform::Panel* cover = Form1->Panel8;
+void ShowTextCover(TForm1& form, bool visible) {
+  const QRect r = form.RichEdit2->geometry();
+  platform::Panel* cover = form.Panel8;
   cover->setGeometry(r.left() + 10, r.top() + 10, r.width() - 30, r.height() - 30);
   cover->raise();
   cover->setVisible(visible);
-  if (!Form1->Panel7->isHidden()) Form1->Panel7->raise();
+  if (!form.Panel7->isHidden()) form.Panel7->raise();
 }
 
 // --- Page texts ---
 
-void ShowPageText() {
-  if (!Form1) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void ShowPageText(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
   bool cut = false;
   std::string shownFile;
-  if (auto txt = ExistingShowFile(PageTxtFile)) {
-    Form1->Panel5->hide();
-    PrepareTextCanvas();
+  if (auto txt = ExistingShowFile(showState.PageTxtFile)) {
+    form.Panel5->hide();
+    PrepareTextCanvas(form);
     edit->clear();
     edit->setAcceptRichText(false);
-    shownFile = PageTxtFile;
+    shownFile = showState.PageTxtFile;
     std::string bytes = ReadPageTextFile(*txt, cut);
     LoadPlainPageText(edit, bytes, cut);
-  } else if (auto rtf = ExistingShowFile(PageRtfFile)) {
-    Form1->Panel5->hide();
-    PrepareTextCanvas();
+  } else if (auto rtf = ExistingShowFile(showState.PageRtfFile)) {
+    form.Panel5->hide();
+    PrepareTextCanvas(form);
     edit->clear();
     edit->setAcceptRichText(true);
-    shownFile = PageRtfFile;
+    shownFile = showState.PageRtfFile;
     platform::RtfDocument document = platform::ReadRtf(ReadPageTextFile(*rtf, cut));
     cut = BoundRichText(document) || cut;
     platform::LoadRtfDocument(edit->document(), document);
@@ -351,85 +346,83 @@ void ShowPageText() {
   } else {
     return;
   }
-  InfotextShown = false;
+  showState.InfotextShown = false;
   ApplyTextMargins(edit);
   edit->setReadOnly(true);
-  edit->setGeometry(Image1Rect());
-  ShowOverPage(edit);
+  edit->setGeometry(Image1Rect(form));
+  ShowOverPage(form, edit);
   // The show plays on with what could be shown.
   if (cut) platform::dialogs().Message(PageTextCutMessage(shownFile));
 }
 
-void ClosePageText() {
-  if (!Form1 || Form1->RichEdit2->isHidden()) return;
-  RestorePagePicture();
-  InfotextShown = false;
-  QTextEdit* edit = Form1->RichEdit2;
+void ClosePageText(TForm1& form) {
+  if (form.RichEdit2->isHidden()) return;
+  RestorePagePicture(form);
+  showState.InfotextShown = false;
+  QTextEdit* edit = form.RichEdit2;
   edit->clear();
   edit->lower();
   edit->hide();
-  Form1->Panel1->raise();
-  if (PageIndex >= 0 && PageIndex < static_cast<int>(PageTexts.size())) ShowPageCaption(PageEntry, PageTexts[PageIndex]);
-  ClosePageTest();
-  PicPanelShown = false;
-  Form1->Panel7->hide();
-  Form1->Panel7->lower();
+  form.Panel1->raise();
+  if (showState.PageIndex >= 0 && showState.PageIndex < static_cast<int>(showState.PageTexts.size())) ShowPageCaption(showState.PageEntry, showState.PageTexts[showState.PageIndex]);
+  ClosePageTest(form);
+  showState.PicPanelShown = false;
+  form.Panel7->hide();
+  form.Panel7->lower();
 }
 
-void ShowInfotext() {
-  if (!Form1) return;
-  QTextEdit* source = Form1->RichEdit6;
+void ShowInfotext(TForm1& form) {
+  QTextEdit* source = form.RichEdit6;
   const std::string all = EditorText(source);
-  const TextRange block = FindInfoBlock(all, PageIndex + 1);
+  const TextRange block = FindInfoBlock(all, showState.PageIndex + 1);
   if (!block.found()) return;
-  InfotextShown = true;
-  PrepareTextCanvas();
-  QTextEdit* edit = Form1->RichEdit2;
+  showState.InfotextShown = true;
+  PrepareTextCanvas(form);
+  QTextEdit* edit = form.RichEdit2;
   edit->clear();
   edit->setAcceptRichText(true);
-  const QRect image = Image1Rect();
+  const QRect image = Image1Rect(form);
   edit->setGeometry(image.left() + 20, image.top() + 40, image.width() - 40, image.height() - 80);
   bool cut = CopyBoundedBlock(source, all, block, edit);
-  cut = cut || (InfotextCut && block.end == static_cast<int>(all.size()));
+  cut = cut || (pageTextState.InfotextCut && block.end == static_cast<int>(all.size()));
   ApplyTextMargins(edit);
   ClearSelection(edit);
   edit->setReadOnly(true);
-  ShowOverPage(edit);
+  ShowOverPage(form, edit);
   if (cut) platform::dialogs().Message(PageTextCutMessage(InfotextFileName));
 }
 
-void CloseInfotext() {
+void CloseInfotext(TForm1& form) {
   // Only a shown info block: the page text of a cloze or question page stays.
-  if (!InfotextShown) return;
-  InfotextShown = false;
-  if (!Form1 || Form1->RichEdit2->isHidden()) return;
-  RestorePagePicture();
-  QTextEdit* edit = Form1->RichEdit2;
+  if (!showState.InfotextShown) return;
+  showState.InfotextShown = false;
+  if (form.RichEdit2->isHidden()) return;
+  RestorePagePicture(form);
+  QTextEdit* edit = form.RichEdit2;
   edit->clear();
   edit->lower();
   edit->hide();
 }
 
-void ShowAskBlock() {
-  if (!Form1) return;
-  QTextEdit* edit = Form1->RichEdit2;
-  Form1->Panel5->hide();
-  PrepareTextCanvas();
-  InfotextShown = false;
+void ShowAskBlock(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
+  form.Panel5->hide();
+  PrepareTextCanvas(form);
+  showState.InfotextShown = false;
   edit->clear();
   edit->setAcceptRichText(true);
-  edit->setGeometry(Image1Rect());
+  edit->setGeometry(Image1Rect(form));
 
-  if (TextBlockRepeat) --TextBlockNo;
-  const std::string all = EditorText(Form1->RichEdit4);
-  BackAllowed = formula::ContainsText(all, "~");
-  ExamMode = formula::ContainsText(all, "??");
+  if (showState.TextBlockRepeat) --showState.TextBlockNo;
+  const std::string all = EditorText(form.RichEdit4);
+  showState.BackAllowed = formula::ContainsText(all, "~");
+  showState.ExamMode = formula::ContainsText(all, "??");
 
-  const TextRange block = FindAskBlock(all, TextBlockNo);
+  const TextRange block = FindAskBlock(all, showState.TextBlockNo);
   bool cut = false;
   if (block.found()) {
-    cut = CopyBoundedBlock(Form1->RichEdit4, all, block, edit);
-    cut = cut || (AsktextCut && block.end == static_cast<int>(all.size()));
+    cut = CopyBoundedBlock(form.RichEdit4, all, block, edit);
+    cut = cut || (pageTextState.AsktextCut && block.end == static_cast<int>(all.size()));
     ClearSelection(edit);
     RichEditLines(edit).DeleteLine(0);
     ReplaceFirst(edit, "#0", " ");
@@ -437,89 +430,86 @@ void ShowAskBlock() {
   ApplyTextMargins(edit);
 
   const std::string shown = EditorText(edit);
-  ShowOverPage(edit);
+  ShowOverPage(form, edit);
   edit->setReadOnly(!formula::ContainsText(shown, "$"));
   edit->setFocus();
   GotoPageTextPos(edit, 1, 1);
   if (cut) platform::dialogs().Message(PageTextCutMessage(AsktextFileName));
 
-  if (AnswerPanelPlace) {
-    QWidget* answers = Form1->Panel6;
-    QWidget* side = Form1->Panel7;
+  if (showState.AnswerPanelPlace) {
+    QWidget* answers = form.Panel6;
+    QWidget* side = form.Panel7;
     int left = edit->x() - 5 - answers->width();
     int top = edit->y() - 20;
     if (left < 0) left = 10;
     if (top < 0) top = 10;
     answers->move(left, top);
     side->move(edit->x() + edit->width() - side->width() * 67 / 100, top);
-    SidePanelLeft = side->x();
-    SidePanelTop = side->y();
-    AnswerPanelPlace = false;
+    formState.SidePanelLeft = side->x();
+    formState.SidePanelTop = side->y();
+    showState.AnswerPanelPlace = false;
   }
 
-  if (TextBlockRepeat) {
-    TextBlockRepeat = false;
-    NormalMode = false;
+  if (showState.TextBlockRepeat) {
+    showState.TextBlockRepeat = false;
+    showState.NormalMode = false;
     return;
   }
-  RunAskBlockScripts(shown);
+  RunAskBlockScripts(form, shown);
 }
 
 // RunAskBlockScripts: show/scriptmode.cpp.
 
 // --- The page's test ---
 
-void PreparePageTest() {
-  if (!Form1) return;
-  QTextEdit* edit = Form1->RichEdit2;
+void PreparePageTest(TForm1& form) {
+  QTextEdit* edit = form.RichEdit2;
   // A plain page text is only read.
   if (!edit->acceptRichText()) return;
   const std::string text = EditorText(edit);
-  NoTestPage = false;
+  showState.NoTestPage = false;
   if (formula::ContainsText(text, "~")) {
-    NoTestPage = true;
-    Form1->Panel6->hide();
+    showState.NoTestPage = true;
+    form.Panel6->hide();
   } else {
-    if (formula::ContainsText(text, "@")) AtPage = true;
+    if (formula::ContainsText(text, "@")) showState.AtPage = true;
     if (formula::ContainsText(TrimText(FirstLine(text)), "$")) {
-      ScriptMode = true;
-      Form1->Panel6->hide();
+      showState.ScriptMode = true;
+      form.Panel6->hide();
       RichEditLines(edit).DeleteLine(0);
       edit->setFocus();
     } else {
-      ScriptMode = false;
+      showState.ScriptMode = false;
       if (formula::ContainsText(text, "[") && formula::ContainsText(text, "]")) {
-        ClozeShow = true;
-        ClozePage = true;
+        showState.ClozeShow = true;
+        showState.ClozePage = true;
         ShowScrollBars(edit, false);
-        ShowTextCover(true);
-        SettingsLocked = true;
-        Form1->Panel6->show();
-        Form1->Panel6->raise();
-        ParseTasks();
-        ResetGapEdits();
-        ParseGaps(edit);
-        PlaceGapEdits(edit);
-        ShowTextCover(false);
+        ShowTextCover(form, true);
+        showState.SettingsLocked = true;
+        form.Panel6->show();
+        form.Panel6->raise();
+        ParseTasks(form);
+        ResetGapEdits(form);
+        ParseGaps(form, edit);
+        PlaceGapEdits(form, edit);
+        ShowTextCover(form, false);
       } else {
-        ResetGapEdits();
-        ClozePage = false;
-        Form1->Panel6->hide();
+        ResetGapEdits(form);
+        showState.ClozePage = false;
+        form.Panel6->hide();
       }
     }
   }
-  if (!ClozePage) ShowScrollBars(edit, true);
+  if (!showState.ClozePage) ShowScrollBars(edit, true);
 }
 
-void ClosePageTest() {
-  if (ClozePage) StopMedia();
-  if (!ClozeShow) return;
-  ResetGapEdits();
-  if (Form1) {
-    Form1->Panel6->hide();
-    Form1->Panel6->lower();
-  }
-  ClozePage = false;
+void ClosePageTest(TForm1& form) {
+  if (showState.ClozePage) StopMedia();
+  if (!showState.ClozeShow) return;
+  ResetGapEdits(form);
+  form.Panel6->hide();
+  form.Panel6->lower();
+  showState.ClozePage = false;
   SetLockKey(0, false);
 }
 

@@ -17,8 +17,18 @@ class QTextEdit;
 
 namespace show {
 
-// Inner margin in pixels of the page-text control on every side.
-inline int TextMargin = 10;
+class TForm1;
+
+// One instance (pageTextState), reset by assigning a fresh value (ResetPageTextState).
+struct PageTextState {
+  // Inner margin in pixels of the page-text control on every side.
+  int TextMargin = 10;
+  // Set when the show preparation read "asktext.rtf" or "infotext.rtf" only up
+  // to the size bound: the block that runs to the end of its holder is cut.
+  bool AsktextCut = false;
+  bool InfotextCut = false;
+};
+inline PageTextState pageTextState;
 
 // Back to the start-up values (tests).
 void ResetPageTextState();
@@ -87,32 +97,27 @@ std::string PageTextCutMessage(const std::string& fileName);
 // holds more.
 std::string ReadPageTextFile(const std::string& path, bool& cut);
 
-// Set when the show preparation read "asktext.rtf" or "infotext.rtf" only up
-// to the size bound: the block that runs to the end of its holder is cut.
-inline bool AsktextCut = false;
-inline bool InfotextCut = false;
-
 // --- The show window ---
 // The current page's own text file (plain first, then rich) over the canvas.
-void ShowPageText();
+void ShowPageText(TForm1& form);
 // Removes the page text and its test; back to the page picture.
-void ClosePageText();
+void ClosePageText(TForm1& form);
 // The info block of the current page from RichEdit6.
-void ShowInfotext();
-void CloseInfotext();
+void ShowInfotext(TForm1& form);
+void CloseInfotext(TForm1& form);
 // Question block TextBlockNo from RichEdit4, then its page scripts and test.
-void ShowAskBlock();
+void ShowAskBlock(TForm1& form);
 // The markers of the shown rich text; sets up its test.
-void PreparePageTest();
-void ClosePageTest();
+void PreparePageTest(TForm1& form);
+void ClosePageTest(TForm1& form);
 // Moves the four edges of the control's formatting rectangle inwards by the
 // given pixels (negative: outwards, never past the control's edge).
 void SetPageTextMargins(QTextEdit* edit, int left, int right, int top, int bottom);
 // The white Panel8 over the page text, or hidden; Panel7 stays in front.
-void ShowTextCover(bool visible);
+void ShowTextCover(TForm1& form, bool visible);
 
 // The page scripts of a question block ("@@" runs after, "@@@" before the
 // test set-up) with PreparePageTest at its place (show/scriptmode.cpp).
-void RunAskBlockScripts(const std::string& blockText);
+void RunAskBlockScripts(TForm1& form, const std::string& blockText);
 
 }  // namespace show

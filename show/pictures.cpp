@@ -189,15 +189,7 @@ void RefreshImageView(platform::ImageBox* image) {
   }
 }
 
-void ResetPictureState() {
-  PageJpeg.Clear();
-  PageJpeg.compressionQuality = 90;
-  PictureScale = 1.0;
-  PicFormat = 0;
-  EnlargeSmall = false;
-  Brightness = 0;
-  Contrast = 0;
-}
+void ResetPictureState() { pictureState = {}; }
 
 // --- Sizes ---
 
@@ -335,17 +327,6 @@ void AdjustImagePixels(QImage& image, bool invert, bool grey, int contrast, int 
 
 // --- Controls ---
 
-void FillImageRect(platform::ImageBox* image, std::uint32_t color, int left, int top, int right, int bottom) {
-  if (image->picture.isNull()) return;
-  image->picture = As24Bit(image->picture);
-  platform::Canvas c(&image->picture);
-  c.brush.color = color;
-  c.brush.style = platform::BrushStyle::Solid;
-  c.FillRect(left, top, right, bottom);
-  image->view = QImage();
-  image->update();
-}
-
 void PrepareCanvas(platform::ImageBox* image, std::uint32_t color, int width, int height) {
   image->autoSize = false;
   image->stretch = false;
@@ -363,7 +344,7 @@ void FitIntoFormat(platform::ImageBox* source, platform::ImageBox* target, int w
   QImage out = platform::NewBitmap(width, height, platform::kBlack);
   if (!pic.isNull()) {
     const QSize natural = NaturalPictureSize(pic);
-    const Rect r = LetterboxRect({natural.width(), natural.height()}, {width, height}, EnlargeSmall);
+    const Rect r = LetterboxRect({natural.width(), natural.height()}, {width, height}, pictureState.EnlargeSmall);
     if (r.width > 0 && r.height > 0) {
       QImage drawn = ScalePicture(pic, r.width, r.height);
       const int rows = std::min(r.height, height - r.top);
@@ -383,9 +364,9 @@ void FitToWindow(platform::ImageBox* image, bool fit) {
   double s = 1.0;
   if (fit) {
     const Size natural{image->width(), image->height()};
-    Size area{FormatWidth, FormatHeight};
+    Size area{formState.FormatWidth, formState.FormatHeight};
     // The show window is borderless while a show runs: its outer size is its size.
-    if (!TransitionsOn && Form1) area = {Form1->width(), Form1->height()};
+    if (!showState.TransitionsOn && Form1) area = {Form1->width(), Form1->height()};
     const FitResult r = ComputeFit(natural, area);
     s = r.scale;
     image->autoSize = false;
@@ -397,7 +378,7 @@ void FitToWindow(platform::ImageBox* image, bool fit) {
     image->view = QImage();
     SetAutoSize(image, true);
   }
-  PictureScale = s;
+  pictureState.PictureScale = s;
 }
 
 void FitAndCenter(platform::ImageBox* image, bool fit) {
@@ -469,20 +450,20 @@ void AdjustPixels(platform::ImageBox* image, bool invert, bool grey, int contras
 
 QSize ShownPictureSize(QSize natural) {
   const Size n{natural.width(), natural.height()};
-  if (TransitionsOn) {
-    const Size s = LetterboxSize(n, {FormatWidth, FormatHeight}, EnlargeSmall);
+  if (showState.TransitionsOn) {
+    const Size s = LetterboxSize(n, {formState.FormatWidth, formState.FormatHeight}, pictureState.EnlargeSmall);
     return {s.width, s.height};
   }
   // As the picture road decides: fitted when larger than the screen, into the window.
   const platform::ScreenInfo screen = platform::Screen();
   if (n.width <= screen.width && n.height <= screen.height) return natural;
-  const Size area = Form1 ? Size{Form1->width(), Form1->height()} : Size{FormatWidth, FormatHeight};
+  const Size area = Form1 ? Size{Form1->width(), Form1->height()} : Size{formState.FormatWidth, formState.FormatHeight};
   const Size shown = ComputeFit(n, area).shown;
   return {shown.width, shown.height};
 }
 
 QSize NaturalPictureSize(const QImage& picture) {
-  return PageJpeg.IsReduced(picture) ? PageJpeg.NaturalSize() : picture.size();
+  return pictureState.PageJpeg.IsReduced(picture) ? pictureState.PageJpeg.NaturalSize() : picture.size();
 }
 
 void SetDecodedPicture(platform::ImageBox* box, const QImage& picture) {
@@ -491,8 +472,8 @@ void SetDecodedPicture(platform::ImageBox* box, const QImage& picture) {
 }
 
 void EnsureFullPicture(platform::ImageBox* box) {
-  if (!PageJpeg.IsReduced(box->picture)) return;
-  const QImage& full = PageJpeg.Picture();
+  if (!pictureState.PageJpeg.IsReduced(box->picture)) return;
+  const QImage& full = pictureState.PageJpeg.Picture();
   if (!full.isNull()) box->picture = full;  // the view drawn from the reduced copy stays
 }
 
@@ -543,7 +524,7 @@ void CenterOnScreen(platform::ImageBox* image) {
 }
 
 std::string ShowFilePath(const std::string& name) {
-  const std::string folder = ShowDir.empty() ? platform::CurrentDir() : ShowDir;
+  const std::string folder = formState.ShowDir.empty() ? platform::CurrentDir() : formState.ShowDir;
   if (!name.empty() && name[0] == '/') return name;
   return platform::ResolveNoCase(folder, name);
 }
@@ -551,7 +532,7 @@ std::string ShowFilePath(const std::string& name) {
 std::optional<std::string> FindShowFile(const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
     return std::nullopt;
-  const std::string folder = ShowDir.empty() ? platform::CurrentDir() : ShowDir;
+  const std::string folder = formState.ShowDir.empty() ? platform::CurrentDir() : formState.ShowDir;
   std::optional<std::string> path = platform::FindNoCase(folder, name);
   if (!path || !platform::FileExists(*path)) return std::nullopt;
   return path;
@@ -559,25 +540,25 @@ std::optional<std::string> FindShowFile(const std::string& name) {
 
 void SavePicture() {
   if (!Form1) return;
-  const std::string question = Quoted(PagePicture) + "  wirklich speichern ?     ";
+  const std::string question = Quoted(showState.PagePicture) + "  wirklich speichern ?     ";
   if (!platform::dialogs().Question(question)) return;
   EnsureFullPicture(Form1->Image1);
-  PageJpeg.Assign(Form1->Image1->picture);
-  PageJpeg.compressionQuality = 90;
-  if (PagePicture.empty() || !PageJpeg.SaveToFile(ShowFilePath(PagePicture))) {
+  pictureState.PageJpeg.Assign(Form1->Image1->picture);
+  pictureState.PageJpeg.compressionQuality = 90;
+  if (showState.PagePicture.empty() || !pictureState.PageJpeg.SaveToFile(ShowFilePath(showState.PagePicture))) {
     // The old file stays as it was: the picture goes to a temporary file first.
-    platform::dialogs().Message(Quoted(PagePicture) + " konnte nicht gespeichert werden !");
+    platform::dialogs().Message(Quoted(showState.PagePicture) + " konnte nicht gespeichert werden !");
     return;
   }
-  platform::dialogs().Message(" " + Quoted(PagePicture) + " gespeichert ...");
+  platform::dialogs().Message(" " + Quoted(showState.PagePicture) + " gespeichert ...");
 }
 
 void TogglePicturePanel() {
   if (!Form1) return;
   Form1->Panel2->raise();
   Form1->Panel2->setVisible(!Form1->Panel2->isVisible());
-  Brightness = 0;
-  Contrast = 0;
+  pictureState.Brightness = 0;
+  pictureState.Contrast = 0;
   Form1->Label14->setText(QStringLiteral("0"));
   Form1->Label18->setText(QStringLiteral("0"));
 }
@@ -585,31 +566,31 @@ void TogglePicturePanel() {
 // --- Panel handlers ---
 
 void TForm1::Label15Click() {
-  ++Brightness;
-  Label14->setText(QString::number(Brightness));
+  ++pictureState.Brightness;
+  Label14->setText(QString::number(pictureState.Brightness));
   AdjustPixels(Image1, false, false, 0, AdjustStep, AdjustStep, AdjustStep);
 }
 
 void TForm1::Label16Click() {
-  --Brightness;
-  Label14->setText(QString::number(Brightness));
+  --pictureState.Brightness;
+  Label14->setText(QString::number(pictureState.Brightness));
   AdjustPixels(Image1, false, false, 0, -AdjustStep, -AdjustStep, -AdjustStep);
 }
 
 void TForm1::Label19Click() {
-  ++Contrast;
-  Label18->setText(QString::number(Contrast));
+  ++pictureState.Contrast;
+  Label18->setText(QString::number(pictureState.Contrast));
   AdjustPixels(Image1, false, false, AdjustStep, 0, 0, 0);
 }
 
 void TForm1::Label20Click() {
-  --Contrast;
-  Label18->setText(QString::number(Contrast));
+  --pictureState.Contrast;
+  Label18->setText(QString::number(pictureState.Contrast));
   AdjustPixels(Image1, false, false, -AdjustStep, 0, 0, 0);
 }
 
 void TForm1::Label21Click() {
-  if (ShowActive) SavePicture();
+  if (showState.ShowActive) SavePicture();
 }
 
 void TForm1::Label22Click() {

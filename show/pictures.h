@@ -25,17 +25,21 @@ class ImageBox;
 namespace show {
 
 // --- State ---
-// The show window's one decoder/encoder; holds the last decoded picture.
-inline platform::JpegCodec PageJpeg;
-// Shown size / natural size of the picture as last fitted (1.0 at natural size).
-inline double PictureScale = 1.0;
-// 0 standard, 1 medium, 2 maximum format; smaller pictures are enlarged to
-// the format for the medium and maximum formats.
-inline int PicFormat = 0;
-inline bool EnlargeSmall = false;
-// Brightness and contrast panel.
-inline int Brightness = 0;
-inline int Contrast = 0;
+// One instance (pictureState), reset by assigning a fresh value (ResetPictureState).
+struct PictureState {
+  // The show window's one decoder/encoder; holds the last decoded picture.
+  platform::JpegCodec PageJpeg;
+  // Shown size / natural size of the picture as last fitted (1.0 at natural size).
+  double PictureScale = 1.0;
+  // 0 standard, 1 medium, 2 maximum format; smaller pictures are enlarged to
+  // the format for the medium and maximum formats.
+  int PicFormat = 0;
+  bool EnlargeSmall = false;
+  // Brightness and contrast panel.
+  int Brightness = 0;
+  int Contrast = 0;
+};
+inline PictureState pictureState;
 constexpr int AdjustStep = 5;
 
 // Back to the start-up values (tests). Forgets the decoded picture.
@@ -90,9 +94,6 @@ void SetDecodedPicture(platform::ImageBox* box, const QImage& picture);
 void EnsureFullPicture(platform::ImageBox* box);
 
 // --- Operations on the image controls ---
-// Solid rectangle (right and bottom exclusive) on the control's picture.
-void FillImageRect(platform::ImageBox* image, std::uint32_t color, int left, int top, int right,
-                   int bottom);
 // An empty canvas of the colour and size, centred on the screen.
 void PrepareCanvas(platform::ImageBox* image, std::uint32_t color, int width, int height);
 // The source's picture letterboxed into an exactly width x height target with black bars.

@@ -297,10 +297,10 @@ void RunEditorScript(TForm1& form, bool alternative) {
   if (script::RunActive()) return;
   QTextEdit* edit = form.RichEdit2;
   RichEditLines editor(edit);
-  ScriptAltRun = alternative;
+  showState.ScriptAltRun = alternative;
   if (alternative) {
     CenterSidePanel();
-    ResetGapEdits();
+    ResetGapEdits(form);
     edit->hide();
   }
   TrimEditorLines(editor);
@@ -358,7 +358,7 @@ void LoadExampleScript(TForm1& form) {
 }
 
 void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
-  if (!ScriptMode) return;
+  if (!showState.ScriptMode) return;
   const Qt::KeyboardModifiers mods =
       modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (mods == Qt::ShiftModifier && key == Qt::Key_F11) {
@@ -402,8 +402,8 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
       }
       break;
     case Qt::Key_F5:
-      ManualShown = !ManualShown;
-      if (ManualShown) {
+      showState.ManualShown = !showState.ManualShown;
+      if (showState.ManualShown) {
         Memo7->raise();
         Memo7->show();
       } else {
@@ -412,24 +412,24 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
       RichEdit2->setFocus();
       break;
     case Qt::Key_F6:
-      if (ManualShown) PrintMemoLines(Memo7);
+      if (showState.ManualShown) PrintMemoLines(Memo7);
       break;
     case Qt::Key_F7:
-      ForceExtra = true;
+      showState.ForceExtra = true;
       Panel7->hide();
       scriptEditor.EditorFileName = env::paths.WorkDir + "/mskript.txt";
       SaveEditorFile(RichEdit2);
       RichEdit2->setReadOnly(false);
-      ForceExtra = false;
+      showState.ForceExtra = false;
       break;
     case Qt::Key_F8:
-      ForceExtra = true;
+      showState.ForceExtra = true;
       Panel7->hide();
       LoadEditorFile(RichEdit2);
       FormatScriptEditor(*this);
       script::CompressText(editor, 0, false);
       RichEdit2->setReadOnly(false);
-      ForceExtra = false;
+      showState.ForceExtra = false;
       break;
     case Qt::Key_F9:
       if (!LoadDemoScript(*this)) return;
@@ -448,14 +448,12 @@ void TForm1::RichEdit2KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 
 // --- Page scripts of question blocks ---
 
-void RunAskBlockScripts(const std::string& blockText) {
-  if (!Form1) return;
-  TForm1& form = *Form1;
+void RunAskBlockScripts(TForm1& form, const std::string& blockText) {
   script::store.ShowScriptPage = false;
   const bool scriptBlock = formula::ContainsText(blockText, "@@");
   if (scriptBlock) {
     script::store.ShowScriptPage = true;
-    const auto file = platform::FindNoCase(ShowDir, PageScriptFileName(PageIndex + 1));
+    const auto file = platform::FindNoCase(formState.ShowDir, PageScriptFileName(showState.PageIndex + 1));
     const auto bytes = file ? platform::ReadFileBytes(*file) : std::nullopt;
     if (bytes) {
       QTextEdit* holder = form.RichEdit5;
@@ -478,7 +476,7 @@ void RunAskBlockScripts(const std::string& blockText) {
   // page change through) is not started inside it.
   const auto runPageScript = [&form] {
     if (script::RunActive()) return false;
-    ScriptAltRun = false;
+    showState.ScriptAltRun = false;
     CopyToScriptBuffer(RichEditLines(form.RichEdit5).Text(), 0);
     RunFromFirstLine();
     return true;
@@ -491,7 +489,7 @@ void RunAskBlockScripts(const std::string& blockText) {
       ReplaceAllInPageText(form.RichEdit2, "[funtex2]", script::store.Funtex2);
     }
   }
-  PreparePageTest();
+  PreparePageTest(form);
   if (script::store.ShowScriptPage && !script::store.ShowFuntexPage) runPageScript();
 }
 

@@ -48,26 +48,26 @@ std::string Padded(std::string s, std::size_t width) {
 
 // Settings refuse while locked; on a document or media page they do nothing.
 bool SettingsRefused() {
-  if (SettingsLocked) {
+  if (showState.SettingsLocked) {
     Message(LockMessage);
     return true;
   }
-  return ExtPlayerRunning;
+  return showState.ExtPlayerRunning;
 }
 
 void ReloadPage() {
-  if (PageCount > 0) LoadPage();
+  if (showState.PageCount > 0) LoadPage();
 }
 
 void ApplySpeed(int speed) {
-  TransitionSpeed = speed;
-  BlendStep = BlendStepForSpeed(speed);
+  showState.TransitionSpeed = speed;
+  showState.BlendStep = BlendStepForSpeed(speed);
 }
 
 // False when the answer was refused (the chain ends). The accepted speed in *accepted.
 bool SpeedBox(int* accepted = nullptr) {
   int speed = 0;
-  if (!IntegerIn(Input("Blenden-Geschwindikeit (1 bis 9)", "", std::to_string(TransitionSpeed)), 1, 9, speed)) {
+  if (!IntegerIn(Input("Blenden-Geschwindikeit (1 bis 9)", "", std::to_string(showState.TransitionSpeed)), 1, 9, speed)) {
     Message("Abbruch: Blenden-Geschwindigkeit NICHT ver\xE4ndert !");
     return false;
   }
@@ -86,9 +86,9 @@ void KindBox() {
   for (const char* k : kinds) lines.push_back(Padded(k, 35));
   lines.push_back(" ");
   int kind = 0;
-  if (!IntegerIn(Input("Bildwechsel", Lines(lines), std::to_string(TransitionKind)), 0, 9, kind)) kind = 0;
-  RandomTransition = kind == 9;
-  TransitionKind = kind == 9 ? 0 : kind;
+  if (!IntegerIn(Input("Bildwechsel", Lines(lines), std::to_string(showState.TransitionKind)), 0, 9, kind)) kind = 0;
+  showState.RandomTransition = kind == 9;
+  showState.TransitionKind = kind == 9 ? 0 : kind;
 }
 
 // False when the answer was refused.
@@ -102,14 +102,14 @@ bool FormatBox() {
     return false;
   }
   settings.PicFormatText = std::to_string(choice);
-  PicFormat = choice;
-  EnlargeSmall = choice != 0;
-  Size format{StandardFormatWidth, StandardFormatHeight};
-  if (choice == 1) format = PictureSizes.medium;
-  if (choice == 2) format = PictureSizes.maximum;
-  FormatWidth = format.width;
-  FormatHeight = format.height;
-  if (choice != 0) TransitionsOn = true;
+  pictureState.PicFormat = choice;
+  pictureState.EnlargeSmall = choice != 0;
+  Size format{formState.StandardFormatWidth, formState.StandardFormatHeight};
+  if (choice == 1) format = formState.PictureSizes.medium;
+  if (choice == 2) format = formState.PictureSizes.maximum;
+  formState.FormatWidth = format.width;
+  formState.FormatHeight = format.height;
+  if (choice != 0) showState.TransitionsOn = true;
   return true;
 }
 
@@ -118,58 +118,58 @@ bool FormatBox() {
 void AskSlideTime() {
   int seconds = 5;
   if (!IntegerIn(Input("Darbietungszeit (3 bis 10 Sekunden)", "der Bilder einer Slideshow\r ",
-                       std::to_string(SlideTime / 1000)),
+                       std::to_string(showState.SlideTime / 1000)),
                  3, 10, seconds))
     seconds = 5;
-  SlideTime = seconds * 1000;
-  if (Form1) Form1->Timer1->SetInterval(SlideTime);
+  showState.SlideTime = seconds * 1000;
+  if (Form1) Form1->Timer1->SetInterval(showState.SlideTime);
 }
 
 void AskAllParameters() {
   if (SettingsRefused()) return;
   const std::string answer = Input("Bildwechsel", "0 = Bildwechsel ohne Blenden \r1 = Bildwechsel mit Blenden  \r ",
-                                   TransitionsOn ? "1" : "0");
+                                   showState.TransitionsOn ? "1" : "0");
   if (env::Trim(answer) != "1") {
-    PicFormat = 0;
-    TransitionsOn = false;
+    pictureState.PicFormat = 0;
+    showState.TransitionsOn = false;
     return;
   }
-  TransitionsOn = true;
+  showState.TransitionsOn = true;
   KindBox();
   if (!SpeedBox()) return;
-  settings.PicFormatText = std::to_string(PicFormat);
+  settings.PicFormatText = std::to_string(pictureState.PicFormat);
   if (!FormatBox()) return;
-  TransitionsOnPrev = false;
+  showState.TransitionsOnPrev = false;
   ReloadPage();
 }
 
 void AskPictureFormat() {
   if (SettingsRefused()) return;
   if (!FormatBox()) return;
-  TransitionKind = settings.ChosenTransitionKind;
-  TransitionsOnPrev = false;
+  showState.TransitionKind = settings.ChosenTransitionKind;
+  showState.TransitionsOnPrev = false;
   ReloadPage();
 }
 
 void AskTransition() {
   if (SettingsRefused()) return;
-  TransitionsOn = true;
+  showState.TransitionsOn = true;
   KindBox();
-  settings.ChosenTransitionKind = TransitionKind;
+  settings.ChosenTransitionKind = showState.TransitionKind;
   if (!SpeedBox()) return;
   ReloadPage();
 }
 
 void AskTransitionSpeed() {
   if (SettingsRefused()) return;
-  if (!TransitionsOn) {
+  if (!showState.TransitionsOn) {
     Message("Abbruch, weil keine Blenden eingestellt sind !");
     return;
   }
   int speed = 0;
   if (!SpeedBox(&speed)) return;
   // The speed the user chose now rules the pages that set their own.
-  UserTransitionSpeed = speed;
+  showState.UserTransitionSpeed = speed;
   ReloadPage();
 }
 
@@ -236,8 +236,8 @@ const std::vector<std::string>& SettingsMenuItems() {
 }
 
 bool SettingsMenuRefused() {
-  if (AtPage || !BackAllowed || ClozePage || FunPage || ClickTestShow ||
-      (SettingsLocked && !AtPage && !AutoSlideshow) || ShowBusy || AnimRunning) {
+  if (showState.AtPage || !showState.BackAllowed || showState.ClozePage || showState.FunPage || showState.ClickTestShow ||
+      (showState.SettingsLocked && !showState.AtPage && !showState.AutoSlideshow) || showState.ShowBusy || showState.AnimRunning) {
     Message(LockMessage);
     return true;
   }
@@ -279,36 +279,36 @@ void OpenSettingsMenu(bool slideshowAfter) {
 // --- The menu's handlers ---
 
 void TForm1::AlleParameter1Click() {
-  if (ShowBusy || AnimRunning || SlideshowOn) return;
+  if (showState.ShowBusy || showState.AnimRunning || showState.SlideshowOn) return;
   AskAllParameters();
 }
 
 void TForm1::Bildformat1Click() {
-  if (ShowBusy || AnimRunning || SlideshowOn) return;
+  if (showState.ShowBusy || showState.AnimRunning || showState.SlideshowOn) return;
   AskPictureFormat();
 }
 
 void TForm1::Blenden1Click() {
-  if (ShowBusy || AnimRunning || SlideshowOn) return;
+  if (showState.ShowBusy || showState.AnimRunning || showState.SlideshowOn) return;
   AskTransition();
 }
 
 void TForm1::Geschwindigkeit1Click() {
-  if (ShowBusy || AnimRunning) return;
+  if (showState.ShowBusy || showState.AnimRunning) return;
   AskTransitionSpeed();
 }
 
 void TForm1::SlideshowEIN1Click() {
-  if (ShowBusy || AnimRunning || SlideshowOn) return;
-  SlideshowOn = true;
+  if (showState.ShowBusy || showState.AnimRunning || showState.SlideshowOn) return;
+  showState.SlideshowOn = true;
   platform::SetStaysOnTop(this, false);
   ControlSlideshow();
 }
 
 void TForm1::SlideshowAUS1Click() {
   platform::SetStaysOnTop(this, true);
-  if (ShowBusy || AnimRunning || !SlideshowOn) return;
-  SlideshowOn = false;
+  if (showState.ShowBusy || showState.AnimRunning || !showState.SlideshowOn) return;
+  showState.SlideshowOn = false;
   ControlSlideshow();
 }
 

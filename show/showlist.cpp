@@ -58,7 +58,7 @@ std::vector<std::string> FileLines(const std::string& bytes) {
 }
 
 std::optional<std::string> ShowFile(const std::string& name) {
-  auto path = platform::FindNoCase(ShowDir, name);
+  auto path = platform::FindNoCase(formState.ShowDir, name);
   if (!path || !platform::FileExists(*path)) return std::nullopt;
   return path;
 }
@@ -97,13 +97,13 @@ ShowListLine SplitShowListLine(const std::string& line) {
 }
 
 void BuildPageLists(const std::vector<std::string>& lines) {
-  PageCount = static_cast<int>(lines.size());
-  PageFiles.clear();
-  PageTexts.clear();
+  showState.PageCount = static_cast<int>(lines.size());
+  showState.PageFiles.clear();
+  showState.PageTexts.clear();
   for (const std::string& l : lines) {
     ShowListLine s = SplitShowListLine(l);
-    PageFiles.push_back(s.pageFile);
-    PageTexts.push_back(s.pageText);
+    showState.PageFiles.push_back(s.pageFile);
+    showState.PageTexts.push_back(s.pageText);
   }
 }
 
@@ -165,31 +165,31 @@ std::string ExamModeMessage() {
 }
 
 void SetShowFlags(const ShowFiles& files, const std::string& searchText) {
-  BacksoundExists = files.backsound;
-  TitleTextExists = files.title;
-  InfotextExists = files.infotext;
-  AskShow = files.asktext && !InfotextExists;
-  if (files.search && !AskShow) {
-    ClickTestShow = true;
-    SettingsLocked = true;
-    ExamMode = searchText.find("??") != std::string::npos;
+  showState.BacksoundExists = files.backsound;
+  showState.TitleTextExists = files.title;
+  showState.InfotextExists = files.infotext;
+  showState.AskShow = files.asktext && !showState.InfotextExists;
+  if (files.search && !showState.AskShow) {
+    showState.ClickTestShow = true;
+    showState.SettingsLocked = true;
+    showState.ExamMode = searchText.find("??") != std::string::npos;
   }
 }
 
 void PrepareShow() {
   // 1. Flags.
-  PageLinkUsed = ExamMode = SettingsLocked = InfotextShown = InfotextExists = ClickTestShow = false;
+  showState.PageLinkUsed = showState.ExamMode = showState.SettingsLocked = showState.InfotextShown = showState.InfotextExists = showState.ClickTestShow = false;
   script::store.ShowScriptPage = false;
-  LastPageReached = AskShow = BackAllowed = TextBlockRepeat = AtPage = SlideshowOn = false;
-  TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
-  TitleTextExists = BacksoundExists = MediaIsWmv = VideoFrame = PageHasSound = ExtPlayerMode = false;
-  AnswerPanelPlace = SubtitlesOn = ShowActive = true;
-  NormPage = 0;
-  VideoSizeMode = 2;
-  ClickCount = PageTargetCount = PageHitCount = 0;
-  TotalTargets = TotalHits = TotalGaps = TotalRight = 0;
-  PagePicture.clear();
-  MediaFile.clear();
+  showState.LastPageReached = showState.AskShow = showState.BackAllowed = showState.TextBlockRepeat = showState.AtPage = showState.SlideshowOn = false;
+  showState.TransitionsOn = showState.TransitionsOnPrev = showState.FitPicture = showState.PictureOversize = showState.MediaIsMp3 = false;
+  showState.TitleTextExists = showState.BacksoundExists = showState.MediaIsWmv = showState.VideoFrame = showState.PageHasSound = showState.ExtPlayerMode = false;
+  showState.AnswerPanelPlace = showState.SubtitlesOn = showState.ShowActive = true;
+  showState.NormPage = 0;
+  showState.VideoSizeMode = 2;
+  showState.ClickCount = showState.PageTargetCount = showState.PageHitCount = 0;
+  showState.TotalTargets = showState.TotalHits = showState.TotalGaps = showState.TotalRight = 0;
+  showState.PagePicture.clear();
+  showState.MediaFile.clear();
 
   TForm1* f = Form1;
   // 2. Window.
@@ -208,7 +208,7 @@ void PrepareShow() {
   // 3. Pages.
   BuildPageLists(f ? RichLines(f->RichEdit1) : std::vector<std::string>());
   // 4.
-  PageIndex = 0;
+  showState.PageIndex = 0;
   if (f) {
     f->SetShowWindowMode(false);
     f->ScrollBox1->setGeometry(0, 0, f->width(), f->height());
@@ -217,8 +217,8 @@ void PrepareShow() {
   // 5. - 10. Show-wide files.
   ShowFiles files;
   // A show starts with its own background music, whatever "sc" chose before.
-  BacksoundFile = "backsound.mp3";
-  if (auto p = ShowFile(BacksoundFile)) {
+  showState.BacksoundFile = "backsound.mp3";
+  if (auto p = ShowFile(showState.BacksoundFile)) {
     files.backsound = true;
     PlayMedia(*p);
   }
@@ -232,7 +232,7 @@ void PrepareShow() {
       QPalette pal = f->RichEdit2->palette();
       pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
       f->RichEdit2->setPalette(pal);
-      LoadRich(f->RichEdit6, *p, InfotextCut);
+      LoadRich(f->RichEdit6, *p, pageTextState.InfotextCut);
     }
   }
   if (auto p = ShowFile(ScriptFileName)) {
@@ -244,7 +244,7 @@ void PrepareShow() {
     if (f) {
       platform::SetBackground(f->RichEdit2, 0xFFFFFF);
       f->RichEdit4->setAcceptRichText(true);
-      LoadRich(f->RichEdit4, *p, AsktextCut);
+      LoadRich(f->RichEdit4, *p, pageTextState.AsktextCut);
     }
   }
   std::string searchText;
@@ -254,7 +254,7 @@ void PrepareShow() {
     if (f) LoadMemo(f->Memo4, *p);
   }
   SetShowFlags(files, searchText);
-  if (ExamMode) platform::dialogs().Message(ExamModeMessage());
+  if (showState.ExamMode) platform::dialogs().Message(ExamModeMessage());
 }
 
 void ResetShow() {
@@ -263,19 +263,19 @@ void ResetShow() {
   StopMedia();
   if (f) f->SetShowWindowMode(true);
   // 2.
-  PageLinkUsed = ExamMode = SettingsLocked = ClickTestShow = false;
+  showState.PageLinkUsed = showState.ExamMode = showState.SettingsLocked = showState.ClickTestShow = false;
   script::store.ShowScriptPage = false;
-  LastPageReached = AskShow = BackAllowed = TextBlockRepeat = ShowActive = SlideshowOn = false;
-  TransitionsOn = TransitionsOnPrev = FitPicture = PictureOversize = MediaIsMp3 = false;
-  BacksoundExists = TitleTextExists = InfotextExists = InfotextShown = MediaIsWmv = false;
-  VideoFrame = PageHasSound = ExtPlayerMode = false;
-  AnswerPanelPlace = SubtitlesOn = true;
-  VideoSizeMode = 2;
-  PagePicture.clear();
-  MediaFile.clear();
-  PageCount = 0;
-  PageFiles.clear();
-  PageTexts.clear();
+  showState.LastPageReached = showState.AskShow = showState.BackAllowed = showState.TextBlockRepeat = showState.ShowActive = showState.SlideshowOn = false;
+  showState.TransitionsOn = showState.TransitionsOnPrev = showState.FitPicture = showState.PictureOversize = showState.MediaIsMp3 = false;
+  showState.BacksoundExists = showState.TitleTextExists = showState.InfotextExists = showState.InfotextShown = showState.MediaIsWmv = false;
+  showState.VideoFrame = showState.PageHasSound = showState.ExtPlayerMode = false;
+  showState.AnswerPanelPlace = showState.SubtitlesOn = true;
+  showState.VideoSizeMode = 2;
+  showState.PagePicture.clear();
+  showState.MediaFile.clear();
+  showState.PageCount = 0;
+  showState.PageFiles.clear();
+  showState.PageTexts.clear();
   if (!f) return;
   // 3.
   f->ScrollBox1->hide();

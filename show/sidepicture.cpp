@@ -154,8 +154,8 @@ void ShowInSidePanel() {
 // Steps shared by the page picture and a linked picture: the panel at its
 // laid-out size, hidden, and the picture at its natural size, 32 bits.
 void LoadSidePicture(const QImage& picture) {
-  PicPanelShown = true;
-  Form1->Panel7->resize(SidePanelWidth, SidePanelHeight);
+  showState.PicPanelShown = true;
+  Form1->Panel7->resize(formState.SidePanelWidth, formState.SidePanelHeight);
   Form1->Panel7->hide();
   platform::ImageBox* image = Form1->Image5;
   image->stretch = false;
@@ -211,13 +211,13 @@ int CountTextOccurrences(const std::string& text, const std::string& part, bool 
 // --- The side panel ---
 
 void ShowPagePicture() {
-  if (!Form1 || PageEntry == "media.jpg") return;
-  const std::optional<std::string> file = FindShowFile(PageEntry);
+  if (!Form1 || showState.PageEntry == "media.jpg") return;
+  const std::optional<std::string> file = FindShowFile(showState.PageEntry);
   if (!file) return;
-  if (!PageJpeg.LoadFromFile(*file)) return;
-  SidePictureFile.clear();
-  LoadSidePicture(PageJpeg.Picture());
-  FitImageInto(Form1->Image5, SidePanelWidth, SidePanelHeight);
+  if (!pictureState.PageJpeg.LoadFromFile(*file)) return;
+  showState.SidePictureFile.clear();
+  LoadSidePicture(pictureState.PageJpeg.Picture());
+  FitImageInto(Form1->Image5, formState.SidePanelWidth, formState.SidePanelHeight);
   ShowInSidePanel();
 }
 
@@ -226,11 +226,11 @@ void ShowPanelPicture(const std::string& file) {
   // A decoder of its own: the page's picture stays what [G] and [Z] see.
   platform::JpegCodec jpeg;
   if (!jpeg.LoadFromFile(file)) return;
-  SidePictureFile = file;
+  showState.SidePictureFile = file;
   const QImage& picture = jpeg.Picture();
   LoadSidePicture(picture);
   if (picture.width() > kUnscaledPanelPicture || picture.height() > kUnscaledPanelPicture)
-    FitImageInto(Form1->Image5, SidePanelWidth, SidePanelHeight);
+    FitImageInto(Form1->Image5, formState.SidePanelWidth, formState.SidePanelHeight);
   ShowInSidePanel();
 }
 
@@ -316,24 +316,24 @@ int PadLineStarts(QTextEdit* edit) {
 // --- The navigator's [D] ---
 
 void TForm1::Label6Click() {
-  if (ZoomFactor > 1) return;
-  if (ExamMode) {
+  if (showState.ZoomFactor > 1) return;
+  if (showState.ExamMode) {
     platform::dialogs().Message(LockMessage);
     return;
   }
-  if (SlideshowOn) {
+  if (showState.SlideshowOn) {
     platform::dialogs().Message(SlideshowMessage);
     return;
   }
-  if (PicFormat != 0) {
+  if (pictureState.PicFormat != 0) {
     platform::dialogs().Message("Zuerst Standard-Format setzen ... ");
     return;
   }
-  if (TransitionsOn) {
+  if (showState.TransitionsOn) {
     platform::dialogs().Message("Zuerst die Blenden ausschalten ... ");
     return;
   }
-  if (ShowBusy || AnimRunning) return;
+  if (showState.ShowBusy || showState.AnimRunning) return;
 
   QPrinter printer(QPrinter::HighResolution);
   if (!UsePdfTarget(printer) && !platform::dialogs().PrinterSetup(printer)) return;
@@ -342,17 +342,17 @@ void TForm1::Label6Click() {
   const bool textShown = IsVisibleInWindow(RichEdit2);
   if (IsVisibleInWindow(Image1) && !textShown) PrintPicture(printer, Image1, 1);
   if (IsVisibleInWindow(Panel7)) {
-    if (FunPage || ScriptMode || script::store.ShowScriptPage) {
+    if (showState.FunPage || showState.ScriptMode || script::store.ShowScriptPage) {
       PrintGraphic(printer, Image5, 0.8);
     } else {
-      FitImageInto(Image5, SidePanelWidth, SidePanelHeight);
+      FitImageInto(Image5, formState.SidePanelWidth, formState.SidePanelHeight);
       PrintGraphic(printer, Image5, 0.8);
-      FitImageInto(Image5, SidePanelWidth, SidePanelHeight);
+      FitImageInto(Image5, formState.SidePanelWidth, formState.SidePanelHeight);
     }
     if (!platform::dialogs().Question("Soll auch der Text gedruckt werden ?     ")) return;
   }
   if (!textShown) return;
-  if (ClozePage || FunPage)
+  if (showState.ClozePage || showState.FunPage)
     PrintRichText(printer, RichEdit2);
   else
     PrintTextPages(printer, RichEdit2, RichEdit3);

@@ -72,8 +72,8 @@ int ClampDecimals(int d) { return std::clamp(d, 0, 14); }
 
 void ScanTaskText(PageTextBuffer& buf) {
   std::string text = buf.Text();
-  StarTaskPage = !text.empty() && text[0] == '*';
-  PlusTaskPage = !text.empty() && text[0] == '+';
+  showState.StarTaskPage = !text.empty() && text[0] == '*';
+  showState.PlusTaskPage = !text.empty() && text[0] == '+';
   taskTest.TaskDecimals = formula::DefaultTaskDecimals;
   if (text.size() > 1 && text[1] >= '0' && text[1] <= '9') taskTest.TaskDecimals = text[1] - '0';
   taskTest.TaskFormulas.assign(1, std::string());
@@ -173,18 +173,18 @@ void GradeTaskAnswers(const std::vector<std::string>& memo) {
   if (taskTest.TaskFormulas.size() < entries) taskTest.TaskFormulas.resize(entries);
   if (gapTest.ExpectedTexts.size() < entries) gapTest.ExpectedTexts.resize(entries);
   for (int k = 1; k <= gapTest.PageGaps; ++k) {
-    std::string expected = TaskExpectedText(taskTest.TaskFormulas[k], PlusTaskPage);
+    std::string expected = TaskExpectedText(taskTest.TaskFormulas[k], showState.PlusTaskPage);
     taskTest.TaskFormulas[k] = expected;
     gapTest.ExpectedTexts[k] = expected;
   }
   for (int k = 1; k <= gapTest.PageGaps; ++k) {
     std::string given = k <= static_cast<int>(memo.size()) ? env::Trim(memo[k - 1]) : "?";
     bool invalid = false;
-    std::string g = TaskGivenText(given, PlusTaskPage, invalid);
+    std::string g = TaskGivenText(given, showState.PlusTaskPage, invalid);
     taskTest.TaskValues[k] = g;
     taskTest.TaskAnswerInvalid[k] = invalid;
     if (!invalid && g == taskTest.TaskFormulas[k]) {
-      ++TotalRight;
+      ++showState.TotalRight;
       ++gapTest.PageRight;
       gapTest.ExpectedTexts[k] += " *";
       gapTest.GapResults[k] = "1";
@@ -194,7 +194,7 @@ void GradeTaskAnswers(const std::vector<std::string>& memo) {
 
 void TForm1::FormDblClick(QWidget* sender) {
   auto it = std::find(Edits.begin(), Edits.end(), sender);
-  if (PlusTaskPage && it != Edits.end()) {
+  if (showState.PlusTaskPage && it != Edits.end()) {
     ShowCalculator();
     // A calculator that hands back nothing leaves the typed answer.
     if (!formula::vars.CalcResult.empty()) (*it)->setText(platform::FromCp1252(formula::vars.CalcResult));

@@ -281,7 +281,7 @@ void CenterSidePanel() {
 
 void RestoreSidePanel() {
   if (!Form1) return;
-  Form1->Panel7->move(SidePanelLeft, SidePanelTop);
+  Form1->Panel7->move(formState.SidePanelLeft, formState.SidePanelTop);
 }
 
 }  // namespace show

@@ -28,11 +28,11 @@ QImage As24Bit(const QImage& image) {
 // full interval afterwards, also when the pass ends early.
 class SlideshowPause {
  public:
-  SlideshowPause() : paused_(SlideshowOn && Form1) {
+  SlideshowPause() : paused_(showState.SlideshowOn && Form1) {
     if (paused_) Form1->Timer1->SetEnabled(false);
   }
   ~SlideshowPause() {
-    if (paused_ && Form1 && SlideshowOn) Form1->Timer1->SetEnabled(true);
+    if (paused_ && Form1 && showState.SlideshowOn) Form1->Timer1->SetEnabled(true);
   }
   SlideshowPause(const SlideshowPause&) = delete;
   SlideshowPause& operator=(const SlideshowPause&) = delete;
@@ -135,7 +135,7 @@ void Wipe(platform::ImageBox* source, platform::ImageBox* target, int speed, Sid
   target->resize(to.size());
 }
 
-bool OddPage() { return (PageIndex + 1) % 2 != 0; }
+bool OddPage() { return (showState.PageIndex + 1) % 2 != 0; }
 
 // --- Fades ---
 
@@ -173,7 +173,7 @@ void CrossFrame(const QImage& oldPic, const QImage& newPic, QImage& to, int k, i
   }
 }
 
-bool FadeAllowed(int steps) { return steps > 0 && TransitionsOnPrev == TransitionsOn; }
+bool FadeAllowed(int steps) { return steps > 0 && showState.TransitionsOnPrev == showState.TransitionsOn; }
 
 bool HasSize(const platform::ImageBox* box, int width, int height) {
   return box && width > 0 && height > 0 && box->picture.size() == QSize(width, height);
@@ -182,7 +182,7 @@ bool HasSize(const platform::ImageBox* box, int width, int height) {
 }  // namespace
 
 int WipeStepSize(int speed) {
-  const int accel = TransitionAccel + (env::IsWindowsVersion5() ? 1 : 0);
+  const int accel = showState.TransitionAccel + (env::IsWindowsVersion5() ? 1 : 0);
   int step = speed * accel;
   if (platform::Screen().width > WideScreenWidth) ++step;
   return std::max(step, 1);
@@ -203,14 +203,14 @@ void WipeFromTop(platform::ImageBox* source, platform::ImageBox* target, int spe
 
 void WipeAlternateH() {
   if (!Form1) return;
-  if (OddPage()) WipeFromLeft(Form1->Image2, Form1->Image1, TransitionSpeed);
-  else WipeFromRight(Form1->Image2, Form1->Image1, TransitionSpeed);
+  if (OddPage()) WipeFromLeft(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
+  else WipeFromRight(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
 }
 
 void WipeAlternateV() {
   if (!Form1) return;
-  if (OddPage()) WipeFromBottom(Form1->Image2, Form1->Image1, TransitionSpeed);
-  else WipeFromTop(Form1->Image2, Form1->Image1, TransitionSpeed);
+  if (OddPage()) WipeFromBottom(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
+  else WipeFromTop(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
 }
 
 void FadeToBlack(platform::ImageBox* image, int width, int height, int steps) {
@@ -260,19 +260,19 @@ void CrossFade(int steps, int width, int height) {
 void RunTransition() {
   if (!Form1) return;
   TForm1& f = *Form1;
-  const int kind = TransitionKind;
-  if (kind == 7) FadeToBlack(f.Image1, FormatWidth, FormatHeight, BlendStep);
+  const int kind = showState.TransitionKind;
+  if (kind == 7) FadeToBlack(f.Image1, formState.FormatWidth, formState.FormatHeight, showState.BlendStep);
   switch (kind) {
-    case 1: WipeFromLeft(f.Image2, f.Image1, TransitionSpeed); break;
-    case 2: WipeFromRight(f.Image2, f.Image1, TransitionSpeed); break;
+    case 1: WipeFromLeft(f.Image2, f.Image1, showState.TransitionSpeed); break;
+    case 2: WipeFromRight(f.Image2, f.Image1, showState.TransitionSpeed); break;
     case 3: WipeAlternateH(); break;
-    case 4: WipeFromBottom(f.Image2, f.Image1, TransitionSpeed); break;
-    case 5: WipeFromTop(f.Image2, f.Image1, TransitionSpeed); break;
+    case 4: WipeFromBottom(f.Image2, f.Image1, showState.TransitionSpeed); break;
+    case 5: WipeFromTop(f.Image2, f.Image1, showState.TransitionSpeed); break;
     case 6: WipeAlternateV(); break;
     default: break;
   }
-  if (kind == 7) FadeFromBlack(f.Image2, f.Image1, FormatWidth, FormatHeight, BlendStep);
-  if (kind == 8) CrossFade(BlendStep, FormatWidth, FormatHeight);
+  if (kind == 7) FadeFromBlack(f.Image2, f.Image1, formState.FormatWidth, formState.FormatHeight, showState.BlendStep);
+  if (kind == 8) CrossFade(showState.BlendStep, formState.FormatWidth, formState.FormatHeight);
 }
 
 }  // namespace show

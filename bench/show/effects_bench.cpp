@@ -71,8 +71,8 @@ BENCHMARK(BM_ImgPass)->Arg(1)->Arg(3)->Arg(5)->Arg(11)->Arg(12)->Unit(benchmark:
 void BM_CrossFade(benchmark::State& state) {
   showbench::ShowWindow window(kWidth, kHeight);
   show::TForm1& form = *window.form;
-  show::TransitionsOn = true;
-  show::TransitionsOnPrev = true;
+  show::showState.TransitionsOn = true;
+  show::showState.TransitionsOnPrev = true;
   const QImage oldPic = Photo(1), newPic = Photo(2);
   const int steps = 64;
   for (auto _ : state) {

@@ -124,14 +124,14 @@ void BM_PageTurn(benchmark::State& state) {
   show::TForm1* form = window.form.get();
   form->resize(1920, 1080);
   form->ScrollBox1->setGeometry(0, 0, 1920, 1080);
-  show::ShowDir = fx.folder.string();
+  show::formState.ShowDir = fx.folder.string();
   show::BuildPageLists({"bild1.jpg;Der Hafen"});
-  show::ShowActive = true;
+  show::showState.ShowActive = true;
   for (auto _ : state) {
-    show::PageIndex = 0;
+    show::showState.PageIndex = 0;
     show::LoadPage();
   }
-  if (!show::FitPicture || form->Image1->view.size() != QSize(1420, 1060))
+  if (!show::showState.FitPicture || form->Image1->view.size() != QSize(1420, 1060))
     state.SkipWithError("the picture was not fitted");
   if (!window.dialogs.shown.empty()) state.SkipWithError("a message was shown");
 }

@@ -51,13 +51,13 @@ TEST_F(EndToEnd, PlaysAPackedShow) {
   EXPECT_EQ(StartShow(f), 4);
   EXPECT_FALSE(show::Form8->isVisible());
 
-  ASSERT_TRUE(show::ShowActive) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
+  ASSERT_TRUE(show::showState.ShowActive) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
   EXPECT_TRUE(dialogs.Messages().empty());
-  EXPECT_EQ(show::PageCount, 3);
-  EXPECT_EQ(show::ShowDir, temp.Join("SHOW"));
+  EXPECT_EQ(show::showState.PageCount, 3);
+  EXPECT_EQ(show::formState.ShowDir, temp.Join("SHOW"));
   EXPECT_TRUE(std::filesystem::exists(temp.Join("SHOW/archiv.txt")));
   EXPECT_EQ(f.Label11->text(), "1/3");
-  EXPECT_TRUE(show::TitlePage);
+  EXPECT_TRUE(show::showState.TitlePage);
   EXPECT_TRUE(f.Panel1->isVisible());
 
   Click(f.Label4);  // [>]
@@ -66,13 +66,13 @@ TEST_F(EndToEnd, PlaysAPackedShow) {
   Click(f.Label4);
   EXPECT_TRUE(Near(CentrePixel(f), 0x00A000)) << std::hex << CentrePixel(f);
   Click(f.Label4);  // wraps to the title page
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   Click(f.Label5);  // [<] wraps back to the last page
   EXPECT_EQ(f.Label11->text(), "3/3");
 
   Click(f.Label10);  // [E]
   EXPECT_EQ(endCode, 0);
-  EXPECT_FALSE(show::ShowActive);
+  EXPECT_FALSE(show::showState.ShowActive);
   EXPECT_FALSE(std::filesystem::exists(temp.Join("SHOW/bild1.jpg")));
 }
 
@@ -106,7 +106,7 @@ TEST_F(EndToEnd, EnterStartsTheShowAndLeavesTheArchiveWindow) {
   closer.stop();
   EXPECT_TRUE(inFront);
   EXPECT_FALSE(show::Form8->isVisible());
-  ASSERT_TRUE(show::ShowActive) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
+  ASSERT_TRUE(show::showState.ShowActive) << (dialogs.Messages().empty() ? "" : dialogs.Messages()[0]);
   EXPECT_EQ(f.Label11->text(), "1/3");
   EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
 }
@@ -141,7 +141,7 @@ TEST_F(EndToEnd, CalculatorHandsItsValueToAPlusTaskField) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   show::TForm1& f = *show::Form1;
   ASSERT_EQ(StartShow(f), 3);
-  ASSERT_TRUE(show::PlusTaskPage) << platform::ToCp1252(f.RichEdit2->toPlainText());
+  ASSERT_TRUE(show::showState.PlusTaskPage) << platform::ToCp1252(f.RichEdit2->toPlainText());
   QLineEdit* field = f.Edits[0];
   ASSERT_TRUE(field->isVisible());
   field->setText("1");
@@ -190,10 +190,10 @@ TEST_F(EndToEnd, HugeQuestionFileStillPlays) {
   EXPECT_EQ(platform::ToCp1252(f.RichEdit2->toPlainText()).substr(0, 13), "Erste Frage [");
   EXPECT_TRUE(dialogs.Messages().empty());
   Click(f.Label4);  // [>]
-  EXPECT_EQ(show::TextBlockNo, 2);
+  EXPECT_EQ(show::showState.TextBlockNo, 2);
   EXPECT_LE(f.RichEdit2->document()->blockCount(), 5000);
   Click(f.Label4);
-  EXPECT_EQ(show::TextBlockNo, 3);
+  EXPECT_EQ(show::showState.TextBlockNo, 3);
   EXPECT_EQ(dialogs.Messages(),
             std::vector<std::string>{"Seitentext \"asktext.rtf\" ist zu lang und wird gek\xFCrzt angezeigt !"});
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 60);
@@ -234,7 +234,7 @@ TEST_F(EndToEnd, VOpensTheRecorderFromARunningShow) {
   EXPECT_FALSE(sound.playing);
   EXPECT_FALSE(std::filesystem::exists(show::recorder.RecordingFile));
   EXPECT_EQ(show::recorder.RecordingFile, tmpdir.DataHome() + "/korvana/QELDATA/sound.wav");
-  EXPECT_TRUE(show::ShowActive);
+  EXPECT_TRUE(show::showState.ShowActive);
   EXPECT_EQ(f.Label11->text(), "2/3");
   EXPECT_TRUE(dialogs.Messages().empty());
 }
@@ -255,7 +255,7 @@ TEST_F(EndToEnd, SidePanelOfScriptsAndFunctionPlots) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   show::TForm1& f = *show::Form1;
   ASSERT_EQ(StartShow(f), 4);
-  ASSERT_TRUE(show::ScriptMode) << platform::ToCp1252(f.RichEdit2->toPlainText());
+  ASSERT_TRUE(show::showState.ScriptMode) << platform::ToCp1252(f.RichEdit2->toPlainText());
   f.FormKeyUp(Qt::Key_F11, Qt::NoModifier);
   QApplication::processEvents();
   ASSERT_TRUE(f.Panel7->isVisible());
@@ -265,14 +265,14 @@ TEST_F(EndToEnd, SidePanelOfScriptsAndFunctionPlots) {
   EXPECT_GE(f.Panel7->x(), 0);
 
   Click(f.Label4);  // [>] to the plot page
-  ASSERT_FALSE(show::ScriptMode);
+  ASSERT_FALSE(show::showState.ScriptMode);
   QTextEdit* edit = f.RichEdit2;
   QTextCursor line(edit->document()->findBlockByNumber(1));
   const QPoint at = edit->cursorRect(line).center() + QPoint(2, 0);
   QMouseEvent press(QEvent::MouseButtonPress, at, edit->viewport()->mapToGlobal(at), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(edit->viewport(), &press);
-  ASSERT_TRUE(show::FunPage) << (dialogs.Messages().empty() ? "" : dialogs.Messages().back());
+  ASSERT_TRUE(show::showState.FunPage) << (dialogs.Messages().empty() ? "" : dialogs.Messages().back());
   ASSERT_TRUE(f.Panel7->isVisible());
   EXPECT_LE(f.Panel7->x() + f.Panel7->width(), 1280);
   const QImage& plot = f.Image5->picture;

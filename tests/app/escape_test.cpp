@@ -192,7 +192,7 @@ class EscapeOnADisplay : public apptest::ProgramTest {
     show::TForm1& f = *show::Form1;
     ASSERT_NO_FATAL_FAILURE(Activate());
     ASSERT_GT(StartShow(f), 0);
-    ASSERT_TRUE(show::ScriptMode) << platform::ToCp1252(f.RichEdit2->toPlainText());
+    ASSERT_TRUE(show::showState.ScriptMode) << platform::ToCp1252(f.RichEdit2->toPlainText());
     ASSERT_NO_FATAL_FAILURE(Activate());
     f.RichEdit2->setFocus();
   }
@@ -255,17 +255,17 @@ TEST_F(EscapeOnADisplay, EscapeStopsAnEndlessPageScriptAndNotTheNextOne) {
     EXPECT_GT(lines_, 1000);
     script::SetRunLineHook(nullptr);
   }
-  EXPECT_TRUE(show::ShowActive);
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_TRUE(show::showState.ShowActive);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   // The key's own messages reach the window afterwards: in a question show
   // Escape does nothing more.
   ProcessUntil([] { return false; }, milliseconds(200));
-  EXPECT_TRUE(show::ShowActive);
+  EXPECT_TRUE(show::showState.ShowActive);
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages()[0];
 
   // The Escape that stopped the first script does not stop the next one.
   apptest::Click(f.Label4);  // [>]
-  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_EQ(show::showState.PageIndex, 1);
   EXPECT_EQ(Var('P'), 5);
 }
 

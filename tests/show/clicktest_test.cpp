@@ -72,19 +72,19 @@ class ClickJudgeTest : public ::testing::Test {
   void SetUp() override {
     show::ResetShowState();
     show::ResetClickState();
-    show::PictureScale = 1.0;
-    show::PageEntry = "bild1.jpg";
-    show::ClickTestShow = true;
+    show::pictureState.PictureScale = 1.0;
+    show::showState.PageEntry = "bild1.jpg";
+    show::showState.ClickTestShow = true;
   }
   void TearDown() override {
     show::ResetShowState();
-    show::PictureScale = 1.0;
+    show::pictureState.PictureScale = 1.0;
   }
   // What the page engine does when a click page is shown.
   void EnterClickPage() {
-    show::ClickPageActive = true;
-    show::PageClicksUsed = false;
-    show::ClickCount = show::PageTargetCount = show::PageHitCount = 0;
+    show::showState.ClickPageActive = true;
+    show::showState.PageClicksUsed = false;
+    show::showState.ClickCount = show::showState.PageTargetCount = show::showState.PageHitCount = 0;
   }
 };
 
@@ -104,17 +104,17 @@ TEST_F(ClickJudgeTest, HitsMissesOnTheBorderAndUsedUpClicks) {
   };
   for (const Step& s : steps)
     EXPECT_EQ(show::JudgePictureClick(true, s.x, s.y, targets), s.messages) << s.x << "," << s.y;
-  EXPECT_EQ(show::TotalTargets, 3);
-  EXPECT_EQ(show::TotalHits, 2);
-  EXPECT_FALSE(show::ClickPageActive);
-  EXPECT_TRUE(show::PageClicksUsed);
+  EXPECT_EQ(show::showState.TotalTargets, 3);
+  EXPECT_EQ(show::showState.TotalHits, 2);
+  EXPECT_FALSE(show::showState.ClickPageActive);
+  EXPECT_TRUE(show::showState.PageClicksUsed);
 
   // Shown again: the totals keep growing, targets counted at the first click.
   EnterClickPage();
-  EXPECT_EQ(show::TotalTargets, 3);
+  EXPECT_EQ(show::showState.TotalTargets, 3);
   EXPECT_EQ(show::JudgePictureClick(false, 10, 30, targets), Lines{"FALSCH - 0 Treffer von 3 erreicht !"});
-  EXPECT_EQ(show::TotalTargets, 6);
-  EXPECT_EQ(show::TotalHits, 2);
+  EXPECT_EQ(show::showState.TotalTargets, 6);
+  EXPECT_EQ(show::showState.TotalHits, 2);
 }
 
 TEST_F(ClickJudgeTest, BordersOnEverySideMiss) {
@@ -124,7 +124,7 @@ TEST_F(ClickJudgeTest, BordersOnEverySideMiss) {
 }
 
 TEST_F(ClickJudgeTest, ScaledPictureIsJudgedInPicturePixels) {
-  show::PictureScale = 0.5;
+  show::pictureState.PictureScale = 0.5;
   EnterClickPage();
   // (100, 60) is the picture point (224, 144).
   EXPECT_EQ(show::JudgePictureClick(true, 100, 60, {"220,140,230,150"}),
@@ -139,38 +139,38 @@ TEST_F(ClickJudgeTest, BadTargetLinesCountButAreNotJudged) {
   EXPECT_EQ(show::JudgePictureClick(true, 30, 30, targets), Lines{});
   EXPECT_EQ(show::JudgePictureClick(true, 30, 30, targets), Lines{});
   EXPECT_EQ(show::JudgePictureClick(true, 30, 30, targets).size(), 2u);
-  EXPECT_EQ(show::ClickCount, 3);
-  EXPECT_EQ(show::TotalHits, 1);
+  EXPECT_EQ(show::showState.ClickCount, 3);
+  EXPECT_EQ(show::showState.TotalHits, 1);
 }
 
 TEST_F(ClickJudgeTest, PageWithoutTargetsNeverUsesUpItsClicks) {
   EnterClickPage();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(show::JudgePictureClick(true, 30, 30, {}), Lines{});
-  EXPECT_EQ(show::ClickCount, 5);
-  EXPECT_TRUE(show::ClickPageActive);
-  EXPECT_EQ(show::TotalTargets, 0);
+  EXPECT_EQ(show::showState.ClickCount, 5);
+  EXPECT_TRUE(show::showState.ClickPageActive);
+  EXPECT_EQ(show::showState.TotalTargets, 0);
 }
 
 TEST_F(ClickJudgeTest, OtherPagesShowCoordinatesOnALeftClickOnly) {
-  show::PictureScale = 0.5;
+  show::pictureState.PictureScale = 0.5;
   EXPECT_EQ(show::JudgePictureClick(true, 100, 60, {"0,0,1,1"}), Lines{"X = 224 / Y = 144"});
   EXPECT_EQ(show::JudgePictureClick(false, 100, 60, {"0,0,1,1"}), Lines{});
-  EXPECT_EQ(show::ClickCount, 0);
+  EXPECT_EQ(show::showState.ClickCount, 0);
 
   // Title and blank pages: control coordinates, on a click page only.
-  show::PageEntry = "titel2.jpg";
+  show::showState.PageEntry = "titel2.jpg";
   EXPECT_EQ(show::JudgePictureClick(true, 100, 60, {}), Lines{});
   EnterClickPage();
   EXPECT_EQ(show::JudgePictureClick(true, 100, 60, {}), Lines{"X = 100 / Y = 60"});
-  show::PageEntry = "backgraph.jpg";
+  show::showState.PageEntry = "backgraph.jpg";
   EXPECT_EQ(show::JudgePictureClick(false, 100, 60, {}), Lines{});
-  EXPECT_EQ(show::ClickCount, 0);
+  EXPECT_EQ(show::showState.ClickCount, 0);
 
   // While the slideshow runs nothing happens.
-  show::PageEntry = "bild1.jpg";
-  show::SlideshowOn = true;
+  show::showState.PageEntry = "bild1.jpg";
+  show::showState.SlideshowOn = true;
   EXPECT_EQ(show::JudgePictureClick(true, 30, 30, {"0,0,99,99"}), Lines{});
-  EXPECT_EQ(show::ClickCount, 0);
+  EXPECT_EQ(show::showState.ClickCount, 0);
 }
 
 class ClickWindowTest : public showtest::ShowWindowFixture {
@@ -178,7 +178,7 @@ class ClickWindowTest : public showtest::ShowWindowFixture {
   void SetUp() override {
     Prepare();
     show::ResetShowState();
-    show::PictureScale = 1.0;
+    show::pictureState.PictureScale = 1.0;
     OpenForm1();
   }
   void TearDown() override {
@@ -191,9 +191,9 @@ class ClickWindowTest : public showtest::ShowWindowFixture {
 TEST_F(ClickWindowTest, PressOnThePictureIsJudgedAgainstThePageBlock) {
   show::TForm1::SetMemoLines(form_->Memo4, {"Zielbereiche", "#1", "1,1,5,5", "#2 Hafen", "40,40,80,80",
                                             "0,0,10,10", "#"});
-  show::PageIndex = 1;
-  show::PageEntry = "bild2.jpg";
-  show::ClickPageActive = true;
+  show::showState.PageIndex = 1;
+  show::showState.PageEntry = "bild2.jpg";
+  show::showState.ClickPageActive = true;
   show::LoadClickTargets();
   EXPECT_EQ(show::TForm1::MemoLines(form_->Memo5), (Lines{"40,40,80,80", "0,0,10,10"}));
 
@@ -201,8 +201,8 @@ TEST_F(ClickWindowTest, PressOnThePictureIsJudgedAgainstThePageBlock) {
                     Qt::NoModifier);
   QApplication::sendEvent(form_->Image1, &press);
   EXPECT_EQ(dialogs_.Messages(), Lines{"RICHTIG - 1 Treffer von 2 erreicht !"});
-  EXPECT_EQ(show::TotalTargets, 2);
-  EXPECT_EQ(show::TotalHits, 1);
+  EXPECT_EQ(show::showState.TotalTargets, 2);
+  EXPECT_EQ(show::showState.TotalHits, 1);
 }
 
 TEST_F(ClickWindowTest, ClickPageOfAShowCountsEveryVisit) {
@@ -215,18 +215,18 @@ TEST_F(ClickWindowTest, ClickPageOfAShowCountsEveryVisit) {
   bool ended = false;
   platform::SetEndProgramHook([&ended](int) { ended = true; });
   showDir.Write("search.txt", "Ziele\r\n#1 Hafen\r\n100,100,200,200\r\n#\r\n");
-  show::ShowDir = showDir.path();
+  show::formState.ShowDir = showDir.path();
   form_->RichEdit1->setPlainText(QStringLiteral("bild1.jpg;Hafen,,gq\nbild2.jpg;Berge\nbild2.jpg;Gipfel"));
   show::PrepareShow();
-  ASSERT_TRUE(show::ClickTestShow);
-  show::PageIndex = 0;
+  ASSERT_TRUE(show::showState.ClickTestShow);
+  show::showState.PageIndex = 0;
   show::LoadPage();
-  ASSERT_TRUE(show::ClickPageActive);
+  ASSERT_TRUE(show::showState.ClickPageActive);
   ASSERT_EQ(show::TForm1::MemoLines(form_->Memo5), Lines{"100,100,200,200"});
 
   auto press = [this](int x, int y) {
     // Control coordinates of a picture point at the scale the page was shown with.
-    const double s = show::PictureScale;
+    const double s = show::pictureState.PictureScale;
     const double o = s < 1 ? 12 : 0;
     QPointF at(x * s - o, y * s - o);
     QMouseEvent e(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -237,15 +237,15 @@ TEST_F(ClickWindowTest, ClickPageOfAShowCountsEveryVisit) {
                                         "Alle Klicks dieser Bildseite sind verbraucht.\r1 Treffer von 1 erreicht !"}));
   // Paging on and back makes the page active again; the totals grow.
   show::ShowNextPage();
-  EXPECT_EQ(show::PageIndex, 1);
-  EXPECT_FALSE(show::ClickPageActive);
+  EXPECT_EQ(show::showState.PageIndex, 1);
+  EXPECT_FALSE(show::showState.ClickPageActive);
   show::ShowPreviousPage();
-  EXPECT_EQ(show::PageIndex, 0);
-  EXPECT_TRUE(show::ClickPageActive);
+  EXPECT_EQ(show::showState.PageIndex, 0);
+  EXPECT_TRUE(show::showState.ClickPageActive);
   dialogs_.shown.clear();
   press(150, 150);
-  EXPECT_EQ(show::TotalTargets, 2);
-  EXPECT_EQ(show::TotalHits, 2);
+  EXPECT_EQ(show::showState.TotalTargets, 2);
+  EXPECT_EQ(show::showState.TotalHits, 2);
   EXPECT_FALSE(ended);
 }
 

@@ -91,8 +91,8 @@ class PictureCommandFixture : public ShowWindowFixture {
   }
   // The page text's command, run as the page engine runs it.
   void Run(const std::string& pageText) {
-    show::AnimLine.clear();
-    show::SplitPageArgs(pageText, show::PageArgs);
+    show::showState.AnimLine.clear();
+    show::SplitPageArgs(pageText, show::showState.PageArgs);
     show::RunPageCommand();
   }
   // Escape pressed and let go while a wait sleeps after that many frames.

@@ -257,7 +257,7 @@ TEST_F(EffectTest, ZoomOfAFittedPictureKeepsItsShownSize) {
   box->autoSize = false;
   box->stretch = true;
   box->resize(20, 20);
-  show::FitPicture = true;
+  show::showState.FitPicture = true;
   Run("Bild,zoom,100,1");
   EXPECT_EQ(Shown().size(), QSize(20, 20));
   EXPECT_EQ(box->size(), QSize(20, 20));
@@ -348,7 +348,7 @@ TEST_F(EffectTest, BlobCounts) {
   box->autoSize = false;
   box->stretch = true;
   box->resize(200, 150);
-  show::FitPicture = true;
+  show::showState.FitPicture = true;
   Run("Bild,blob,200");
   EXPECT_EQ(Frames(), 101u);
   const QImage before = Gradient(400, 300);
@@ -357,7 +357,7 @@ TEST_F(EffectTest, BlobCounts) {
     for (int x = 0; x < 400; ++x)
       if ((x >= 200 || y >= 150) && Shown().pixel(x, y) != before.pixel(x, y)) ++changedOutsideShownArea;
   EXPECT_GT(changedOutsideShownArea, 1000);
-  show::FitPicture = false;
+  show::showState.FitPicture = false;
 
   // Narrower than 80 pixels: one sample per blob.
   Picture(Gradient(40, 30));

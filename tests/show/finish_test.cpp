@@ -55,12 +55,12 @@ TEST(ResultTexts, CountsAndPercentages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetAll();
-    show::ClozeShow = c.cloze;
-    show::ClickTestShow = c.click;
-    show::TotalGaps = c.gaps;
-    show::TotalRight = c.right;
-    show::TotalTargets = c.targets;
-    show::TotalHits = c.hits;
+    show::showState.ClozeShow = c.cloze;
+    show::showState.ClickTestShow = c.click;
+    show::showState.TotalGaps = c.gaps;
+    show::showState.TotalRight = c.right;
+    show::showState.TotalTargets = c.targets;
+    show::showState.TotalHits = c.hits;
     EXPECT_EQ(show::ShowCountsText(), c.counts);
     EXPECT_EQ(show::ShowResultText(), c.result);
     EXPECT_EQ(show::EndOfShowMessage(), "ENDE der SHOW\r" + c.counts + "\r" + c.result);
@@ -70,20 +70,20 @@ TEST(ResultTexts, CountsAndPercentages) {
 
 TEST(ResultTexts, ProtocolTailByKindOfShow) {
   ResetAll();
-  show::ProgramName = "korvana";
-  show::StartTime = "21.12.2026 08:15:00";
-  show::AskShow = true;
-  show::ClozeShow = true;
-  show::TotalGaps = 3;
-  show::TotalRight = 2;
+  show::formState.ProgramName = "korvana";
+  show::formState.StartTime = "21.12.2026 08:15:00";
+  show::showState.AskShow = true;
+  show::showState.ClozeShow = true;
+  show::showState.TotalGaps = 3;
+  show::showState.TotalRight = 2;
   EXPECT_EQ(show::ProtocolTail("Muster, Max"),
             (Lines{" ", "Richtige L\xFC" "cken-Antworten: 2 von 3", "Ergebnis: 66.67 %", " ", "korvana",
                    "21.12.2026 08:15:00", " ", "Name: Muster, Max", " "}));
-  show::ClickTestShow = true;  // both kinds: no result lines
+  show::showState.ClickTestShow = true;  // both kinds: no result lines
   EXPECT_EQ(show::ProtocolTail("A"), (Lines{" ", " ", "korvana", "21.12.2026 08:15:00", " ", "Name: A", " "}));
-  show::AskShow = false;
-  show::TotalTargets = 4;
-  show::TotalHits = 1;
+  show::showState.AskShow = false;
+  show::showState.TotalTargets = 4;
+  show::showState.TotalHits = 1;
   EXPECT_EQ(show::ProtocolTail("A"), (Lines{" ", "Richtige Grafik-Klicks: 1 von 4", "Ergebnis: 25.00 %", " ",
                                             "korvana", "21.12.2026 08:15:00", " ", "Name: A", " "}));
   ResetAll();
@@ -137,9 +137,9 @@ TEST_F(FinishTest, PrintMemoLinesIndentsAndStartsPagesAtHash) {
 
 TEST_F(FinishTest, ProtocolAsksTheNameAgainUntilGivenAndPrints) {
   ScopedEnv pdf("KORVANA_PRINT_PDF", temp_.Join("protokoll.pdf"));
-  show::AskShow = show::ClozeShow = true;
-  show::TotalGaps = 3;
-  show::TotalRight = 2;
+  show::showState.AskShow = show::showState.ClozeShow = true;
+  show::showState.TotalGaps = 3;
+  show::showState.TotalRight = 2;
   form_->Memo9->appendPlainText("1. Aufgabe, Richtige Antworten: 2 von 3");
   dialogs_.answers = {"   ", "Muster, Max"};
   show::PrintTestProtocol();
@@ -158,9 +158,9 @@ TEST_F(FinishTest, ProtocolAsksTheNameAgainUntilGivenAndPrints) {
 
 TEST_F(FinishTest, UnprintedProtocolIsSavedInDatalog) {
   ScopedEnv pdf("KORVANA_PRINT_PDF", "");
-  show::AskShow = show::ClozeShow = true;
-  show::TotalGaps = 1;
-  show::TotalRight = 1;
+  show::showState.AskShow = show::showState.ClozeShow = true;
+  show::showState.TotalGaps = 1;
+  show::showState.TotalRight = 1;
   // Cancelled name box (default name), cancelled printer dialog.
   show::PrintTestProtocol();
   ASSERT_EQ(Kinds(), (Lines{"input", "printer", "message"}));
@@ -186,8 +186,8 @@ TEST_F(FinishTest, UnprintedProtocolIsSavedInDatalog) {
 
 TEST_F(FinishTest, ProtocolGoesToThePrinterPickedInTheDialog) {
   ScopedEnv pdf("KORVANA_PRINT_PDF", "");
-  show::AskShow = show::ClozeShow = true;
-  show::TotalGaps = show::TotalRight = 1;
+  show::showState.AskShow = show::showState.ClozeShow = true;
+  show::showState.TotalGaps = show::showState.TotalRight = 1;
   // The dialog's file printer, the only one where there are no print queues.
   const std::string file = temp_.Join("gewaehlt.pdf");
   dialogs_.answers = {"Muster, Max", "pdf:" + file};
@@ -215,11 +215,11 @@ TEST_F(FinishTest, FinishShowEndsWithResultAndRemovesOnlyTheUnpackedFolder) {
   temp_.Write("SHOW/asktext.rtf", "x");
   start_.Write("show.rsd", "archive");
   show::showArchive.ShowFolder = show::showArchive.ShowTargetFolder = showDir;
-  show::LaunchDir = start_.path();
-  show::ShowDir = showDir;
-  show::AskShow = show::ClozeShow = show::ExamMode = true;
-  show::TotalGaps = 3;
-  show::TotalRight = 2;
+  show::formState.LaunchDir = start_.path();
+  show::formState.ShowDir = showDir;
+  show::showState.AskShow = show::showState.ClozeShow = show::showState.ExamMode = true;
+  show::showState.TotalGaps = 3;
+  show::showState.TotalRight = 2;
   dialogs_.answers = {"Muster, Max"};
   show::FinishShow(true);
   ASSERT_GE(dialogs_.shown.size(), 2u);
@@ -229,10 +229,10 @@ TEST_F(FinishTest, FinishShowEndsWithResultAndRemovesOnlyTheUnpackedFolder) {
   EXPECT_NE(PdfText(temp_.Join("ende.pdf")).find("Name: Muster, Max"), std::string::npos);
   EXPECT_FALSE(fs::exists(showDir));
   EXPECT_TRUE(fs::exists(start_.Join("show.rsd")));
-  EXPECT_EQ(show::ShowDir, start_.path());
+  EXPECT_EQ(show::formState.ShowDir, start_.path());
   EXPECT_EQ(platform::CurrentDir(), start_.path());
   EXPECT_EQ(endCodes_, (std::vector<int>{0}));
-  EXPECT_FALSE(show::AskShow);
+  EXPECT_FALSE(show::showState.AskShow);
 }
 
 TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
@@ -241,7 +241,7 @@ TEST_F(FinishTest, FinishShowLeavesEveryOtherFolderAlone) {
   start_.Write("bild1.jpg", "x");
   show::showArchive.ShowFolder = temp_.Join("SHOW");
   show::showArchive.ShowTargetFolder = start_.path();
-  show::LaunchDir = start_.path();
+  show::formState.LaunchDir = start_.path();
   show::FinishShow(false);
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_TRUE(fs::exists(start_.Join("bild1.jpg")));
@@ -320,9 +320,9 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   dialogs_.answers = {"Muster, Max"};
 
   form_->Button1Click();
-  ASSERT_TRUE(show::ShowActive);
-  ASSERT_TRUE(show::AskShow);
-  EXPECT_TRUE(show::ExamMode);
+  ASSERT_TRUE(show::showState.ShowActive);
+  ASSERT_TRUE(show::showState.AskShow);
+  EXPECT_TRUE(show::showState.ExamMode);
   const std::string showFolder = temp_.Join("SHOW");
   ASSERT_TRUE(fs::exists(showFolder + "/bild1.jpg"));
 
@@ -337,7 +337,7 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
 
   // Question 2: a computed task.
   form_->Label4Click();
-  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_EQ(show::showState.PageIndex, 1);
   ASSERT_EQ(show::gapTest.GapCount, 1);
   EXPECT_EQ(show::gapTest.GapAnswers[1], "7");
   form_->Edits[0]->setText("7");
@@ -346,7 +346,7 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
 
   // The last page has no test; paging on from it ends the show.
   form_->Label4Click();
-  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_EQ(show::showState.PageIndex, 2);
   EXPECT_TRUE(endCodes_.empty());
   // The answer field of question 2 is gone with its page.
   EXPECT_FALSE(form_->Edits[0]->isVisible());
@@ -358,13 +358,13 @@ TEST_F(ExamShowTest, FromStartToEndOfShowWithPrintedProtocol) {
   auto messages = dialogs_.Messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), end), messages.end());
   Lines text = TrimmedLines(PdfText(temp_.Join("protokoll.pdf")));
-  Lines expected = {show::ProgramName,
+  Lines expected = {show::formState.ProgramName,
                     "21.12.2026 09:00:00",
                     "0. Aufgabe, Richtige Antworten: 1 von 2",
                     "1. Aufgabe, Richtige Antworten: 1 von 1",
                     "Richtige L\xC3\xBC" "cken-Antworten: 2 von 3",
                     "Ergebnis: 66.67 %",
-                    show::ProgramName,
+                    show::formState.ProgramName,
                     "21.12.2026 09:00:00",
                     "Name: Muster, Max"};
   EXPECT_EQ(text, expected);
@@ -381,7 +381,7 @@ TEST_F(ExamShowTest, RefusedPagingLeavesTheQuestionsOnTheScreen) {
                                                  {"bild2.jpg", "Schluss", SmallJpeg(0x00FF00)},
                                                  {"asktext.rtf", "#", asktext}}));
   form_->Button1Click();
-  ASSERT_TRUE(show::ExamMode);
+  ASSERT_TRUE(show::showState.ExamMode);
   ASSERT_EQ(show::gapTest.GapCount, 1);
   // [>] before "Bewerten", [<] and [G]: each refuses, and the question stays.
   form_->Label4Click();
@@ -389,7 +389,7 @@ TEST_F(ExamShowTest, RefusedPagingLeavesTheQuestionsOnTheScreen) {
   form_->Label26Click();
   EXPECT_EQ(dialogs_.Messages(),
             (Lines{"Zuerst <<Bewerten>> ausf\xFChren!", "Funktion gesperrt !", show::ExamModeMessage()}));
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   EXPECT_TRUE(form_->RichEdit2->isVisible());
   EXPECT_NE(form_->RichEdit2->toPlainText().indexOf(QStringLiteral("Die [Sonne] scheint.")), -1);
   EXPECT_TRUE(form_->Edits[0]->isVisible());
@@ -403,15 +403,15 @@ TEST_F(ExamShowTest, ClozePageTestClosesWithItsPage) {
                                                  {"bild2.jpg", "Zwei", SmallJpeg(0x00FF00)},
                                                  {"bild1.rtf", "#", rtf}}));
   form_->Button1Click();
-  ASSERT_TRUE(show::ShowActive);
+  ASSERT_TRUE(show::showState.ShowActive);
   form_->Label12Click();  // [T]
   ASSERT_EQ(show::gapTest.GapCount, 1);
   ASSERT_TRUE(form_->Edits[0]->isVisible());
   form_->Label4Click();  // [>]
-  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_EQ(show::showState.PageIndex, 1);
   EXPECT_FALSE(form_->Edits[0]->isVisible());
   EXPECT_FALSE(form_->Panel6->isVisible());
-  EXPECT_FALSE(show::ClozePage);
+  EXPECT_FALSE(show::showState.ClozePage);
 }
 
 }  // namespace

@@ -38,14 +38,14 @@ TEST_F(ShowWindowTest, CreationWritesProtocolHeadAndPictureFormat) {
   platform::SetScreen(platform::ScreenInfo{1280, 1000, 96});
   show::TForm1 form;
   EXPECT_EQ(show::TForm1::MemoLines(form.Memo9),
-            (std::vector<std::string>{" ", show::ProgramName, "21.12.2026 08:15:00", " "}));
-  EXPECT_FALSE(show::ProgramName.empty());
-  EXPECT_EQ(show::ShowDir, start_.path());
-  EXPECT_EQ(show::LaunchDir, start_.path());
-  EXPECT_EQ(show::FormatWidth, 960);
-  EXPECT_EQ(show::FormatHeight, 720);
-  EXPECT_EQ(show::StandardFormatWidth, 960);
-  EXPECT_EQ(show::PictureSizes.maximum, (show::Size{1280, 1000}));
+            (std::vector<std::string>{" ", show::formState.ProgramName, "21.12.2026 08:15:00", " "}));
+  EXPECT_FALSE(show::formState.ProgramName.empty());
+  EXPECT_EQ(show::formState.ShowDir, start_.path());
+  EXPECT_EQ(show::formState.LaunchDir, start_.path());
+  EXPECT_EQ(show::formState.FormatWidth, 960);
+  EXPECT_EQ(show::formState.FormatHeight, 720);
+  EXPECT_EQ(show::formState.StandardFormatWidth, 960);
+  EXPECT_EQ(show::formState.PictureSizes.maximum, (show::Size{1280, 1000}));
   EXPECT_TRUE(std::filesystem::is_directory(temp_.Join("SHOW")));
   EXPECT_TRUE(dialogs_.shown.empty());
   // Only the start button is visible before a show.
@@ -71,8 +71,8 @@ TEST_F(ShowWindowTest, FirstActivationLaysOutAndFocusesStart) {
   EXPECT_TRUE(form.Label25->font().bold());
   EXPECT_EQ(form.Image1->picture.size(), QSize(1720, 1290));
   EXPECT_EQ(form.Image1->picture.pixelColor(5, 5), QColor(Qt::black));
-  EXPECT_EQ(show::SidePanelWidth, 947);  // 2560 * 0.37 = 947.2
-  EXPECT_EQ(show::SidePanelLeft, 2560 - 947 - 30);
+  EXPECT_EQ(show::formState.SidePanelWidth, 947);  // 2560 * 0.37 = 947.2
+  EXPECT_EQ(show::formState.SidePanelLeft, 2560 - 947 - 30);
   EXPECT_EQ(form.Panel1->x(), (2560 - form.Panel1->width()) / 2);
   EXPECT_TRUE(form.Label25->text().contains(QString::fromUtf8("Lücken schreiben und")));
   EXPECT_EQ(QApplication::focusWidget(), form.Button1);

@@ -108,7 +108,7 @@ TEST(PageLinks, ResolveToPagesOfTheShow) {
 }
 
 TEST(PlotMapping, WorldAndPixelsBothWays) {
-  show::PlotRange = 10;
+  show::formState.PlotRange = 10;
   show::plots.PlotWidth = show::plots.PlotHeight = 400;
   struct Case {
     double x, y;
@@ -138,7 +138,7 @@ TEST_F(FunPlotTest, ParabolaIsRedAndConnectedOnlyInsideTheRange) {
   ShowText("\\'a7 Funktionen\\par <fun,0,10,x^2>");
   Press(1);
   ASSERT_TRUE(Messages().empty());
-  ASSERT_TRUE(show::FunPage);
+  ASSERT_TRUE(show::showState.FunPage);
   EXPECT_FALSE(form_->Panel7->isHidden());
   // The image fills the laid-out panel less 10 pixels all round.
   EXPECT_EQ(form_->Image5->geometry(), QRect(10, 10, 454, 454));
@@ -177,8 +177,8 @@ TEST_F(FunPlotTest, AddedGraphWithoutAPlotStartsANewOne) {
   Start(2);
   ShowText("\\'a7\\par <fun,1,5,x>");
   Press(1);
-  EXPECT_TRUE(show::FunPage);
-  EXPECT_EQ(show::PlotRange, 5);
+  EXPECT_TRUE(show::showState.FunPage);
+  EXPECT_EQ(show::formState.PlotRange, 5);
   EXPECT_TRUE(ColourNear(Plot(), show::PlotWorldToPixel(2, 2), kRed));
   EXPECT_EQ(CountColour(Plot(), kBlue), 0);
 }
@@ -197,11 +197,11 @@ TEST_F(FunPlotTest, WrongLinksAreRefusedOrIgnored) {
     SCOPED_TRACE(c.line);
     dialogs_.shown.clear();
     form_->Panel7->hide();
-    show::FunPage = false;
+    show::showState.FunPage = false;
     ShowText(std::string("\\'a7\\par ") + c.line);
     Press(1);
     EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{"Falsche Parameter !"} : std::vector<std::string>{});
-    EXPECT_FALSE(show::FunPage);
+    EXPECT_FALSE(show::showState.FunPage);
     EXPECT_TRUE(form_->Panel7->isHidden());
   }
   // Without "§" a function link is no link at all.
@@ -209,7 +209,7 @@ TEST_F(FunPlotTest, WrongLinksAreRefusedOrIgnored) {
   ShowText("Keine Funktionsseite\\par <fun,0,10,x>");
   Press(1);
   EXPECT_TRUE(Messages().empty());
-  EXPECT_FALSE(show::FunPage);
+  EXPECT_FALSE(show::showState.FunPage);
 }
 
 TEST_F(FunPlotTest, FormulasWithAAndBAskForTheCoefficients) {
@@ -259,7 +259,7 @@ TEST_F(FunPlotTest, RightClicksTellWorldCoordinates) {
   // A 400-pixel picture leaves the panel 420 pixels large: the plot fills 400.
   show::ShowPanelPicture(show_.Join("quadrat.jpg"));
   ShowText("\\'a7\\par <fun,0,10,x>");
-  show::PicPanelShown = false;
+  show::showState.PicPanelShown = false;
   Press(1);
   ASSERT_EQ(Plot().size(), QSize(400, 400));
   struct Case {
@@ -277,13 +277,13 @@ TEST_F(FunPlotTest, RightClicksTellWorldCoordinates) {
   EXPECT_TRUE(dialogs_.shown.empty());
 
   // Script pages use the half-width of the last KOR and the image's size.
-  show::FunPage = false;
+  show::showState.FunPage = false;
   script::store.ShowScriptPage = true;
   script::store.ShowCoordHalf = 5;
   form_->Image5->resize(500, 500);
   RightClickSide(0, 500);
   EXPECT_EQ(Messages().back(), " -5.00 / -5.00 ");
-  EXPECT_EQ(show::PlotRange, 5);
+  EXPECT_EQ(show::formState.PlotRange, 5);
 
   // Elsewhere a right click tells nothing.
   script::store.ShowScriptPage = false;
@@ -298,19 +298,19 @@ TEST_F(FunPlotTest, PageLinksJumpOnlyInQuestionShows) {
   Start(5);
   ShowText("Seiten\\par Weiter zu <4>\\par Zu weit <9>");
   Press(1);
-  EXPECT_EQ(show::PageIndex, 0);  // a picture show has no page links
-  EXPECT_FALSE(show::PageLinkUsed);
+  EXPECT_EQ(show::showState.PageIndex, 0);  // a picture show has no page links
+  EXPECT_FALSE(show::showState.PageLinkUsed);
 
-  show::AskShow = true;
+  show::showState.AskShow = true;
   ShowText("Seiten\\par Zu weit <9>\\par Weiter zu <4>");
   Press(1);
-  EXPECT_EQ(show::PageIndex, 0);
-  EXPECT_FALSE(show::PageLinkJump);
-  EXPECT_FALSE(show::PageLinkUsed);
+  EXPECT_EQ(show::showState.PageIndex, 0);
+  EXPECT_FALSE(show::showState.PageLinkJump);
+  EXPECT_FALSE(show::showState.PageLinkUsed);
   Press(2);
-  EXPECT_EQ(show::PageIndex, 3);
-  EXPECT_TRUE(show::PageLinkJump);
-  EXPECT_TRUE(show::PageLinkUsed);
+  EXPECT_EQ(show::showState.PageIndex, 3);
+  EXPECT_TRUE(show::showState.PageLinkJump);
+  EXPECT_TRUE(show::showState.PageLinkUsed);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -320,10 +320,10 @@ TEST_F(FunPlotTest, NameLinksToggleTheirPicture) {
   std::filesystem::create_directory(show_.Join("sub"));
   Picture("sub/hafen.jpg", 300, 200);
   ShowText("Bilder\\par Der \\{Hafen\\} am Morgen\\par Ohne Link\\par \\{sub/hafen\\}");
-  ASSERT_FALSE(show::PicPanelShown);
+  ASSERT_FALSE(show::showState.PicPanelShown);
   Press(1);
   EXPECT_FALSE(form_->Panel7->isHidden());
-  EXPECT_EQ(show::SidePictureFile, show_.Join("hafen.jpg"));
+  EXPECT_EQ(show::showState.SidePictureFile, show_.Join("hafen.jpg"));
   EXPECT_EQ(form_->Image5->size(), QSize(300, 200));
   Press(1);
   EXPECT_TRUE(form_->Panel7->isHidden());
@@ -335,14 +335,14 @@ TEST_F(FunPlotTest, NameLinksToggleTheirPicture) {
   EXPECT_FALSE(form_->Panel7->isHidden());
   // A name with folder parts names nothing.
   form_->Panel7->hide();
-  show::SidePictureFile.clear();
-  show::PicPanelShown = false;
+  show::showState.SidePictureFile.clear();
+  show::showState.PicPanelShown = false;
   Press(3);
   EXPECT_TRUE(form_->Panel7->isHidden());
-  EXPECT_TRUE(show::SidePictureFile.empty());
+  EXPECT_TRUE(show::showState.SidePictureFile.empty());
   // While the slideshow runs nothing is shown.
-  show::SlideshowOn = true;
-  show::PicPanelShown = false;
+  show::showState.SlideshowOn = true;
+  show::showState.PicPanelShown = false;
   Press(1);
   EXPECT_TRUE(form_->Panel7->isHidden());
 }

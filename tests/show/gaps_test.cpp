@@ -39,7 +39,7 @@ void ResetAll() { showtest::ResetGapPageState(); }
 void PreparePlainPage(const std::string& text, int fieldsPlaced) {
   show::StringTextBuffer buf(text);
   ASSERT_TRUE(show::ScanPageText(buf));
-  show::ClozePage = true;
+  show::showState.ClozePage = true;
   show::gapTest.GapCount = fieldsPlaced;
   auto spans = show::LocateGaps(text);
   for (int i = 0; i < fieldsPlaced && i < static_cast<int>(spans.spans.size()); ++i) {
@@ -85,20 +85,20 @@ TEST_F(GapLogicTest, ScanPageTextSetsCountsAndSkipsPlotPages) {
   show::StringTextBuffer plain(".Die [Sonne] und der [Mond]");
   ASSERT_TRUE(show::ScanPageText(plain));
   EXPECT_EQ(show::gapTest.PageGaps, 2);
-  EXPECT_EQ(show::TotalGaps, 2);
+  EXPECT_EQ(show::showState.TotalGaps, 2);
   EXPECT_TRUE(show::gapTest.CapsPage);
   EXPECT_TRUE(show::gapTest.CapsLockOn);
   EXPECT_EQ(plain.Text(), ".Die [Sonne] und der [Mond]");  // a plain page keeps its brackets
 
   // Shown again after grading: no second count.
-  show::PageEvaluated = true;
+  show::showState.PageEvaluated = true;
   ASSERT_TRUE(show::ScanPageText(plain));
-  EXPECT_EQ(show::TotalGaps, 2);
+  EXPECT_EQ(show::showState.TotalGaps, 2);
 
-  show::PageEvaluated = false;
+  show::showState.PageEvaluated = false;
   show::StringTextBuffer plot("f(x) \xA7 [a]");
   EXPECT_FALSE(show::ScanPageText(plot));
-  EXPECT_EQ(show::TotalGaps, 2);
+  EXPECT_EQ(show::showState.TotalGaps, 2);
 }
 
 TEST_F(GapLogicTest, BracketErrorsLeaveNoGaps) {
@@ -135,7 +135,7 @@ TEST_F(GapLogicTest, BracketErrorsLeaveNoGaps) {
 }
 
 TEST_F(GapLogicTest, ClozePageGradesRightWrongAndEmpty) {
-  show::PageIndex = 4;
+  show::showState.PageIndex = 4;
   PreparePlainPage("Der [Hund] bellt, die [Katze] miaut, die [Maus] piepst.", 3);
   show::GradeOutcome r = show::GradePage(MakeFields({"  Hund ", "katze", " "}), {});
   ASSERT_TRUE(r.graded);
@@ -143,9 +143,9 @@ TEST_F(GapLogicTest, ClozePageGradesRightWrongAndEmpty) {
                            "-------------------", "> Hund *", "> Katze", "> Maus"}));
   EXPECT_EQ(r.message, "Richtige Antworten: 1 von 3");
   EXPECT_EQ(r.protocolLine, "4. Aufgabe, Richtige Antworten: 1 von 3");
-  EXPECT_EQ(show::TotalRight, 1);
+  EXPECT_EQ(show::showState.TotalRight, 1);
   EXPECT_EQ(show::gapTest.PageRight, 1);
-  EXPECT_TRUE(show::PageEvaluated);
+  EXPECT_TRUE(show::showState.PageEvaluated);
 
   auto marks = show::ComputeFieldMarks();
   ASSERT_EQ(marks.size(), 3u);
@@ -160,7 +160,7 @@ TEST_F(GapLogicTest, ClozePageGradesRightWrongAndEmpty) {
   EXPECT_FALSE(again.graded);
   EXPECT_EQ(again.message, "Eine neue Bewertung ist NICHT m\xF6glich !");
   EXPECT_EQ(again.memo, r.memo);
-  EXPECT_EQ(show::TotalRight, 1);
+  EXPECT_EQ(show::showState.TotalRight, 1);
 }
 
 TEST_F(GapLogicTest, TwoOfThreeAndTextTypedIntoTheMemo) {
@@ -231,11 +231,11 @@ TEST_F(GapLogicTest, MoreThanTwentyGapsNeverReadPastTheFields) {
 
 TEST_F(GapLogicTest, NoTestPageIsNotGraded) {
   PreparePlainPage("[a]", 1);
-  show::NoTestPage = true;
+  show::showState.NoTestPage = true;
   auto r = show::GradePage(MakeFields({"a"}), {});
   EXPECT_FALSE(r.graded);
   EXPECT_TRUE(r.message.empty());
-  EXPECT_FALSE(show::PageEvaluated);
+  EXPECT_FALSE(show::showState.PageEvaluated);
 }
 
 TEST_F(GapLogicTest, WordListPicks) {
@@ -342,7 +342,7 @@ TEST_F(GapWindowTest, FieldsLieOverTheirGapsInArialAndCourierNew) {
 }
 
 TEST_F(GapWindowTest, BewertenMarksFieldsFillsMemoAndProtocol) {
-  show::PageIndex = 2;
+  show::showState.PageIndex = 2;
   LoadPage(QStringLiteral("<p style=\"font-family:Arial; font-size:14pt\">[eins] [zwei] [drei]</p>"));
   SetUpTest();
   ASSERT_EQ(show::gapTest.GapCount, 3);
@@ -361,7 +361,7 @@ TEST_F(GapWindowTest, BewertenMarksFieldsFillsMemoAndProtocol) {
   EXPECT_TRUE(form_->Memo6->isReadOnly());
   EXPECT_EQ(Background(0), show::kInfoBkColor);
   EXPECT_EQ(Background(1), show::kInfoBkColor);
-  EXPECT_EQ(Background(2), show::WrongColor);
+  EXPECT_EQ(Background(2), show::formState.WrongColor);
   EXPECT_EQ(form_->Edits[2]->text(), "drei");
   EXPECT_EQ(form_->Edits[1]->text(), "zwei ");
 

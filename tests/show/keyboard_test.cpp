@@ -55,12 +55,12 @@ const std::vector<KeyCase>& PictureShowCases() {
       // "#": the brightness panel, by the German key with and without Shift or by the character.
       {"HashOpensTheBrightnessPanel", Qt::Key_NumberSign, kPlain,
        [](TForm1& f) {
-         show::Brightness = 15;
+         show::pictureState.Brightness = 15;
          f.Label14->setText("15");
        },
        {}, {},
        [](TForm1& f) {
-         return Shown(f.Panel2) && show::Brightness == 0 && f.Label14->text() == "0" && f.Label18->text() == "0";
+         return Shown(f.Panel2) && show::pictureState.Brightness == 0 && f.Label14->text() == "0" && f.Label18->text() == "0";
        }},
       {"ShiftHashOnTheGermanKey", Qt::Key_Apostrophe, kShift, {}, {}, {},
        [](TForm1& f) { return Shown(f.Panel2); }, platform::GermanHashScanCode},
@@ -68,34 +68,34 @@ const std::vector<KeyCase>& PictureShowCases() {
        [](TForm1& f) { return !Shown(f.Panel2); }, 48},
       {"HashClosesAnOpenPanel", Qt::Key_NumberSign, kShift, [](TForm1& f) { f.Panel2->show(); }, {}, {},
        [](TForm1& f) { return !Shown(f.Panel2); }},
-      {"HashLocked", Qt::Key_NumberSign, kPlain, Set(show::SettingsLocked), {}, {kLock},
+      {"HashLocked", Qt::Key_NumberSign, kPlain, Set(show::showState.SettingsLocked), {}, {kLock},
        [](TForm1& f) { return !Shown(f.Panel2); }},
       {"HashClosesThePageTextThenWaitsForABusyPage", Qt::Key_NumberSign, kPlain,
-       [](TForm1&) { show::OverlayShown = show::ShowBusy = true; }, {}, {},
-       [](TForm1& f) { return !Shown(f.Panel2) && !show::OverlayShown; }},
-      {"HashInAnotherFormat", Qt::Key_NumberSign, kPlain, [](TForm1&) { show::PicFormat = 1; }, {}, {
+       [](TForm1&) { show::showState.OverlayShown = show::showState.ShowBusy = true; }, {}, {},
+       [](TForm1& f) { return !Shown(f.Panel2) && !show::showState.OverlayShown; }},
+      {"HashInAnotherFormat", Qt::Key_NumberSign, kPlain, [](TForm1&) { show::pictureState.PicFormat = 1; }, {}, {
            "message: Zuerst Standard-Format setzen ... "}, [](TForm1& f) { return !Shown(f.Panel2); }},
-      {"HashWithTransitions", Qt::Key_NumberSign, kPlain, Set(show::TransitionsOn), {},
+      {"HashWithTransitions", Qt::Key_NumberSign, kPlain, Set(show::showState.TransitionsOn), {},
        {"message: Zuerst die Blenden ausschalten ... "}, [](TForm1& f) { return !Shown(f.Panel2); }},
-      {"HashDuringASlideshow", Qt::Key_NumberSign, kPlain, Set(show::SlideshowOn), {}, {kSlideshow},
+      {"HashDuringASlideshow", Qt::Key_NumberSign, kPlain, Set(show::showState.SlideshowOn), {}, {kSlideshow},
        [](TForm1& f) { return !Shown(f.Panel2); }},
 
       {"AltOriginalSize", Qt::Key_Alt, Qt::AltModifier, {}, {}, {"message: Originale, interne Videogr\xF6\xDF" "e"},
-       [](TForm1&) { return show::VideoSizeMode == 1; }},
-      {"AltAlternativeSize", Qt::Key_Alt, Qt::AltModifier, [](TForm1&) { show::VideoSizeMode = 1; }, {},
-       {"message: Alternative, interne Videogr\xF6\xDF" "e"}, [](TForm1&) { return show::VideoSizeMode == 2; }},
-      {"AltWithTheExternalPlayer", Qt::Key_Alt, Qt::AltModifier, Set(show::ExtPlayerMode), {}, {},
-       [](TForm1&) { return show::VideoSizeMode == 2; }},
+       [](TForm1&) { return show::showState.VideoSizeMode == 1; }},
+      {"AltAlternativeSize", Qt::Key_Alt, Qt::AltModifier, [](TForm1&) { show::showState.VideoSizeMode = 1; }, {},
+       {"message: Alternative, interne Videogr\xF6\xDF" "e"}, [](TForm1&) { return show::showState.VideoSizeMode == 2; }},
+      {"AltWithTheExternalPlayer", Qt::Key_Alt, Qt::AltModifier, Set(show::showState.ExtPlayerMode), {}, {},
+       [](TForm1&) { return show::showState.VideoSizeMode == 2; }},
       {"VFrameOn", Qt::Key_V, kPlain, {}, {}, {"message: Interner Videoplayer MIT Rahmen"},
-       [](TForm1&) { return show::VideoFrame; }},
-      {"VFrameOff", Qt::Key_V, kShift, Set(show::VideoFrame), {}, {"message: Interner Videoplayer OHNE Rahmen"},
-       [](TForm1&) { return !show::VideoFrame; }},
-      {"VInAClozeShow", Qt::Key_V, kPlain, Set(show::ClozeShow), {}, {}, [](TForm1&) { return !show::VideoFrame; }},
+       [](TForm1&) { return show::showState.VideoFrame; }},
+      {"VFrameOff", Qt::Key_V, kShift, Set(show::showState.VideoFrame), {}, {"message: Interner Videoplayer OHNE Rahmen"},
+       [](TForm1&) { return !show::showState.VideoFrame; }},
+      {"VInAClozeShow", Qt::Key_V, kPlain, Set(show::showState.ClozeShow), {}, {}, [](TForm1&) { return !show::showState.VideoFrame; }},
 
       {"EscapeEndsTheShow", Qt::Key_Escape, kPlain, [](TForm1& f) { f.Panel2->show(); }, {}, {},
-       [](TForm1& f) { return !show::ShowActive && !Shown(f.Panel2) && Shown(f.Button1); }},
+       [](TForm1& f) { return !show::showState.ShowActive && !Shown(f.Panel2) && Shown(f.Button1); }},
       {"EscapeInAPageScript", Qt::Key_Escape, kPlain, Set(script::store.ShowScriptPage), {},
-       {"message: Prozess abgebrochen !"}, [](TForm1&) { return show::ShowActive; }},
+       {"message: Prozess abgebrochen !"}, [](TForm1&) { return show::showState.ShowActive; }},
 
       {"CtrlHFullScreen", Qt::Key_H, kCtrl, {}, {}, {},
        [](TForm1& f) { return bool(f.windowFlags() & Qt::FramelessWindowHint); }},
@@ -105,124 +105,124 @@ const std::vector<KeyCase>& PictureShowCases() {
        [](TForm1& f) { return !(f.windowFlags() & Qt::FramelessWindowHint); }},
 
       {"CtrlF1NextPage", Qt::Key_F1, kCtrl, [](TForm1& f) { f.Panel2->show(); }, {}, {},
-       [](TForm1& f) { return show::PageIndex == 1 && !Shown(f.Panel2); }},
-      {"CtrlF1UngradedExam", Qt::Key_F1, kCtrl, [](TForm1&) { show::ExamMode = show::ClozePage = true; }, {},
-       {"message: Zuerst <<Bewerten>> ausf\xFChren!"}, [](TForm1&) { return show::PageIndex == 0; }},
-      {"CtrlF1BusyPage", Qt::Key_F1, kCtrl, Set(show::AnimRunning), {}, {},
-       [](TForm1&) { return show::PageIndex == 0; }},
-      {"CtrlF2PreviousPageWraps", Qt::Key_F2, kCtrl, {}, {}, {}, [](TForm1&) { return show::PageIndex == 2; }},
-      {"CtrlF2InExamMode", Qt::Key_F2, kCtrl, Set(show::ExamMode), {}, {kLock},
-       [](TForm1&) { return show::PageIndex == 0; }},
-      {"CtrlF2DuringASlideshow", Qt::Key_F2, kCtrl, Set(show::SlideshowOn), {}, {kSlideshow},
-       [](TForm1&) { return show::PageIndex == 0; }},
-      {"CtrlF2OnAClozePage", Qt::Key_F2, kCtrl, Set(show::ClozePage), {}, {kLock},
-       [](TForm1&) { return show::PageIndex == 0; }},
+       [](TForm1& f) { return show::showState.PageIndex == 1 && !Shown(f.Panel2); }},
+      {"CtrlF1UngradedExam", Qt::Key_F1, kCtrl, [](TForm1&) { show::showState.ExamMode = show::showState.ClozePage = true; }, {},
+       {"message: Zuerst <<Bewerten>> ausf\xFChren!"}, [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"CtrlF1BusyPage", Qt::Key_F1, kCtrl, Set(show::showState.AnimRunning), {}, {},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"CtrlF2PreviousPageWraps", Qt::Key_F2, kCtrl, {}, {}, {}, [](TForm1&) { return show::showState.PageIndex == 2; }},
+      {"CtrlF2InExamMode", Qt::Key_F2, kCtrl, Set(show::showState.ExamMode), {}, {kLock},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"CtrlF2DuringASlideshow", Qt::Key_F2, kCtrl, Set(show::showState.SlideshowOn), {}, {kSlideshow},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"CtrlF2OnAClozePage", Qt::Key_F2, kCtrl, Set(show::showState.ClozePage), {}, {kLock},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
       {"CtrlF2ExtraModeOnPageTwo", Qt::Key_F2, kCtrl,
        [](TForm1&) {
-         show::ExtraMode = true;
-         show::PageIndex = 1;
+         show::showState.ExtraMode = true;
+         show::showState.PageIndex = 1;
        },
-       {}, {}, [](TForm1&) { return show::PageIndex == 1; }},
-      {"CtrlF3EndsTheShow", Qt::Key_F3, kCtrl, {}, {}, {}, [](TForm1&) { return !show::ShowActive; }},
-      {"CtrlF3Locked", Qt::Key_F3, kCtrl, Set(show::SettingsLocked), {}, {kLock},
-       [](TForm1&) { return show::ShowActive; }},
+       {}, {}, [](TForm1&) { return show::showState.PageIndex == 1; }},
+      {"CtrlF3EndsTheShow", Qt::Key_F3, kCtrl, {}, {}, {}, [](TForm1&) { return !show::showState.ShowActive; }},
+      {"CtrlF3Locked", Qt::Key_F3, kCtrl, Set(show::showState.SettingsLocked), {}, {kLock},
+       [](TForm1&) { return show::showState.ShowActive; }},
 
       {"F1PictureFormat", Qt::Key_F1, kPlain, {}, {"1"}, {"input: Bildformat"},
-       [](TForm1&) { return show::PicFormat == 1; }},
+       [](TForm1&) { return show::pictureState.PicFormat == 1; }},
       // Ctrl+Shift is neither exactly Ctrl nor exactly Shift.
       {"CtrlShiftF1IsPlain", Qt::Key_F1, kCtrl | kShift, {}, {"2"}, {"input: Bildformat"},
-       [](TForm1&) { return show::PicFormat == 2 && show::PageIndex == 0; }},
-      {"ShiftF1Fits", Qt::Key_F1, kShift, {}, {}, {}, [](TForm1&) { return show::FitPicture; }},
-      {"ShiftF1Locked", Qt::Key_F1, kShift, Set(show::SettingsLocked), {}, {kLock},
-       [](TForm1&) { return !show::FitPicture; }},
-      {"ShiftF1WithTransitions", Qt::Key_F1, kShift, Set(show::TransitionsOn), {},
-       {"message: Zuerst Blenden [F2] ausschalten ..."}, [](TForm1&) { return !show::FitPicture; }},
-      {"ShiftF1DuringASlideshow", Qt::Key_F1, kShift, Set(show::SlideshowOn), {},
-       {"message: Zuerst die Show mit [~] anhalten ..."}, [](TForm1&) { return !show::FitPicture; }},
+       [](TForm1&) { return show::pictureState.PicFormat == 2 && show::showState.PageIndex == 0; }},
+      {"ShiftF1Fits", Qt::Key_F1, kShift, {}, {}, {}, [](TForm1&) { return show::showState.FitPicture; }},
+      {"ShiftF1Locked", Qt::Key_F1, kShift, Set(show::showState.SettingsLocked), {}, {kLock},
+       [](TForm1&) { return !show::showState.FitPicture; }},
+      {"ShiftF1WithTransitions", Qt::Key_F1, kShift, Set(show::showState.TransitionsOn), {},
+       {"message: Zuerst Blenden [F2] ausschalten ..."}, [](TForm1&) { return !show::showState.FitPicture; }},
+      {"ShiftF1DuringASlideshow", Qt::Key_F1, kShift, Set(show::showState.SlideshowOn), {},
+       {"message: Zuerst die Show mit [~] anhalten ..."}, [](TForm1&) { return !show::showState.FitPicture; }},
       {"F2AllParameters", Qt::Key_F2, kPlain, {}, {"0"}, {"input: Bildwechsel"},
-       [](TForm1&) { return !show::TransitionsOn; }},
+       [](TForm1&) { return !show::showState.TransitionsOn; }},
       {"ShiftF2Transition", Qt::Key_F2, kShift, {}, {"3", "4"},
        {"input: Bildwechsel", "input: Blenden-Geschwindikeit (1 bis 9)"},
-       [](TForm1&) { return show::TransitionKind == 3 && show::TransitionSpeed == 4; }},
+       [](TForm1&) { return show::showState.TransitionKind == 3 && show::showState.TransitionSpeed == 4; }},
       {"F3MenuThenSlideshowBox", Qt::Key_F3, kPlain, {}, {"8"}, {"popup", "message: Slideshow angehalten ....."},
-       [](TForm1&) { return !show::SlideshowOn; }},
-      {"F3AtPage", Qt::Key_F3, kPlain, Set(show::AtPage), {}, {kLock}, [](TForm1&) { return true; }},
-      {"F3ClickTestShow", Qt::Key_F3, kPlain, Set(show::ClickTestShow), {}, {kLock}, [](TForm1&) { return true; }},
-      {"F3LockedOutsideAnAutomaticSlideshow", Qt::Key_F3, kPlain, Set(show::SettingsLocked), {}, {kLock},
+       [](TForm1&) { return !show::showState.SlideshowOn; }},
+      {"F3AtPage", Qt::Key_F3, kPlain, Set(show::showState.AtPage), {}, {kLock}, [](TForm1&) { return true; }},
+      {"F3ClickTestShow", Qt::Key_F3, kPlain, Set(show::showState.ClickTestShow), {}, {kLock}, [](TForm1&) { return true; }},
+      {"F3LockedOutsideAnAutomaticSlideshow", Qt::Key_F3, kPlain, Set(show::showState.SettingsLocked), {}, {kLock},
        [](TForm1&) { return true; }},
       {"F3LockedInAnAutomaticSlideshow", Qt::Key_F3, kPlain,
-       [](TForm1&) { show::SettingsLocked = show::AutoSlideshow = true; }, {"8"},
+       [](TForm1&) { show::showState.SettingsLocked = show::showState.AutoSlideshow = true; }, {"8"},
        {"popup", "message: Slideshow angehalten ....."}, [](TForm1&) { return true; }},
-      {"F3BusyPage", Qt::Key_F3, kPlain, Set(show::ShowBusy), {}, {kLock}, [](TForm1&) { return true; }},
+      {"F3BusyPage", Qt::Key_F3, kPlain, Set(show::showState.ShowBusy), {}, {kLock}, [](TForm1&) { return true; }},
       {"ShiftF3SlideTime", Qt::Key_F3, kShift, {}, {"9"}, {"input: Darbietungszeit (3 bis 10 Sekunden)"},
-       [](TForm1&) { return show::SlideTime == 9000 && !show::SlideshowOn; }},
-      {"ShiftF3Locked", Qt::Key_F3, kShift, Set(show::SettingsLocked), {}, {kLock},
-       [](TForm1&) { return show::SlideTime == 0; }},
+       [](TForm1&) { return show::showState.SlideTime == 9000 && !show::showState.SlideshowOn; }},
+      {"ShiftF3Locked", Qt::Key_F3, kShift, Set(show::showState.SettingsLocked), {}, {kLock},
+       [](TForm1&) { return show::showState.SlideTime == 0; }},
       {"F4SubtitlesOff", Qt::Key_F4, kPlain, {}, {},
        {"message: Ab n\xE4" "chstem Bild sind etwaige Untertitel ausgeblendet !"},
-       [](TForm1&) { return !show::SubtitlesOn; }},
-      {"F4SubtitlesOn", Qt::Key_F4, kPlain, [](TForm1&) { show::SubtitlesOn = false; }, {},
+       [](TForm1&) { return !show::showState.SubtitlesOn; }},
+      {"F4SubtitlesOn", Qt::Key_F4, kPlain, [](TForm1&) { show::showState.SubtitlesOn = false; }, {},
        {"message: Ab n\xE4" "chstem Bild sind etwaige Untertitel eingeblendet !"},
-       [](TForm1&) { return show::SubtitlesOn; }},
-      {"F4Locked", Qt::Key_F4, kPlain, Set(show::SettingsLocked), {}, {kLock},
-       [](TForm1&) { return show::SubtitlesOn; }},
+       [](TForm1&) { return show::showState.SubtitlesOn; }},
+      {"F4Locked", Qt::Key_F4, kPlain, Set(show::showState.SettingsLocked), {}, {kLock},
+       [](TForm1&) { return show::showState.SubtitlesOn; }},
       {"ShiftF4HidesTheNavigator", Qt::Key_F4, kShift, {}, {}, {}, [](TForm1& f) { return !Shown(f.Panel1); }},
-      {"ShiftF4Locked", Qt::Key_F4, kShift, Set(show::SettingsLocked), {}, {kLock},
+      {"ShiftF4Locked", Qt::Key_F4, kShift, Set(show::showState.SettingsLocked), {}, {kLock},
        [](TForm1& f) { return Shown(f.Panel1); }},
-      {"F5MusicOff", Qt::Key_F5, kPlain, Set(show::BacksoundExists), {},
+      {"F5MusicOff", Qt::Key_F5, kPlain, Set(show::showState.BacksoundExists), {},
        {"message: Etwaige Hintergrundmusik ausgeschaltet !"},
        [](TForm1&) { return !show::media.BackmusicOn && show::media.BackmusicMuted; }},
       {"F5MusicOnAgain", Qt::Key_F5, kPlain,
        [](TForm1&) {
-         show::BacksoundExists = show::media.BackmusicMuted = true;
+         show::showState.BacksoundExists = show::media.BackmusicMuted = true;
          show::media.BackmusicOn = false;
        },
        {}, {"message: Etwaige Hintergrundmusik eingeschaltet !"},
        [](TForm1&) { return show::media.BackmusicOn && !show::media.BackmusicMuted; }},
-      {"F5WithAPageSound", Qt::Key_F5, kPlain, [](TForm1&) { show::BacksoundExists = show::MediaIsMp3 = true; }, {},
+      {"F5WithAPageSound", Qt::Key_F5, kPlain, [](TForm1&) { show::showState.BacksoundExists = show::showState.MediaIsMp3 = true; }, {},
        {}, [](TForm1&) { return show::media.BackmusicOn; }},
       {"F5WithoutMusic", Qt::Key_F5, kPlain, {}, {}, {}, [](TForm1&) { return show::media.BackmusicOn; }},
-      {"F7ShowsTheMediaPanel", Qt::Key_F7, kPlain, Set(show::MediaIsMp3), {}, {},
-       [](TForm1& f) { return show::MediaPanelShown && Shown(f.Panel3); }},
+      {"F7ShowsTheMediaPanel", Qt::Key_F7, kPlain, Set(show::showState.MediaIsMp3), {}, {},
+       [](TForm1& f) { return show::showState.MediaPanelShown && Shown(f.Panel3); }},
       {"F7HidesIt", Qt::Key_F7, kPlain,
        [](TForm1& f) {
-         show::ExtPlayerRunning = show::MediaPanelShown = true;
+         show::showState.ExtPlayerRunning = show::showState.MediaPanelShown = true;
          f.Panel3->show();
        },
-       {}, {}, [](TForm1& f) { return !show::MediaPanelShown && !Shown(f.Panel3); }},
-      {"F7WithoutMedia", Qt::Key_F7, kPlain, {}, {}, {}, [](TForm1&) { return !show::MediaPanelShown; }},
-      {"F7DuringASlideshow", Qt::Key_F7, kPlain, [](TForm1&) { show::MediaIsMp3 = show::SlideshowOn = true; }, {},
-       {}, [](TForm1&) { return !show::MediaPanelShown; }},
-      {"F7WithTheExternalPlayer", Qt::Key_F7, kPlain, [](TForm1&) { show::MediaIsMp3 = show::ExtPlayerMode = true; },
-       {}, {}, [](TForm1&) { return !show::MediaPanelShown; }},
+       {}, {}, [](TForm1& f) { return !show::showState.MediaPanelShown && !Shown(f.Panel3); }},
+      {"F7WithoutMedia", Qt::Key_F7, kPlain, {}, {}, {}, [](TForm1&) { return !show::showState.MediaPanelShown; }},
+      {"F7DuringASlideshow", Qt::Key_F7, kPlain, [](TForm1&) { show::showState.MediaIsMp3 = show::showState.SlideshowOn = true; }, {},
+       {}, [](TForm1&) { return !show::showState.MediaPanelShown; }},
+      {"F7WithTheExternalPlayer", Qt::Key_F7, kPlain, [](TForm1&) { show::showState.MediaIsMp3 = show::showState.ExtPlayerMode = true; },
+       {}, {}, [](TForm1&) { return !show::showState.MediaPanelShown; }},
       {"F8ExternalPlayer", Qt::Key_F8, kPlain, {}, {},
        {"message: EXTERNER Mediaplayer eingeschaltet\rnur f\xFCr Video-Dateien."},
-       [](TForm1&) { return show::ExtPlayerMode; }},
-      {"F8InternalPlayer", Qt::Key_F8, kPlain, Set(show::ExtPlayerMode), {},
+       [](TForm1&) { return show::showState.ExtPlayerMode; }},
+      {"F8InternalPlayer", Qt::Key_F8, kPlain, Set(show::showState.ExtPlayerMode), {},
        {"message: INTERNER Mediaplayer eingeschaltet\rnur f\xFCr MP3-Dateien und WMV-Dateien."},
-       [](TForm1&) { return !show::ExtPlayerMode; }},
+       [](TForm1&) { return !show::showState.ExtPlayerMode; }},
       {"F9GoesToPageThree", Qt::Key_F9, kPlain, {}, {"3"}, {"input: bild1.jpg"},
-       [](TForm1&) { return show::PageIndex == 2; }},
+       [](TForm1&) { return show::showState.PageIndex == 2; }},
       {"F9TextAfterTheNumber", Qt::Key_F9, kPlain, {}, {"2. Bild"}, {"input: bild1.jpg"},
-       [](TForm1&) { return show::PageIndex == 1; }},
-      {"F9ZeroStays", Qt::Key_F9, kPlain, [](TForm1&) { show::PageIndex = 1; }, {"0"}, {"input: bild2.jpg"},
-       [](TForm1&) { return show::PageIndex == 1 && show::PageEntry == "bild2.jpg"; }},
+       [](TForm1&) { return show::showState.PageIndex == 1; }},
+      {"F9ZeroStays", Qt::Key_F9, kPlain, [](TForm1&) { show::showState.PageIndex = 1; }, {"0"}, {"input: bild2.jpg"},
+       [](TForm1&) { return show::showState.PageIndex == 1 && show::showState.PageEntry == "bild2.jpg"; }},
       {"F9AboveTheCountStays", Qt::Key_F9, kPlain, {}, {"999"}, {"input: bild1.jpg"},
-       [](TForm1&) { return show::PageIndex == 0; }},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
       // With "@" the first page is never a block's page.
-      {"F9AtPageGoesToABlock", Qt::Key_F9, kPlain, Set(show::AtPage), {"1"}, {"input: bild1.jpg"},
-       [](TForm1&) { return show::PageIndex == 1 && show::TextBlockNo == 0 && !show::NormalMode; }},
-      {"F9InExamMode", Qt::Key_F9, kPlain, Set(show::ExamMode), {},
+      {"F9AtPageGoesToABlock", Qt::Key_F9, kPlain, Set(show::showState.AtPage), {"1"}, {"input: bild1.jpg"},
+       [](TForm1&) { return show::showState.PageIndex == 1 && show::showState.TextBlockNo == 0 && !show::showState.NormalMode; }},
+      {"F9InExamMode", Qt::Key_F9, kPlain, Set(show::showState.ExamMode), {},
        {"message: Im \"Pr\xFC" "fungsmodus\" ist nur Vorw\xE4rtsbl\xE4ttern [>] m\xF6glich!"},
-       [](TForm1&) { return show::PageIndex == 0; }},
-      {"F9DuringASlideshow", Qt::Key_F9, kPlain, Set(show::SlideshowOn), {}, {kSlideshow},
-       [](TForm1&) { return show::PageIndex == 0; }},
-      {"F9OnAClozePage", Qt::Key_F9, kPlain, Set(show::ClozePage), {}, {kLock},
-       [](TForm1&) { return show::PageIndex == 0; }},
-      {"F9OnAMediaPage", Qt::Key_F9, kPlain, Set(show::ExtPlayerRunning), {}, {},
-       [](TForm1&) { return show::PageIndex == 0; }},
-      {"F11Unlocks", Qt::Key_F11, kPlain, Set(show::SettingsLocked), {}, {},
-       [](TForm1&) { return !show::SettingsLocked; }},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"F9DuringASlideshow", Qt::Key_F9, kPlain, Set(show::showState.SlideshowOn), {}, {kSlideshow},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"F9OnAClozePage", Qt::Key_F9, kPlain, Set(show::showState.ClozePage), {}, {kLock},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"F9OnAMediaPage", Qt::Key_F9, kPlain, Set(show::showState.ExtPlayerRunning), {}, {},
+       [](TForm1&) { return show::showState.PageIndex == 0; }},
+      {"F11Unlocks", Qt::Key_F11, kPlain, Set(show::showState.SettingsLocked), {}, {},
+       [](TForm1&) { return !show::showState.SettingsLocked; }},
       {"ShiftF11ZoomTime", Qt::Key_F11, kShift, {}, {"250"}, {"input:  Zoomzeit eingeben (Millisekunden) "},
        [](TForm1&) { return show::pictureEffects.ZoomTime == 250; }},
       {"ShiftF11ZoomTimeOutOfRange", Qt::Key_F11, kShift, {}, {"1001"}, {"input:  Zoomzeit eingeben (Millisekunden) "},
@@ -230,9 +230,9 @@ const std::vector<KeyCase>& PictureShowCases() {
       {"ShiftF11ZoomTimeWordIsZero", Qt::Key_F11, kShift, {}, {"schnell"},
        {"input:  Zoomzeit eingeben (Millisekunden) "}, [](TForm1&) { return show::pictureEffects.ZoomTime == 0; }},
       {"CtrlF11Acceleration", Qt::Key_F11, kCtrl, {}, {" 3 "}, {"input:  Blenden-Beschleunigung "},
-       [](TForm1&) { return show::TransitionAccel == 3; }},
+       [](TForm1&) { return show::showState.TransitionAccel == 3; }},
       {"CtrlF11AccelerationOutOfRange", Qt::Key_F11, kCtrl, {}, {"0"}, {"input:  Blenden-Beschleunigung "},
-       [](TForm1&) { return show::TransitionAccel == 1; }},
+       [](TForm1&) { return show::showState.TransitionAccel == 1; }},
       // No row: nothing.
       {"F10InAPictureShow", Qt::Key_F10, kPlain, {}, {}, {},
        [](TForm1&) { return script::store.BigScreenHeight == 1024; }},
@@ -243,7 +243,7 @@ const std::vector<KeyCase>& PictureShowCases() {
 // The same keys in a question show, which has a short table of its own.
 const std::vector<KeyCase>& TextShowCases() {
   using show::TForm1;
-  auto unchanged = [](TForm1& f) { return show::ShowActive && show::PageIndex == 0 && !Shown(f.Panel2); };
+  auto unchanged = [](TForm1& f) { return show::showState.ShowActive && show::showState.PageIndex == 0 && !Shown(f.Panel2); };
   static const std::vector<KeyCase> cases = {
       {"F10NormalFonts", Qt::Key_F10, kPlain,
        [](TForm1&) {
@@ -262,7 +262,7 @@ const std::vector<KeyCase>& TextShowCases() {
       {"F9", Qt::Key_F9, kPlain, {}, {}, {}, unchanged},
       {"Escape", Qt::Key_Escape, kPlain, {}, {}, {}, unchanged},
       {"Hash", Qt::Key_NumberSign, kPlain, {}, {}, {}, unchanged},
-      {"F11", Qt::Key_F11, kPlain, Set(show::SettingsLocked), {}, {}, [](TForm1&) { return show::SettingsLocked; }},
+      {"F11", Qt::Key_F11, kPlain, Set(show::showState.SettingsLocked), {}, {}, [](TForm1&) { return show::showState.SettingsLocked; }},
       {"ShiftF11", Qt::Key_F11, kShift, {}, {}, {}, unchanged},
   };
   return cases;
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureShowKeys, ::testing::ValuesIn(PictureShow
 
 class TextShowKeys : public KeyTable {};
 TEST_P(TextShowKeys, DoWhatTheirRowSays) {
-  show::AskShow = true;
+  show::showState.AskShow = true;
   Run(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Table, TextShowKeys, ::testing::ValuesIn(TextShowCases()),
@@ -332,53 +332,53 @@ TEST_F(StartedShow, AKeyActsOnceWhenItIsLetGoAndOnlyAfterItsPressInTheWindow) {
 // ignored, the others run when the page is done.
 TEST_F(StartedShow, ABusyPageIgnoresThePageKeysAndTheOthersWait) {
   show::DispatchInput([&] {
-    show::ShowBusy = true;
+    show::showState.ShowBusy = true;
     PressKey(form1.get(), Qt::Key_F1, kCtrl);
     PressKey(form1.get(), Qt::Key_F9);
     PressKey(form1.get(), Qt::Key_NumberSign);
     PressKey(form1.get(), Qt::Key_F8);
     EXPECT_TRUE(dialogs.shown.empty());
-    show::ShowBusy = false;
+    show::showState.ShowBusy = false;
   });
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   EXPECT_FALSE(Shown(form1->Panel2));
-  EXPECT_TRUE(show::ExtPlayerMode);
+  EXPECT_TRUE(show::showState.ExtPlayerMode);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   // Not busy, a key that arrives meanwhile is only held back.
   show::DispatchInput([&] { PressKey(form1.get(), Qt::Key_F1, kCtrl); });
-  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_EQ(show::showState.PageIndex, 1);
 }
 
 TEST_F(StartedShow, KeysTypedIntoAFieldReachTheWindow) {
   QLineEdit* field = form1->Edits[0];
   field->show();
   PressKey(field, Qt::Key_V);
-  EXPECT_TRUE(show::VideoFrame);
+  EXPECT_TRUE(show::showState.VideoFrame);
   // In a cloze show V belongs to the answer.
-  show::ClozeShow = true;
+  show::showState.ClozeShow = true;
   PressKey(field, Qt::Key_V);
-  EXPECT_TRUE(show::VideoFrame);
+  EXPECT_TRUE(show::showState.VideoFrame);
   EXPECT_EQ(dialogs.Messages().size(), 1u);
 }
 
 TEST_F(StartedShow, WithoutAShowNoKeyActs) {
   show::ResetShow();
   PressKey(form1.get(), Qt::Key_F8);
-  EXPECT_FALSE(show::ExtPlayerMode);
+  EXPECT_FALSE(show::showState.ExtPlayerMode);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(StartedShow, F11UnlocksTheSettingsOfALockedPageUntilTheNextPage) {
-  show::SettingsLocked = true;
+  show::showState.SettingsLocked = true;
   PressKey(form1.get(), Qt::Key_F4);
   PressKey(form1.get(), Qt::Key_F11);
   PressKey(form1.get(), Qt::Key_F4);
   EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{"Funktion gesperrt !",
                                                           "Ab n\xE4" "chstem Bild sind etwaige Untertitel ausgeblendet !"}));
   // A page with "gc" numbers locks them again.
-  show::PageTexts[1] = "Zwei,gc,1,5";
+  show::showState.PageTexts[1] = "Zwei,gc,1,5";
   PressKey(form1.get(), Qt::Key_F1, kCtrl);
-  EXPECT_TRUE(show::SettingsLocked);
+  EXPECT_TRUE(show::showState.SettingsLocked);
 }
 
 TEST_F(StartedShow, F6StartsTheVolumeMixer) {
@@ -403,12 +403,12 @@ TEST_F(StartedShow, F6StartsTheVolumeMixer) {
 TEST_F(StartedShow, EscapeKeepsTheProtocolOfAnExamBeforeTheShowEnds) {
   const std::string logs = temp.Join("DATALOG");
   script::store.DataLogDir = logs;
-  show::ClickTestShow = show::ExamMode = true;
-  show::TotalTargets = 4;
-  show::TotalHits = 3;
+  show::showState.ClickTestShow = show::showState.ExamMode = true;
+  show::showState.TotalTargets = 4;
+  show::showState.TotalHits = 3;
   dialogs.answers = {"Muster, Max"};
   PressKey(form1.get(), Qt::Key_Escape);
-  EXPECT_FALSE(show::ShowActive);
+  EXPECT_FALSE(show::showState.ShowActive);
   EXPECT_EQ(endCalls, 0);
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[0].caption, "Test");

@@ -81,7 +81,7 @@ class MediaTest : public showtest::ShowWindowFixture {
   void SetUp() override {
     OpenPictureWindow(1280, 1024);
     show::media = {};
-    show::ShowActive = true;
+    show::showState.ShowActive = true;
     show::OpenPageDocument = [this](const std::string& path) {
       opened_.push_back(path);
       return 33;
@@ -110,7 +110,7 @@ class MediaTest : public showtest::ShowWindowFixture {
   }
   void Pages(const std::vector<std::string>& lines) { show::BuildPageLists(lines); }
   void Load(int index) {
-    show::PageIndex = index;
+    show::showState.PageIndex = index;
     show::LoadPage();
   }
   void Press(MediaButton b) { form_->MediaPlayer1->Button(b)->click(); }
@@ -153,7 +153,7 @@ TEST_F(MediaTest, LivePageSoundPlaysWithItsLengthStepAndPosition) {
   EXPECT_EQ(form_->ScrollBar1->value(), show::MediaBarPosition(shown, length));
 
   // Asked for, the panel comes with the next sound; a page without sound stops it.
-  show::MediaPanelShown = true;
+  show::showState.MediaPanelShown = true;
   Load(2);
   EXPECT_TRUE(Shown(form_->Panel3));
   Load(1);
@@ -174,8 +174,8 @@ TEST_F(MediaTest, LiveSlideshowWaitsForThePageSound) {
   Picture("bild2.jpg");
   Tone("snd1.mp3", 1.5);
   Pages({"bild1.jpg;Eins", "bild2.jpg;Zwei"});
-  show::SlideshowOn = true;
-  show::SlideTime = 6000;
+  show::showState.SlideshowOn = true;
+  show::showState.SlideTime = 6000;
   Load(0);
   ASSERT_TRUE(show::MediaPlaying());
   EXPECT_EQ(form_->Timer1->Interval(), 1000);
@@ -187,7 +187,7 @@ TEST_F(MediaTest, LiveSlideshowWaitsForThePageSound) {
   qint64 ended = -1;
   ASSERT_TRUE(PumpUntil([&] {
     if (ended < 0 && !show::MediaPlaying()) ended = clock.elapsed();
-    return show::PageIndex == 1;
+    return show::showState.PageIndex == 1;
   }, 20000)) << "the slideshow did not go on";
   ASSERT_GE(ended, 0) << "paged on while the sound played";
   EXPECT_LE(clock.elapsed() - ended, 1600);
@@ -244,7 +244,7 @@ TEST_F(MediaTest, PositionBarSeeksAndPauses) {
   Picture("bild1.jpg");
   show_.Write("bild1.mp3", "ID3");
   Pages({"bild1.jpg;Eins"});
-  show::MediaPanelShown = true;
+  show::showState.MediaPanelShown = true;
   Load(0);
   ASSERT_TRUE(form_->Timer2->Enabled());
   form_->ScrollBar1Scroll(QAbstractSlider::SliderMove, 50);
@@ -273,7 +273,7 @@ TEST_F(MediaTest, LiveStopWhilePausedKeepsTheMediumAndPlayResumes) {
   Picture("bild1.jpg");
   Tone("bild1.mp3", 3.0);
   Pages({"bild1.jpg;Eins"});
-  show::MediaPanelShown = true;
+  show::showState.MediaPanelShown = true;
   Load(0);
   ASSERT_TRUE(PumpUntil([] { return show::Form1->MediaPlayer1->Position() > 600; }, 8000));
   form_->ScrollBar1Enter();
@@ -329,13 +329,13 @@ TEST_F(MediaTest, LiveVideoPagesGetTheirPanelSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " mode " << c.modeBefore);
-    show::VideoSizeMode = c.modeBefore;
-    show::VideoFrame = c.frame;
+    show::showState.VideoSizeMode = c.modeBefore;
+    show::showState.VideoFrame = c.frame;
     Load(c.page);
-    EXPECT_TRUE(show::ExtPlayerRunning);
-    EXPECT_TRUE(show::MediaIsWmv);
+    EXPECT_TRUE(show::showState.ExtPlayerRunning);
+    EXPECT_TRUE(show::showState.MediaIsWmv);
     EXPECT_TRUE(show::MediaPlaying());
-    EXPECT_EQ(show::VideoSizeMode, c.modeAfter);
+    EXPECT_EQ(show::showState.VideoSizeMode, c.modeAfter);
     EXPECT_TRUE(form_->Timer2->Enabled());
     EXPECT_TRUE(form_->ScrollBar1->isEnabled());
     if (c.panel.isEmpty()) {
@@ -371,16 +371,16 @@ TEST_F(MediaTest, ExternalPlayerModeHandsMediaPagesToTheDesktop) {
   show_.Write("film.wmv", "WMV");
   show_.Write("lied.mp3", "ID3");
   Pages({"film.wmv;Film", "lied.mp3;Lied"});
-  show::ExtPlayerMode = true;
+  show::showState.ExtPlayerMode = true;
   Load(0);
   Load(1);
   EXPECT_EQ(opened_, (std::vector<std::string>{show_.Join("film.wmv"), show_.Join("lied.mp3")}));
   EXPECT_TRUE(media.log.empty());
-  EXPECT_FALSE(show::MediaIsWmv);
-  EXPECT_TRUE(show::ExtPlayerRunning);
+  EXPECT_FALSE(show::showState.MediaIsWmv);
+  EXPECT_TRUE(show::showState.ExtPlayerRunning);
   EXPECT_FALSE(Shown(form_->Panel4));
 
-  show::ExtPlayerMode = false;
+  show::showState.ExtPlayerMode = false;
   Load(0);
   EXPECT_EQ(opened_.size(), 2u);
   EXPECT_EQ(media.log, (std::vector<std::string>{"open " + show_.Join("film.wmv"), "display off", "play"}));
@@ -413,7 +413,7 @@ TEST_F(MediaTest, FailuresAreToldOnceAndTheShowGoesOn) {
   show_.Write("c.mp3", "ID3");
   Pages({"c.jpg;C", "b.jpg;B", "c.jpg;C"});
   show_.Write("backsound.mp3", "ID3");
-  show::BacksoundExists = true;
+  show::showState.BacksoundExists = true;
   Load(0);
   Load(2);
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{show::NoAudioDeviceMessage});
@@ -446,7 +446,7 @@ TEST_F(MediaTest, BackgroundMusicGivesWayAndCanBeSwitchedOff) {
   show_.Write("backsound.mp3", "ID3");
   show_.Write("bild2.mp3", "ID3");
   Pages({"bild1.jpg;Eins", "bild2.jpg;Zwei"});
-  show::BacksoundExists = true;
+  show::showState.BacksoundExists = true;
   const std::string music = "open " + show_.Join("backsound.mp3"), sound = "open " + show_.Join("bild2.mp3");
   using Log = std::vector<std::string>;
   Load(0);
@@ -485,19 +485,19 @@ TEST_F(MediaTest, NavigatorMShowsAndHidesTheMediaPanel) {
   Pages({"bild1.jpg;Eins", "bild2.jpg;Zwei"});
   Load(1);
   form_->Label27Click();  // no sound on this page
-  EXPECT_FALSE(show::MediaPanelShown);
+  EXPECT_FALSE(show::showState.MediaPanelShown);
   Load(0);
   form_->Label27Click();
-  EXPECT_TRUE(show::MediaPanelShown);
+  EXPECT_TRUE(show::showState.MediaPanelShown);
   EXPECT_TRUE(Shown(form_->Panel3));
   EXPECT_TRUE(InFront(form_->Panel3, form_->ScrollBox1));
   form_->Label27Click();
-  EXPECT_FALSE(show::MediaPanelShown);
+  EXPECT_FALSE(show::showState.MediaPanelShown);
   EXPECT_FALSE(Shown(form_->Panel3));
-  show::SlideshowOn = true;
+  show::showState.SlideshowOn = true;
   form_->Label27Click();
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{show::SlideshowMessage});
-  EXPECT_FALSE(show::MediaPanelShown);
+  EXPECT_FALSE(show::showState.MediaPanelShown);
 }
 
 }  // namespace

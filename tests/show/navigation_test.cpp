@@ -114,10 +114,10 @@ TEST_F(NavigationTest, MissingArchiveCancelsAndStaysIdle) {
   EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{
                                     "Datei \"" + start_.Join("show.rsd") + "\" nicht gefunden !",
                                     "SHOW wurde abgebrochen!"}));
-  EXPECT_FALSE(show::ShowActive);
+  EXPECT_FALSE(show::showState.ShowActive);
   EXPECT_EQ(show::showArchive.ArchiveIoError, 0);
   EXPECT_FALSE(show::showArchive.ArchiveAutoMode);
-  EXPECT_EQ(show::ShowDir, show::LaunchDir);
+  EXPECT_EQ(show::formState.ShowDir, show::formState.LaunchDir);
   EXPECT_TRUE(form_->Button1->isVisibleTo(form_.get()));
   EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
 }
@@ -126,19 +126,19 @@ TEST_F(NavigationTest, ArchiveWithoutPagesCancels) {
   Pack({{"musik.mp3", "", std::string("ID3")}});
   Start();
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"SHOW wurde abgebrochen!"});
-  EXPECT_FALSE(show::ShowActive);
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_FALSE(show::showState.ShowActive);
+  EXPECT_EQ(show::showState.PageIndex, 0);
 }
 
 TEST_F(NavigationTest, StartShowsTheFirstPage) {
   PackPlain();
   Start();
-  EXPECT_TRUE(show::ShowActive);
-  EXPECT_EQ(show::ShowDir, temp_.Join("SHOW"));
-  EXPECT_EQ(show::PageCount, 3);
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_TRUE(show::showState.ShowActive);
+  EXPECT_EQ(show::formState.ShowDir, temp_.Join("SHOW"));
+  EXPECT_EQ(show::showState.PageCount, 3);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   EXPECT_EQ(Counter(), "1/3");
-  EXPECT_EQ(show::PageFiles[2], "bild3.jpg");
+  EXPECT_EQ(show::showState.PageFiles[2], "bild3.jpg");
   EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
   EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages()[0];
 }
@@ -149,12 +149,12 @@ TEST_F(NavigationTest, PlainShowWrapsAroundBothWays) {
   std::vector<int> seen;
   for (int i = 0; i < 4; ++i) {
     form_->Label4Click();
-    seen.push_back(show::PageIndex);
+    seen.push_back(show::showState.PageIndex);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
   form_->Label5Click();
   form_->Label5Click();
-  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_EQ(show::showState.PageIndex, 2);
   EXPECT_EQ(Counter(), "3/3");
   EXPECT_EQ(endCalls, 0);
 }
@@ -165,16 +165,16 @@ TEST_F(NavigationTest, ClickTestShowEndsFromTheLastPage) {
         {"bild3.jpg", "", SmallJpeg(40, 30, 0x0000FF)},
         {"search.txt", "#", std::string("#1\r\n1,1,1\r\n#")}});
   Start();
-  ASSERT_TRUE(show::ClickTestShow);
+  ASSERT_TRUE(show::showState.ClickTestShow);
   form_->Label4Click();
-  EXPECT_EQ(show::PageIndex, 1) << (dialogs_.Messages().empty() ? "" : dialogs_.Messages()[0]);
-  EXPECT_FALSE(show::LastPageReached);
+  EXPECT_EQ(show::showState.PageIndex, 1) << (dialogs_.Messages().empty() ? "" : dialogs_.Messages()[0]);
+  EXPECT_FALSE(show::showState.LastPageReached);
   form_->Label4Click();
-  EXPECT_TRUE(show::LastPageReached);
-  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_TRUE(show::showState.LastPageReached);
+  EXPECT_EQ(show::showState.PageIndex, 2);
   form_->Label4Click();
   EXPECT_EQ(endCalls, 1);
-  EXPECT_LT(show::PageIndex, 3);
+  EXPECT_LT(show::showState.PageIndex, 3);
   // The unpacked show is gone with the end of the show.
   EXPECT_FALSE(std::filesystem::exists(temp_.Join("SHOW/bild1.jpg")));
 }
@@ -185,7 +185,7 @@ TEST_F(NavigationTest, ClickTestShowEndsOnPagingBackAfterTheLastPage) {
         {"search.txt", "#", std::string("#1\r\n1,1,1\r\n#")}});
   Start();
   form_->Label4Click();
-  ASSERT_TRUE(show::LastPageReached);
+  ASSERT_TRUE(show::showState.LastPageReached);
   show::ShowPreviousPage();
   EXPECT_EQ(endCalls, 1);
 }
@@ -194,17 +194,17 @@ TEST_F(NavigationTest, QuestionShowWithOnePageStaysInside) {
   Pack({{"bild1.jpg", "", SmallJpeg(40, 30, 0xFF0000)},
         {"asktext.rtf", "#", std::string("{\\rtf1 #1 Frage #2}")}});
   Start();
-  ASSERT_TRUE(show::AskShow);
-  ASSERT_EQ(show::PageCount, 1);
+  ASSERT_TRUE(show::showState.AskShow);
+  ASSERT_EQ(show::showState.PageCount, 1);
   // Jumps move question shows to page 2 and on; with one page they stay on it.
-  show::AtPage = true;
-  show::BackAllowed = true;
-  show::PageIndex = 0;
+  show::showState.AtPage = true;
+  show::showState.BackAllowed = true;
+  show::showState.PageIndex = 0;
   dialogs_.answers.push_back("1");
   form_->Label26Click();
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   show::ShowPreviousPage();
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   show::ShowNextPage();
   EXPECT_EQ(endCalls, 1);
 }
@@ -220,10 +220,10 @@ TEST_F(NavigationTest, JumpAnswersAreClampedToTheShow) {
     dialogs_.shown.clear();
     dialogs_.answers.push_back(c.answer);
     form_->Label26Click();
-    EXPECT_EQ(show::PageIndex, c.page) << c.answer;
+    EXPECT_EQ(show::showState.PageIndex, c.page) << c.answer;
   }
   // The prompt names the page and the size of the last decoded picture.
-  show::PageIndex = 0;
+  show::showState.PageIndex = 0;
   show::LoadPage();
   dialogs_.shown.clear();
   dialogs_.answers.push_back("");
@@ -240,12 +240,12 @@ TEST_F(NavigationTest, ExamModeRefusesJumpsAndPagingBack) {
         {"bild2.jpg", "", SmallJpeg(40, 30, 0x00FF00)},
         {"search.txt", "#", std::string("??")}});
   Start();
-  ASSERT_TRUE(show::ExamMode);
+  ASSERT_TRUE(show::showState.ExamMode);
   dialogs_.shown.clear();
   form_->Label26Click();
   form_->Label5Click();
   EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{show::ExamModeMessage(), "Funktion gesperrt !"}));
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
 }
 
 TEST_F(NavigationTest, SlideshowStepAdvancesAndWraps) {
@@ -255,39 +255,39 @@ TEST_F(NavigationTest, SlideshowStepAdvancesAndWraps) {
   form_->Timer1->SetEnabled(true);
   form_->Timer1->Fire();
   EXPECT_FALSE(form_->Timer1->Enabled());
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
 
-  show::SlideshowOn = true;
-  show::SlideTime = 4000;
+  show::showState.SlideshowOn = true;
+  show::showState.SlideTime = 4000;
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
     form_->Timer1->Fire();
-    seen.push_back(show::PageIndex);
+    seen.push_back(show::showState.PageIndex);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
   EXPECT_TRUE(form_->Timer1->Enabled());
   EXPECT_EQ(form_->Timer1->Interval(), 4000);
   // A document page with its own sound goes on once the sound is over.
-  show::PageHasSound = true;
-  show::ExtPlayerRunning = true;
+  show::showState.PageHasSound = true;
+  show::showState.ExtPlayerRunning = true;
   form_->Timer1->Fire();
-  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_EQ(show::showState.PageIndex, 1);
   // A document in an external viewer without sound waits for [>].
-  show::PageHasSound = false;
-  show::ExtPlayerRunning = true;
-  show::MediaIsWmv = false;
+  show::showState.PageHasSound = false;
+  show::showState.ExtPlayerRunning = true;
+  show::showState.MediaIsWmv = false;
   form_->Timer1->Fire();
-  EXPECT_EQ(show::PageIndex, 1);
+  EXPECT_EQ(show::showState.PageIndex, 1);
 }
 
 TEST_F(NavigationTest, SlideshowFromTheMenu) {
   PackPlain();
   Start();
-  ASSERT_TRUE(show::BackAllowed);
+  ASSERT_TRUE(show::showState.BackAllowed);
   dialogs_.answers = {"5", "7"};  // "Slideshow EIN", then 7 seconds
   form_->Label9Click();
-  EXPECT_TRUE(show::SlideshowOn);
-  EXPECT_EQ(show::SlideTime, 7000);
+  EXPECT_TRUE(show::showState.SlideshowOn);
+  EXPECT_EQ(show::showState.SlideTime, 7000);
   EXPECT_TRUE(form_->Timer1->Enabled());
   EXPECT_EQ(form_->Timer1->Interval(), 7000);
   // Paging back is refused while it runs.
@@ -295,7 +295,7 @@ TEST_F(NavigationTest, SlideshowFromTheMenu) {
   EXPECT_EQ(dialogs_.Messages().back(), "Zuerst die Slideshow mit [~] anhalten ...");
   dialogs_.answers = {"6"};  // "Slideshow AUS"
   form_->Label9Click();
-  EXPECT_FALSE(show::SlideshowOn);
+  EXPECT_FALSE(show::showState.SlideshowOn);
   EXPECT_FALSE(form_->Timer1->Enabled());
   EXPECT_EQ(dialogs_.Messages().back(), "Slideshow angehalten .....");
 }
@@ -303,35 +303,35 @@ TEST_F(NavigationTest, SlideshowFromTheMenu) {
 TEST_F(NavigationTest, AutomaticSlideshowOnTheFirstPage) {
   PackPlain("Strand,gc,3,5");
   Start();
-  EXPECT_TRUE(show::SlideshowOn);
-  EXPECT_TRUE(show::AutoSlideshow);
-  EXPECT_EQ(show::SlideTime, 3000);
+  EXPECT_TRUE(show::showState.SlideshowOn);
+  EXPECT_TRUE(show::showState.AutoSlideshow);
+  EXPECT_EQ(show::showState.SlideTime, 3000);
   EXPECT_TRUE(form_->Timer1->Enabled());
   ASSERT_FALSE(dialogs_.Messages().empty());
-  EXPECT_EQ(dialogs_.Messages()[0], show::BannerAuto);
+  EXPECT_EQ(dialogs_.Messages()[0], show::banners.BannerAuto);
   // It stops on the last page.
   form_->Timer1->Fire();
   form_->Timer1->Fire();
-  EXPECT_EQ(show::PageIndex, 2);
-  EXPECT_FALSE(show::SlideshowOn);
+  EXPECT_EQ(show::showState.PageIndex, 2);
+  EXPECT_FALSE(show::showState.SlideshowOn);
 }
 
 TEST_F(NavigationTest, InputDuringAHandlerRunsAfterIt) {
   PackPlain();
   Start();
-  show::SlideshowOn = true;
+  show::showState.SlideshowOn = true;
   int insideIndex = -1;
   show::DispatchInput([&] {
     // A page load pumps messages: a tick and a click arrive meanwhile.
     form_->Timer1->Fire();
     form_->Timer1->Fire();
     show::DispatchInput([&] { form_->Label4Click(); });
-    insideIndex = show::PageIndex;
+    insideIndex = show::showState.PageIndex;
     EXPECT_TRUE(show::InputBusy());
   });
   EXPECT_EQ(insideIndex, 0);
   // One tick (ticks are kept once) and one click, in their order.
-  EXPECT_EQ(show::PageIndex, 2);
+  EXPECT_EQ(show::showState.PageIndex, 2);
   EXPECT_FALSE(show::InputBusy());
 }
 
@@ -340,8 +340,8 @@ TEST_F(NavigationTest, EndByE) {
   Start();
   form_->Label10Click();
   EXPECT_EQ(endCalls, 1);
-  EXPECT_FALSE(show::ShowActive);
-  EXPECT_EQ(show::ShowDir, show::LaunchDir);
+  EXPECT_FALSE(show::showState.ShowActive);
+  EXPECT_EQ(show::formState.ShowDir, show::formState.LaunchDir);
   EXPECT_FALSE(std::filesystem::exists(temp_.Join("SHOW/bild2.jpg")));
 }
 
@@ -349,14 +349,14 @@ TEST_F(NavigationTest, EscapeReturnsToTheStartScreen) {
   PackPlain();
   Start();
   form_->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
-  EXPECT_FALSE(show::ShowActive);
+  EXPECT_FALSE(show::showState.ShowActive);
   EXPECT_EQ(endCalls, 0);
   EXPECT_TRUE(form_->Button1->isVisibleTo(form_.get()));
   EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
   // And a new start plays it again.
   Start();
-  EXPECT_TRUE(show::ShowActive);
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_TRUE(show::showState.ShowActive);
+  EXPECT_EQ(show::showState.PageIndex, 0);
 }
 
 // "SHOW" a link to a folder of the user's: the show is unpacked, played and
@@ -368,8 +368,8 @@ TEST_F(NavigationTest, ALinkAsShowFolderLeavesItsTargetAlone) {
   std::filesystem::create_directory_symlink(outside.path(), temp_.Join("SHOW"));
   PackPlain();
   Start();
-  EXPECT_TRUE(show::ShowActive);
-  EXPECT_EQ(show::PageCount, 3);
+  EXPECT_TRUE(show::showState.ShowActive);
+  EXPECT_EQ(show::showState.PageCount, 3);
   EXPECT_FALSE(std::filesystem::is_symlink(temp_.Join("SHOW")));
   EXPECT_TRUE(std::filesystem::exists(temp_.Join("SHOW/bild1.jpg")));
   form_->Label10Click();  // [E]
@@ -395,7 +395,7 @@ TEST_F(NavigationTest, TheArchiveListGrowsWhileTheShowIsUnpacked) {
     EXPECT_EQ(w.ListBox1->currentRow(), w.ListBox1->count() - 1);
   };
   Start();
-  EXPECT_TRUE(show::ShowActive);
+  EXPECT_TRUE(show::showState.ShowActive);
   const auto between = std::count_if(seen.begin(), seen.end(), [](int n) {
     return n > 0 && n < static_cast<int>(tools::kArchiveMaxEntries);
   });
@@ -409,19 +409,19 @@ TEST_F(NavigationTest, HelpBanners) {
   form_->Label23Click();
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   const std::string b = dialogs_.Messages()[0];
-  EXPECT_EQ(b, show::BannerPictures);
+  EXPECT_EQ(b, show::banners.BannerPictures);
   EXPECT_NE(b.find("\r [G]   Sprung zu einem Bild           \r"), std::string::npos);
   EXPECT_NE(b.find("\r [<]   Bild r\xFC" "ckw\xE4rts" + std::string(17, ' ') + "\r"), std::string::npos);
-  EXPECT_NE(show::BannerAuto.find("\r       Slideshow automatisch gestartet \r"), std::string::npos);
-  EXPECT_EQ(show::BannerAuto.substr(show::BannerAuto.find('\r') + 1, 40), std::string(39, ' ') + "\r");
+  EXPECT_NE(show::banners.BannerAuto.find("\r       Slideshow automatisch gestartet \r"), std::string::npos);
+  EXPECT_EQ(show::banners.BannerAuto.substr(show::banners.BannerAuto.find('\r') + 1, 40), std::string(39, ' ') + "\r");
 }
 
 TEST_F(NavigationTest, BodyThatCannotBeExtractedStillStarts) {
   std::string a = tools::EncodeIndex({{"bild1.jpg", "Eins", 0, 0}, {"bild2.jpg", "Zwei", 50, 9999999}});
   start_.Write("show.rsd", a);
   Start();
-  EXPECT_TRUE(show::ShowActive);
-  EXPECT_EQ(show::PageCount, 2);
+  EXPECT_TRUE(show::showState.ShowActive);
+  EXPECT_EQ(show::showState.PageCount, 2);
   ASSERT_FALSE(dialogs_.Messages().empty());
   EXPECT_NE(dialogs_.Messages()[0].find("\"bild2.jpg\""), std::string::npos);
 }
@@ -448,18 +448,18 @@ TEST_F(NavigationTest, F1WithoutAShowList) {
 TEST_F(NavigationTest, ZoomGrowsByTenthsAndRepeatFitsAgain) {
   PackPlain();
   Start();
-  ASSERT_EQ(show::PagePicture, "bild1.jpg");
+  ASSERT_EQ(show::showState.PagePicture, "bild1.jpg");
   for (int i = 0; i < 3; ++i) form_->Label28Click();
-  EXPECT_NEAR(show::ZoomFactor, 1.3, 1e-9);
+  EXPECT_NEAR(show::showState.ZoomFactor, 1.3, 1e-9);
   EXPECT_EQ(form_->Image1->width(), 52);
   EXPECT_EQ(form_->Image1->height(), 39);
   form_->Label8Click();  // [W] ends the zoom
-  EXPECT_EQ(show::ZoomFactor, 1.0);
+  EXPECT_EQ(show::showState.ZoomFactor, 1.0);
   EXPECT_GT(form_->Image1->width(), 52);
   // A title page or blank canvas is not zoomed.
-  show::TitlePage = true;
+  show::showState.TitlePage = true;
   form_->Label28Click();
-  EXPECT_EQ(show::ZoomFactor, 1.0);
+  EXPECT_EQ(show::showState.ZoomFactor, 1.0);
 }
 
 TEST_F(NavigationTest, ArchiveWindowOpensInFrontOfTheShowWindow) {
@@ -481,7 +481,7 @@ TEST_F(NavigationTest, ArchiveWindowOpensInFrontOfTheShowWindow) {
   Start();
   platform::SetDialogParent(nullptr);
   EXPECT_TRUE(seen);
-  EXPECT_TRUE(show::ShowActive);
+  EXPECT_TRUE(show::showState.ShowActive);
   EXPECT_TRUE(OnTop(*form_));
 }
 
@@ -495,11 +495,11 @@ TEST_F(NavigationTest, SlideshowMenuLeavesTheShowWindowOnTheScreen) {
   ASSERT_TRUE(form_->isVisible());
   watching.answers = {"5", "7"};  // "Slideshow EIN", 7 seconds
   form_->Label9Click();
-  EXPECT_TRUE(show::SlideshowOn);
+  EXPECT_TRUE(show::showState.SlideshowOn);
   EXPECT_FALSE(OnTop(*form_));
   watching.answers = {"6"};  // "Slideshow AUS"
   form_->Label9Click();
-  EXPECT_FALSE(show::SlideshowOn);
+  EXPECT_FALSE(show::showState.SlideshowOn);
   EXPECT_TRUE(OnTop(*form_));
   // The time box and "Slideshow angehalten ....." lay over the page.
   ASSERT_EQ(watching.seen.size(), 2u);
@@ -515,11 +515,11 @@ TEST_F(NavigationTest, EscapeThatClosedABoxLeavesTheShowRunning) {
   // Escape's press closed the [G] box; only its release reaches the window.
   form_->Label26Click();
   SendKey(form_.get(), QEvent::KeyRelease, Qt::Key_Escape);
-  EXPECT_TRUE(show::ShowActive);
+  EXPECT_TRUE(show::showState.ShowActive);
   // Pressed and released in the show window, it ends the show.
   SendKey(form_.get(), QEvent::KeyPress, Qt::Key_Escape);
   SendKey(form_.get(), QEvent::KeyRelease, Qt::Key_Escape);
-  EXPECT_FALSE(show::ShowActive);
+  EXPECT_FALSE(show::showState.ShowActive);
 }
 
 TEST_F(NavigationTest, RecorderOpensModallyInFrontOfTheShowWindow) {
@@ -554,7 +554,7 @@ TEST_F(NavigationTest, StartClickedTwiceStartsOnce) {
     show::DispatchInput([&] { form_->Button1Click(); });
   });
   EXPECT_EQ(showings, 1);
-  EXPECT_TRUE(show::ShowActive);
+  EXPECT_TRUE(show::showState.ShowActive);
 }
 
 }  // namespace

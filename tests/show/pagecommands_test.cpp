@@ -383,30 +383,30 @@ TEST_F(PageCommandTest, MusicOnlyFromTheShowFolder) {
   Run("Bild,sc, lied.mp3");
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0], show_.Join("Lied.MP3"));
-  EXPECT_EQ(show::BacksoundFile, "lied.mp3");
+  EXPECT_EQ(show::showState.BacksoundFile, "lied.mp3");
   EXPECT_EQ(clock_, 0u);  // no wait
 
   // A missing file becomes the background music but plays nothing.
   Run("Bild,sc,fehlt.mp3");
   EXPECT_EQ(played.size(), 1u);
-  EXPECT_EQ(show::BacksoundFile, "fehlt.mp3");
+  EXPECT_EQ(show::showState.BacksoundFile, "fehlt.mp3");
 
   // A name with folders is refused.
   Run("Bild,sc,../aussen.mp3");
   EXPECT_EQ(played.size(), 1u);
-  EXPECT_EQ(show::BacksoundFile, "fehlt.mp3");
+  EXPECT_EQ(show::showState.BacksoundFile, "fehlt.mp3");
   EXPECT_EQ(Messages(), std::vector<std::string>{"\"../aussen.mp3\" nicht gefunden !"});
 }
 
 TEST_F(PageCommandTest, EveryCommandEndsTheFadeFromThisPictureAndPausesTheSlideshow) {
   Picture(Uniform(40, 30, Qt::white));
-  show::TransitionsOn = true;
-  show::TransitionsOnPrev = true;
-  show::SlideshowOn = true;
+  show::showState.TransitionsOn = true;
+  show::showState.TransitionsOnPrev = true;
+  show::showState.SlideshowOn = true;
   form_->Timer1->SetInterval(3000);
   form_->Timer1->SetEnabled(true);
   Run("Bild,gc,3,5");  // the page's transition: nothing more
-  EXPECT_FALSE(show::TransitionsOnPrev);
+  EXPECT_FALSE(show::showState.TransitionsOnPrev);
   EXPECT_TRUE(form_->Timer1->Enabled());
   EXPECT_EQ(clock_, 0u);
 
@@ -422,13 +422,13 @@ class AnimationPageTest : public PageCommandTest {
  protected:
   void SetUp() override {
     PageCommandTest::SetUp();
-    show::ShowActive = true;
+    show::showState.ShowActive = true;
     show::pageCommands.CommandDelay = 0;
     Jpeg("bild1.jpg", Uniform(120, 90, Qt::white));
   }
   void Script(const std::vector<std::string>& lines) { show::TForm1::SetMemoLines(form_->Memo1, lines); }
   void Load(int index) {
-    show::PageIndex = index;
+    show::showState.PageIndex = index;
     show::LoadPage();
   }
   bool Red(int x, int y) const {
@@ -448,9 +448,9 @@ TEST_F(AnimationPageTest, PagesRunTheirBlocks) {
   EXPECT_FALSE(Red(10, 60));
   EXPECT_FALSE(Red(40, 60));
   EXPECT_FALSE(Red(80, 70));
-  EXPECT_EQ(show::AnimLine, "bild1.jpg,rect,1,2,40,10,60,30");
-  EXPECT_FALSE(show::ShowBusy);
-  EXPECT_FALSE(show::AnimRunning);
+  EXPECT_EQ(show::showState.AnimLine, "bild1.jpg,rect,1,2,40,10,60,30");
+  EXPECT_FALSE(show::showState.ShowBusy);
+  EXPECT_FALSE(show::showState.AnimRunning);
 
   Load(1);
   EXPECT_TRUE(Red(10, 60));
@@ -468,12 +468,12 @@ TEST_F(AnimationPageTest, PagesRunTheirBlocks) {
 
 TEST_F(AnimationPageTest, PageWordsRunOnPicturesAndTitlePages) {
   show::TForm1::SetMemoLines(form_->Memo2, {"#", "Willkommen", "#"});
-  show::TransitionsOn = true;
+  show::showState.TransitionsOn = true;
   show::BuildPageLists({"bild1.jpg;Hafen,rect,1,2,10,10,30,30", "titel.jpg;0,16,rect,1,2,50,50,70,70"});
   Load(0);
   EXPECT_TRUE(Red(10, 20));
-  EXPECT_FALSE(show::TransitionsOnPrev);  // the next page must not fade from the drawing
-  EXPECT_TRUE(show::TransitionsOn);
+  EXPECT_FALSE(show::showState.TransitionsOnPrev);  // the next page must not fade from the drawing
+  EXPECT_TRUE(show::showState.TransitionsOn);
   Load(1);
   EXPECT_TRUE(Red(50, 60));  // the command after colour code and font size
 }

@@ -38,7 +38,7 @@ class PageEngineTest : public showtest::ShowWindowFixture {
  protected:
   void SetUp() override {
     OpenPictureWindow(1280, 1024);
-    show::ShowActive = true;
+    show::showState.ShowActive = true;
     show::OpenPageDocument = [this](const std::string& path) {
       opened_.push_back(path);
       return openResult_;
@@ -56,7 +56,7 @@ class PageEngineTest : public showtest::ShowWindowFixture {
     show::BuildPageLists(lines);
   }
   void Load(int index) {
-    show::PageIndex = index;
+    show::showState.PageIndex = index;
     show::LoadPage();
   }
   QColor Shown(int x, int y) const { return form_->Image1->picture.pixelColor(x, y); }
@@ -65,10 +65,10 @@ class PageEngineTest : public showtest::ShowWindowFixture {
     return l ? l->text() : QString();
   }
   void ExpectNothingBusy() const {
-    EXPECT_FALSE(show::ShowBusy);
-    EXPECT_FALSE(show::AnimRunning);
+    EXPECT_FALSE(show::showState.ShowBusy);
+    EXPECT_FALSE(show::showState.AnimRunning);
     EXPECT_FALSE(show::PageLoading);
-    EXPECT_EQ(show::TransitionsOn, show::TransitionsOnSaved);
+    EXPECT_EQ(show::showState.TransitionsOn, show::showState.TransitionsOnSaved);
   }
 
   std::vector<std::string> opened_;
@@ -142,9 +142,9 @@ TEST(PageEngineText, ReplaceAllGoesOnAfterTheReplacement) {
 TEST_F(PageEngineTest, TitlePageDrawsItsBlock) {
   show::TForm1::SetMemoLines(form_->Memo2, {"#1", "Willkommen", "zur Show", "#2", "Zweiter", "#"});
   Pages({"titel1.jpg;0,20", "titel2.jpg;1,40", "titel7.jpg;1,20"});
-  show::SlideshowOn = true;
+  show::showState.SlideshowOn = true;
   Load(0);
-  EXPECT_TRUE(show::TitlePage);
+  EXPECT_TRUE(show::showState.TitlePage);
   EXPECT_EQ(show::TForm1::MemoLines(form_->Memo3), (std::vector<std::string>{"Willkommen", "zur Show"}));
   const QImage& img = form_->Image1->picture;
   ASSERT_EQ(img.size(), QSize(1000, 750));
@@ -207,7 +207,7 @@ TEST_F(PageEngineTest, TitleFontIsTwoPointsSmallerOnDenseScreens) {
 TEST_F(PageEngineTest, LastBlockWithoutEndMarkGivesAnEmptyFramedCanvas) {
   show::TForm1::SetMemoLines(form_->Memo2, {"#1", "Nur eine Zeile"});
   Pages({"titel1.jpg;0,20"});
-  show::SlideshowOn = true;
+  show::showState.SlideshowOn = true;
   Load(0);
   EXPECT_TRUE(show::TForm1::MemoLines(form_->Memo3).empty());
   EXPECT_EQ(Shown(0, 0), QColor(Qt::white));
@@ -221,15 +221,15 @@ TEST_F(PageEngineTest, BlankCanvasForMissingFilesWithCaption) {
   Load(0);
   EXPECT_EQ(form_->Image1->picture.size(), QSize(1000, 750));
   EXPECT_EQ(Shown(500, 375), QColor(Qt::black));
-  EXPECT_TRUE(show::TitlePage);
-  EXPECT_TRUE(show::ClickPageActive);
+  EXPECT_TRUE(show::showState.TitlePage);
+  EXPECT_TRUE(show::showState.ClickPageActive);
   EXPECT_TRUE(form_->Panel5->isVisibleTo(form_.get()));
   EXPECT_EQ(Caption(), "Unterschrift");
   EXPECT_EQ(form_->Label11->text(), "1/2");
 
   // "backgraph.jpg" is a canvas even though the file exists, and keeps its
   // caption with subtitles off.
-  show::SubtitlesOn = false;
+  show::showState.SubtitlesOn = false;
   Load(1);
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_EQ(Caption(), "Hafen ");
@@ -246,43 +246,43 @@ TEST_F(PageEngineTest, PicturesNaturalFittedAndLetterboxed) {
   Pages({"klein.jpg;Klein", "genau.jpg", "breit.jpg", "gross.jpg;Gross,gc,0,5", "gross.jpg;Wieder"});
 
   Load(0);
-  EXPECT_FALSE(show::FitPicture);
+  EXPECT_FALSE(show::showState.FitPicture);
   EXPECT_EQ(form_->Image1->size(), QSize(800, 600));
   EXPECT_FALSE(form_->Image1->stretch);
-  EXPECT_DOUBLE_EQ(show::PictureScale, 1.0);
-  EXPECT_EQ(show::PagePicture, "klein.jpg");
-  EXPECT_EQ(show::PageTxtFile, "klein.txt");
+  EXPECT_DOUBLE_EQ(show::pictureState.PictureScale, 1.0);
+  EXPECT_EQ(show::showState.PagePicture, "klein.jpg");
+  EXPECT_EQ(show::showState.PageTxtFile, "klein.txt");
   EXPECT_EQ(Caption(), "Klein");
 
   Load(1);  // exactly the screen: natural size (found ignoring case)
-  EXPECT_FALSE(show::FitPicture);
+  EXPECT_FALSE(show::showState.FitPicture);
   EXPECT_EQ(form_->Image1->size(), QSize(1280, 1024));
 
   Load(2);  // one pixel wider: fitted, 20 pixels less than the scaled size
-  EXPECT_TRUE(show::FitPicture);
-  EXPECT_TRUE(show::PictureOversize);
-  EXPECT_DOUBLE_EQ(show::PictureScale, 1280.0 / 1281);
+  EXPECT_TRUE(show::showState.FitPicture);
+  EXPECT_TRUE(show::showState.PictureOversize);
+  EXPECT_DOUBLE_EQ(show::pictureState.PictureScale, 1280.0 / 1281);
   EXPECT_EQ(form_->Image1->size(), QSize(1260, 1003));
   EXPECT_TRUE(form_->Image1->stretch);
   EXPECT_EQ(form_->Image1->view.size(), QSize(1260, 1003));
   EXPECT_EQ(form_->Image1->picture.size(), QSize(1281, 1024));
-  EXPECT_FALSE(show::TransitionsOnPrev);
+  EXPECT_FALSE(show::showState.TransitionsOnPrev);
 
   // "gc" switches transitions on. As item 2 it is also the page's command
   // item, so this page itself is still shown without them.
-  show::BlendStep = 16;
+  show::showState.BlendStep = 16;
   Load(3);
-  EXPECT_TRUE(show::TransitionsOn);
-  EXPECT_TRUE(show::SettingsLocked);
-  EXPECT_EQ(show::TransitionKind, 0);
-  EXPECT_EQ(show::BlendStep, 64);
-  EXPECT_FALSE(show::TransitionsOnPrev);
+  EXPECT_TRUE(show::showState.TransitionsOn);
+  EXPECT_TRUE(show::showState.SettingsLocked);
+  EXPECT_EQ(show::showState.TransitionKind, 0);
+  EXPECT_EQ(show::showState.BlendStep, 64);
+  EXPECT_FALSE(show::showState.TransitionsOnPrev);
   EXPECT_EQ(form_->Image1->picture.size(), QSize(2560, 2048));
   // The next picture is letterboxed into the format.
   Load(4);
-  EXPECT_TRUE(show::TransitionsOn);
-  EXPECT_TRUE(show::TransitionsOnPrev);
-  ASSERT_EQ(form_->Image1->picture.size(), QSize(show::FormatWidth, show::FormatHeight));
+  EXPECT_TRUE(show::showState.TransitionsOn);
+  EXPECT_TRUE(show::showState.TransitionsOnPrev);
+  ASSERT_EQ(form_->Image1->picture.size(), QSize(show::formState.FormatWidth, show::formState.FormatHeight));
   EXPECT_EQ(form_->Image1->size(), QSize(1200, 900));
   EXPECT_FALSE(form_->Image1->stretch);
   // 2560 x 2048 into 1200 x 900: 1125 x 900, bars left and right.
@@ -290,7 +290,7 @@ TEST_F(PageEngineTest, PicturesNaturalFittedAndLetterboxed) {
   EXPECT_NEAR(Shown(37, 450).red(), 200, 6);
   EXPECT_NEAR(Shown(1161, 450).red(), 200, 6);
   EXPECT_EQ(Shown(1162, 450), QColor(Qt::black));
-  EXPECT_TRUE(show::FitPicture);
+  EXPECT_TRUE(show::showState.FitPicture);
   ExpectNothingBusy();
 }
 
@@ -319,13 +319,13 @@ TEST_F(PageEngineTest, LargePictureIsDecodedScaledYetKeptWhole) {
   ASSERT_TRUE(platform::SaveJpegFile(PhotoLike(2560, 2048), show_.Join("gross.jpg"), 90));
   Pages({"gross.jpg;Gross"});
   Load(0);
-  ASSERT_TRUE(show::FitPicture);
-  EXPECT_DOUBLE_EQ(show::PictureScale, 0.5);  // of the natural size
+  ASSERT_TRUE(show::showState.FitPicture);
+  EXPECT_DOUBLE_EQ(show::pictureState.PictureScale, 0.5);  // of the natural size
   ASSERT_EQ(form_->Image1->size(), QSize(1260, 1004));
   ASSERT_EQ(form_->Image1->view.size(), QSize(1260, 1004));
   EXPECT_EQ(form_->Image1->picture.size(), QSize(1280, 1024));  // decoded at 4/8
-  EXPECT_EQ(show::PageJpeg.Width(), 2560);
-  EXPECT_EQ(show::PageJpeg.Height(), 2048);
+  EXPECT_EQ(show::pictureState.PageJpeg.Width(), 2560);
+  EXPECT_EQ(show::pictureState.PageJpeg.Height(), 2048);
 
   // Against the full decode and the same shrink: differences a viewer does
   // not see (the scaled decode filters a little differently).
@@ -361,7 +361,7 @@ TEST_F(PageEngineTest, LargePictureIsDecodedScaledYetKeptWhole) {
   show::FitAndCenter(form_->Image1, false);
   EXPECT_EQ(form_->Image1->size(), QSize(2560, 2048));
   EXPECT_EQ(form_->Image1->picture.size(), QSize(2560, 2048));
-  EXPECT_DOUBLE_EQ(show::PictureScale, 1.0);
+  EXPECT_DOUBLE_EQ(show::pictureState.PictureScale, 1.0);
 
   // A page with a picture command decodes all pixels for it.
   Pages({"gross.jpg;Gross,img,1,2"});
@@ -373,11 +373,11 @@ TEST_F(PageEngineTest, LargePictureIsDecodedScaledYetKeptWhole) {
 TEST_F(PageEngineTest, CommandItemSwitchesTransitionsOffForThePageOnly) {
   Picture("bild1.jpg", 400, 300);
   Pages({"bild1.jpg;Hafen,img,1,2"});
-  show::TransitionsOn = true;
+  show::showState.TransitionsOn = true;
   Load(0);
   EXPECT_EQ(form_->Image1->size(), QSize(400, 300));  // shown without letterboxing
-  EXPECT_TRUE(show::TransitionsOn);                   // restored after the page
-  EXPECT_FALSE(show::TransitionsOnPrev);
+  EXPECT_TRUE(show::showState.TransitionsOn);                   // restored after the page
+  EXPECT_FALSE(show::showState.TransitionsOnPrev);
   ExpectNothingBusy();
 }
 
@@ -389,8 +389,8 @@ TEST_F(PageEngineTest, UndecodablePictureGivesMessageAndBlankCanvas) {
     show_.Write("halb.jpg", whole.substr(0, whole.size() / 2));
   }
   Pages({"kaputt.jpg;Kaputt,anim1", "halb.jpg;Halb,gc,8,5", "gut.jpg;Gut"});
-  show::SlideshowOn = true;
-  show::AutoSlideshow = true;  // no banner
+  show::showState.SlideshowOn = true;
+  show::showState.AutoSlideshow = true;  // no banner
   Load(0);
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages()[0], "\"kaputt.jpg\" ist kein lesbares JPEG-Bild !");
@@ -403,10 +403,10 @@ TEST_F(PageEngineTest, UndecodablePictureGivesMessageAndBlankCanvas) {
   Load(1);
   ASSERT_EQ(dialogs_.Messages().size(), 2u);
   EXPECT_EQ(dialogs_.Messages()[1], "\"halb.jpg\" ist kein lesbares JPEG-Bild !");
-  EXPECT_FALSE(show::TransitionsOnPrev);  // the next fade must not blend the canvas
+  EXPECT_FALSE(show::showState.TransitionsOnPrev);  // the next fade must not blend the canvas
   ExpectNothingBusy();
 
-  show::TransitionsOn = show::TransitionsOnSaved = false;
+  show::showState.TransitionsOn = show::showState.TransitionsOnSaved = false;
   Load(2);  // the show goes on
   EXPECT_EQ(dialogs_.Messages().size(), 2u);
   EXPECT_EQ(form_->Image1->size(), QSize(600, 400));
@@ -418,7 +418,7 @@ TEST_F(PageEngineTest, HugePictureFileIsAnUnreadablePicture) {
   ASSERT_EQ(::truncate(show_.Join("riesig.jpg").c_str(), 1LL << 30), 0);
   Picture("gut.jpg", 60, 40);
   Pages({"riesig.jpg;Riesig", "gut.jpg;Gut"});
-  show::TransitionsOn = show::TransitionsOnSaved = false;
+  show::showState.TransitionsOn = show::showState.TransitionsOnSaved = false;
   Load(0);
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"\"riesig.jpg\" ist kein lesbares JPEG-Bild !"});
   EXPECT_EQ(form_->Image1->picture.size(), QSize(1000, 750));
@@ -435,9 +435,9 @@ TEST_F(PageEngineTest, DocumentsOnlyOfPageKindsGoToTheDesktop) {
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], show_.Join("Folie.PDF"));
   EXPECT_TRUE(dialogs_.Messages().empty());
-  EXPECT_TRUE(show::ExtPlayerRunning);
-  EXPECT_FALSE(show::MediaIsWmv);
-  EXPECT_EQ(show::MediaFile, "folie.pdf");
+  EXPECT_TRUE(show::showState.ExtPlayerRunning);
+  EXPECT_FALSE(show::showState.MediaIsWmv);
+  EXPECT_EQ(show::showState.MediaFile, "folie.pdf");
   EXPECT_EQ(form_->Image1->picture.size(), QSize(1240, 930));  // text canvas from 1024 lines
   EXPECT_EQ(Caption(), "Vortrag");
   // A command item on a document page does not leave the show busy.
@@ -461,30 +461,30 @@ TEST_F(PageEngineTest, PageChangeAskedDuringALoadRunsAfterIt) {
   std::string entryInside;
   show::OpenPageDocument = [&](const std::string&) {
     // What a click handled while the desktop starts its viewer would do.
-    show::PageIndex = 1;
+    show::showState.PageIndex = 1;
     show::LoadPage();
-    entryInside = show::PageEntry;
+    entryInside = show::showState.PageEntry;
     return 33;
   };
   Load(0);
   EXPECT_EQ(entryInside, "folie.pdf");  // not replaced in the middle of the load
-  EXPECT_EQ(show::PageEntry, "bild.jpg");
+  EXPECT_EQ(show::showState.PageEntry, "bild.jpg");
   EXPECT_EQ(form_->Label11->text(), "2/2");
-  EXPECT_FALSE(show::ExtPlayerRunning);  // the document page was ended properly
+  EXPECT_FALSE(show::showState.ExtPlayerRunning);  // the document page was ended properly
   ExpectNothingBusy();
 }
 
 TEST_F(PageEngineTest, QuestionShowOfOnePageStaysOnIt) {
   Picture("frage.jpg", 300, 200);
   Pages({"frage.jpg;Frage"});
-  show::AskShow = true;
+  show::showState.AskShow = true;
   Load(1);  // what the jump rules give for a one-page question show
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   EXPECT_EQ(form_->Label11->text(), "1/1");
-  EXPECT_EQ(show::PagePicture, "frage.jpg");
-  EXPECT_FALSE(show::BackAllowed);
+  EXPECT_EQ(show::showState.PagePicture, "frage.jpg");
+  EXPECT_FALSE(show::showState.BackAllowed);
   Load(-3);
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
 }
 
 TEST_F(PageEngineTest, PageWordsSoundsAndTexts) {
@@ -496,31 +496,31 @@ TEST_F(PageEngineTest, PageWordsSoundsAndTexts) {
   Pages({"bild1.jpg;Strand,gc,3,5", "bild2.jpg;Berge,gc,3", "bild1.jpg;Ende"});
   Load(0);
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  EXPECT_EQ(dialogs_.Messages()[0], show::BannerAuto);
-  EXPECT_TRUE(show::AutoSlideshow);
-  EXPECT_TRUE(show::SlideshowOn);
-  EXPECT_EQ(show::SlideTime, 3000);
+  EXPECT_EQ(dialogs_.Messages()[0], show::banners.BannerAuto);
+  EXPECT_TRUE(show::showState.AutoSlideshow);
+  EXPECT_TRUE(show::showState.SlideshowOn);
+  EXPECT_EQ(show::showState.SlideTime, 3000);
   EXPECT_EQ(form_->Timer1->Interval(), 3000);
   EXPECT_TRUE(form_->Timer1->Enabled());
-  EXPECT_EQ(show::TransitionKind, 3);
-  EXPECT_EQ(show::TransitionSpeed, 5);
-  EXPECT_TRUE(show::SettingsLocked);
-  EXPECT_TRUE(show::BackAllowed);
+  EXPECT_EQ(show::showState.TransitionKind, 3);
+  EXPECT_EQ(show::showState.TransitionSpeed, 5);
+  EXPECT_TRUE(show::showState.SettingsLocked);
+  EXPECT_TRUE(show::showState.BackAllowed);
 
-  show::TransitionKind = 8;
+  show::showState.TransitionKind = 8;
   Load(1);  // one number: no transition change, the page's own sound and text
-  EXPECT_EQ(show::TransitionKind, 8);
-  EXPECT_TRUE(show::PageHasSound);
-  EXPECT_TRUE(show::MediaIsMp3);
+  EXPECT_EQ(show::showState.TransitionKind, 8);
+  EXPECT_TRUE(show::showState.PageHasSound);
+  EXPECT_TRUE(show::showState.MediaIsMp3);
   EXPECT_EQ(media.log, (std::vector<std::string>{"open " + show_.Join("bild2.mp3"), "play"}));
   EXPECT_EQ(form_->Timer1->Interval(), 1000);
-  EXPECT_EQ(show::PageTxtFile, "bild2.txt");
-  EXPECT_EQ(show::PageRtfFile, "text2.rtf");
+  EXPECT_EQ(show::showState.PageTxtFile, "bild2.txt");
+  EXPECT_EQ(show::showState.PageRtfFile, "text2.rtf");
 
   Load(2);  // the last page ends the automatic slideshow
-  EXPECT_FALSE(show::SlideshowOn);
+  EXPECT_FALSE(show::showState.SlideshowOn);
   EXPECT_FALSE(form_->Timer1->Enabled());
-  EXPECT_FALSE(show::PageHasSound);
+  EXPECT_FALSE(show::showState.PageHasSound);
   EXPECT_EQ(dialogs_.Messages().size(), 1u);
 }
 

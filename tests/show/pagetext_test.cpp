@@ -95,11 +95,11 @@ class PageTextTest : public showtest::ShowWindowFixture {
     show::ResetPageTextState();
     script::store.ShowScriptPage = script::store.ShowFuntexPage = false;
     OpenForm1();
-    show::ShowDir = show_.path();
-    show::ShowActive = true;
-    show::PageCount = 12;
-    show::PageFiles.assign(12, "bild1.jpg");
-    show::PageTexts.assign(12, "");
+    show::formState.ShowDir = show_.path();
+    show::showState.ShowActive = true;
+    show::showState.PageCount = 12;
+    show::showState.PageFiles.assign(12, "bild1.jpg");
+    show::showState.PageTexts.assign(12, "");
   }
   void TearDown() override {
     platform::SetEndProgramHook(nullptr);
@@ -117,18 +117,18 @@ class PageTextTest : public showtest::ShowWindowFixture {
   // A rich page text as the page engine leaves it before PreparePageTest.
   void ShowRich(const std::string& body) {
     show_.Write("bild1.rtf", Rtf(body));
-    show::PageTxtFile = "bild1.txt";
-    show::PageRtfFile = "bild1.rtf";
-    show::ShowPageText();
+    show::showState.PageTxtFile = "bild1.txt";
+    show::showState.PageRtfFile = "bild1.rtf";
+    show::ShowPageText(*form_);
   }
 };
 
 TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {
   show_.Write("bild1.txt", "Erste Zeile\r\nZweite \xFC Zeile\r\n");
   show_.Write("bild1.rtf", Rtf("Reich"));
-  show::PageTxtFile = "BILD1.TXT";  // found without regard to case
-  show::PageRtfFile = "bild1.rtf";
-  show::ShowPageText();
+  show::showState.PageTxtFile = "BILD1.TXT";  // found without regard to case
+  show::showState.PageRtfFile = "bild1.rtf";
+  show::ShowPageText(*form_);
   EXPECT_FALSE(PageText()->isHidden());
   EXPECT_FALSE(PageText()->acceptRichText());
   EXPECT_TRUE(PageText()->isReadOnly());
@@ -142,8 +142,8 @@ TEST_F(PageTextTest, PlainTextFileComesFirstInArial14) {
   EXPECT_EQ(form_->Image1->size(), QSize(1240, 930));
 
   // A plain text is never examined for markers.
-  show::PreparePageTest();
-  EXPECT_FALSE(show::ClozePage);
+  show::PreparePageTest(*form_);
+  EXPECT_FALSE(show::showState.ClozePage);
   EXPECT_EQ(show::gapTest.GapCount, 0);
 }
 
@@ -207,11 +207,11 @@ TEST_F(PageTextTest, OverlongTextsAreCutWithAMessageAndStillShown) {
   for (const Case& c : cases) {
     std::filesystem::remove(show_.Join("bild1.txt"));
     show_.Write(c.file, c.bytes);
-    show::PageTxtFile = "bild1.txt";
-    show::PageRtfFile = "bild1.rtf";
+    show::showState.PageTxtFile = "bild1.txt";
+    show::showState.PageRtfFile = "bild1.rtf";
     dialogs_.shown.clear();
     const auto start = std::chrono::steady_clock::now();
-    show::ShowPageText();
+    show::ShowPageText(*form_);
     QApplication::processEvents();
     PageText()->document()->size();  // the layout, where the time went
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -227,25 +227,25 @@ TEST_F(PageTextTest, OverlongTextsAreCutWithAMessageAndStillShown) {
   std::filesystem::remove(show_.Join("bild1.rtf"));
   show_.Write("bild1.txt", std::string(1000, 'y') + "\r\n" + std::string(10, 'z'));
   dialogs_.shown.clear();
-  show::ShowPageText();
+  show::ShowPageText(*form_);
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(1000, 'y'), std::string(10, 'z')}));
 }
 
 TEST_F(PageTextTest, WithoutTextFilesNothingIsShown) {
-  show::PageTxtFile = "bild1.txt";
-  show::PageRtfFile = "bild1.rtf";
-  show::ShowPageText();
+  show::showState.PageTxtFile = "bild1.txt";
+  show::showState.PageRtfFile = "bild1.rtf";
+  show::ShowPageText(*form_);
   EXPECT_TRUE(PageText()->isHidden());
 }
 
 TEST_F(PageTextTest, GapsMakeATestPageAndClosingEndsIt) {
   ShowRich("Die Hauptstadt von \\'d6sterreich ist [Wien].\\par Der Rhein flie\\'dft durch [K\\'f6ln].");
   ASSERT_TRUE(PageText()->acceptRichText());
-  show::PreparePageTest();
-  EXPECT_TRUE(show::ClozePage);
-  EXPECT_TRUE(show::ClozeShow);
-  EXPECT_TRUE(show::SettingsLocked);
+  show::PreparePageTest(*form_);
+  EXPECT_TRUE(show::showState.ClozePage);
+  EXPECT_TRUE(show::showState.ClozeShow);
+  EXPECT_TRUE(show::showState.SettingsLocked);
   EXPECT_FALSE(form_->Panel6->isHidden());
   EXPECT_TRUE(form_->Panel8->isHidden());  // the cover is gone again
   EXPECT_EQ(show::gapTest.GapCount, 2);
@@ -255,10 +255,10 @@ TEST_F(PageTextTest, GapsMakeATestPageAndClosingEndsIt) {
   // The brackets are still shown under the fields.
   EXPECT_EQ(Lines()[0], "Die Hauptstadt von \xD6sterreich ist [Wien].");
 
-  show::ClosePageText();
+  show::ClosePageText(*form_);
   EXPECT_TRUE(PageText()->isHidden());
-  EXPECT_FALSE(show::ClozePage);
-  EXPECT_TRUE(show::ClozeShow);  // stays for the rest of the run
+  EXPECT_FALSE(show::showState.ClozePage);
+  EXPECT_TRUE(show::showState.ClozeShow);  // stays for the rest of the run
   EXPECT_TRUE(form_->Panel6->isHidden());
   EXPECT_EQ(VisibleFields(), 0);
 }
@@ -280,21 +280,21 @@ TEST_F(PageTextTest, MarkersDecideWhatThePageIs) {
   };
   for (const Case& c : cases) {
     show::ResetShowState();
-    show::PageIndex = 0;
-    show::PageTexts.assign(1, "");
+    show::showState.PageIndex = 0;
+    show::showState.PageTexts.assign(1, "");
     ShowRich(c.body);
-    show::PreparePageTest();
-    EXPECT_EQ(show::NoTestPage, c.noTest) << c.name;
-    EXPECT_EQ(show::ScriptMode, c.script) << c.name;
-    EXPECT_EQ(show::ClozePage, c.cloze) << c.name;
-    EXPECT_EQ(show::AtPage, c.atPage) << c.name;
+    show::PreparePageTest(*form_);
+    EXPECT_EQ(show::showState.NoTestPage, c.noTest) << c.name;
+    EXPECT_EQ(show::showState.ScriptMode, c.script) << c.name;
+    EXPECT_EQ(show::showState.ClozePage, c.cloze) << c.name;
+    EXPECT_EQ(show::showState.AtPage, c.atPage) << c.name;
     EXPECT_EQ(show::gapTest.GapCount, c.fields) << c.name;
     EXPECT_EQ(VisibleFields(), c.fields) << c.name;
     EXPECT_EQ(form_->Panel6->isHidden(), !c.cloze) << c.name;
     EXPECT_EQ(Lines().at(0), c.firstLine) << c.name;
     // A page text of the page engine stays read-only, also in script mode.
     EXPECT_TRUE(PageText()->isReadOnly()) << c.name;
-    show::ClosePageText();
+    show::ClosePageText(*form_);
   }
 }
 
@@ -302,9 +302,9 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
   platform::LoadRichText(form_->RichEdit6,
                          Rtf("#06 Hafen\\par Schiffe\\par #07 Die Berge\\par Im {\\b Sommer} warm\\par "
                              "#08 Strand\\par Sand\\par #12 Zw\\'f6lf\\par Ende"));
-  show::PageIndex = 6;
-  show::ShowInfotext();
-  EXPECT_TRUE(show::InfotextShown);
+  show::showState.PageIndex = 6;
+  show::ShowInfotext(*form_);
+  EXPECT_TRUE(show::showState.InfotextShown);
   EXPECT_FALSE(PageText()->isHidden());
   EXPECT_EQ(Lines(), (std::vector<std::string>{"#07 Die Berge", "Im Sommer warm"}));
   // The block keeps its formatting.
@@ -316,18 +316,18 @@ TEST_F(PageTextTest, InfoBlockOfPageSevenShowsItsMarkerLine) {
   EXPECT_EQ(PageText()->width(), image.width() - 40);
   EXPECT_EQ(PageText()->height(), image.height() - 80);
 
-  show::PageIndex = 11;
-  show::ShowInfotext();
+  show::showState.PageIndex = 11;
+  show::ShowInfotext(*form_);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"#12 Zw\xF6lf", "Ende"}));
 
-  show::CloseInfotext();
-  EXPECT_FALSE(show::InfotextShown);
+  show::CloseInfotext(*form_);
+  EXPECT_FALSE(show::showState.InfotextShown);
   EXPECT_TRUE(PageText()->isHidden());
 
   // A page without a block leaves the page as it is.
-  show::PageIndex = 2;
-  show::ShowInfotext();
-  EXPECT_FALSE(show::InfotextShown);
+  show::showState.PageIndex = 2;
+  show::ShowInfotext(*form_);
+  EXPECT_FALSE(show::showState.InfotextShown);
   EXPECT_TRUE(PageText()->isHidden());
 }
 
@@ -347,19 +347,19 @@ TEST_F(PageTextTest, OverlongInfoBlocksAndFilesAreCutWithAMessage) {
     SCOPED_TRACE(c.what);
     show_.Write("infotext.rtf", c.infotext);
     show::PrepareShow();
-    ASSERT_TRUE(show::InfotextExists);
+    ASSERT_TRUE(show::showState.InfotextExists);
     for (int page = 1; page <= 2; ++page) {
       dialogs_.shown.clear();
-      show::PageIndex = page - 1;
+      show::showState.PageIndex = page - 1;
       const auto start = std::chrono::steady_clock::now();
-      show::ShowInfotext();
+      show::ShowInfotext(*form_);
       PageText()->document()->size();
       EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20) << page;
-      EXPECT_TRUE(show::InfotextShown) << page;
+      EXPECT_TRUE(show::showState.InfotextShown) << page;
       EXPECT_LE(PageText()->document()->blockCount(), 5000) << page;
       EXPECT_EQ(dialogs_.Messages(), page == c.cutPage ? CutMessage("infotext.rtf") : std::vector<std::string>{})
           << page;
-      show::CloseInfotext();
+      show::CloseInfotext(*form_);
     }
   }
 }
@@ -367,25 +367,25 @@ TEST_F(PageTextTest, OverlongInfoBlocksAndFilesAreCutWithAMessage) {
 TEST_F(PageTextTest, CloseInfotextLeavesEveryOtherPageText) {
   // A cloze text is no info block: refused paging must not take it away.
   ShowRich("Die Hauptstadt von Frankreich ist [Paris].");
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   ASSERT_EQ(VisibleFields(), 1);
-  show::CloseInfotext();
+  show::CloseInfotext(*form_);
   EXPECT_FALSE(PageText()->isHidden());
   EXPECT_EQ(Lines().at(0), "Die Hauptstadt von Frankreich ist [Paris].");
   EXPECT_EQ(VisibleFields(), 1);
-  show::ClosePageText();
+  show::ClosePageText(*form_);
 
   // The info block itself is closed; showing another text ends it too.
   platform::LoadRichText(form_->RichEdit6, Rtf("#01 Hafen\\par Schiffe"));
-  show::PageIndex = 0;
-  show::ShowInfotext();
-  ASSERT_TRUE(show::InfotextShown);
-  show::CloseInfotext();
+  show::showState.PageIndex = 0;
+  show::ShowInfotext(*form_);
+  ASSERT_TRUE(show::showState.InfotextShown);
+  show::CloseInfotext(*form_);
   EXPECT_TRUE(PageText()->isHidden());
-  show::ShowInfotext();
+  show::ShowInfotext(*form_);
   ShowRich("Lesetext");
-  EXPECT_FALSE(show::InfotextShown);
-  show::CloseInfotext();
+  EXPECT_FALSE(show::showState.InfotextShown);
+  show::CloseInfotext(*form_);
   EXPECT_EQ(Lines().at(0), "Lesetext");
 }
 
@@ -399,14 +399,14 @@ TEST_F(PageTextTest, PageTextShowsTheAuthorsLinesWithBothScrollBars) {
   std::string longLine = "[eins]";
   for (int i = 0; i < 40; ++i) longLine += " ein langer Satz";
   ShowRich(longLine + " [zwei].\\par [drei]");
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   ASSERT_EQ(VisibleFields(), 3);
   EXPECT_EQ(form_->Edits[1]->y(), form_->Edits[0]->y());
   EXPECT_GT(form_->Edits[2]->y(), form_->Edits[0]->y());
-  show::ClosePageText();
+  show::ClosePageText(*form_);
   // A page without a test gets both scroll bars back.
   ShowRich("Lesetext");
-  show::PreparePageTest();
+  show::PreparePageTest(*form_);
   EXPECT_EQ(PageText()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(PageText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
@@ -419,24 +419,24 @@ class AskBlockTest : public PageTextTest {
                            Rtf("#1 erste Frage\\par Wer schrieb den {\\b Faust}? [Goethe]\\par "
                                "#2\\par Pr\\'fcfung ?? Nummer #0 zwei\\par "
                                "#3\\par $ Skript\\par x = 4\\par Schluss"));
-    show::AskShow = true;
+    show::showState.AskShow = true;
   }
 };
 
 TEST_F(AskBlockTest, ShowsTheBlockWithoutItsMarkerLineAndSetsUpItsTest) {
-  show::TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
   // "??" anywhere in the file: exam mode as soon as any block is shown.
-  EXPECT_TRUE(show::ExamMode);
-  EXPECT_FALSE(show::BackAllowed);
+  EXPECT_TRUE(show::showState.ExamMode);
+  EXPECT_FALSE(show::showState.BackAllowed);
   EXPECT_TRUE(PageText()->isReadOnly());
-  EXPECT_TRUE(show::ClozePage);
+  EXPECT_TRUE(show::showState.ClozePage);
   EXPECT_EQ(show::gapTest.GapCount, 1);
   EXPECT_EQ(show::gapTest.GapAnswers[1], "Goethe");
   EXPECT_EQ(PageText()->textCursor().position(), 0);
   // The answer panel sits left of the text, once per show.
-  EXPECT_FALSE(show::AnswerPanelPlace);
+  EXPECT_FALSE(show::showState.AnswerPanelPlace);
   int wantLeft = PageText()->x() - 5 - form_->Panel6->width();
   int wantTop = PageText()->y() - 20;
   if (wantLeft < 0) wantLeft = 10;
@@ -444,46 +444,46 @@ TEST_F(AskBlockTest, ShowsTheBlockWithoutItsMarkerLineAndSetsUpItsTest) {
   EXPECT_EQ(form_->Panel6->pos(), QPoint(wantLeft, wantTop));
   EXPECT_EQ(form_->Panel7->y(), wantTop);
   EXPECT_EQ(form_->Panel7->x(), PageText()->x() + PageText()->width() - form_->Panel7->width() * 67 / 100);
-  EXPECT_EQ(show::SidePanelLeft, form_->Panel7->x());
-  EXPECT_EQ(show::SidePanelTop, form_->Panel7->y());
+  EXPECT_EQ(show::formState.SidePanelLeft, form_->Panel7->x());
+  EXPECT_EQ(show::formState.SidePanelTop, form_->Panel7->y());
 }
 
 TEST_F(AskBlockTest, PlaceholderAndLastBlock) {
-  show::TextBlockNo = 2;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 2;
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines().at(0), "Pr\xFC" "fung ?? Nummer   zwei");
-  EXPECT_TRUE(show::ExamMode);
-  EXPECT_FALSE(show::ClozePage);
+  EXPECT_TRUE(show::showState.ExamMode);
+  EXPECT_FALSE(show::showState.ClozePage);
 
   // No "#4": block 3 runs to the end; "$" makes it writable and the editor.
-  show::TextBlockNo = 3;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 3;
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"x = 4", "Schluss"}));
-  EXPECT_TRUE(show::ScriptMode);
+  EXPECT_TRUE(show::showState.ScriptMode);
   EXPECT_FALSE(PageText()->isReadOnly());
 
   // A block the file lacks leaves the page text empty.
-  show::TextBlockNo = 7;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 7;
+  show::ShowAskBlock(*form_);
   EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
-  show::TextBlockNo = 1;
-  show::ShowAskBlock();
-  show::ClosePageText();
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
+  show::ClosePageText(*form_);
   ASSERT_EQ(show::gapTest.GapCount, 0);
 
   // The engine has counted on to 2; repeat undoes that.
-  show::TextBlockNo = 2;
-  show::TextBlockRepeat = true;
-  show::NormalMode = true;
+  show::showState.TextBlockNo = 2;
+  show::showState.TextBlockRepeat = true;
+  show::showState.NormalMode = true;
   script::store.ShowFuntexPage = true;  // would be cleared by the page-script step
-  show::ShowAskBlock();
-  EXPECT_EQ(show::TextBlockNo, 1);
+  show::ShowAskBlock(*form_);
+  EXPECT_EQ(show::showState.TextBlockNo, 1);
   EXPECT_EQ(Lines().at(0), "Wer schrieb den Faust? [Goethe]");
-  EXPECT_FALSE(show::TextBlockRepeat);
-  EXPECT_FALSE(show::NormalMode);
+  EXPECT_FALSE(show::showState.TextBlockRepeat);
+  EXPECT_FALSE(show::showState.NormalMode);
   EXPECT_EQ(show::gapTest.GapCount, 0);
   EXPECT_EQ(VisibleFields(), 0);
   EXPECT_TRUE(script::store.ShowFuntexPage);
@@ -491,10 +491,10 @@ TEST_F(AskBlockTest, RepeatShowsTheSameBlockWithoutScriptOrTest) {
 
 TEST_F(AskBlockTest, DollarBelowTheFirstLineMakesTheBlockWritableOnly) {
   platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Einkauf\\par Preis: 5 $ pro St\\'fcck\\par #2\\par zwei"));
-  show::TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines().at(1), "Preis: 5 $ pro St\xFC" "ck");
-  EXPECT_FALSE(show::ScriptMode);
+  EXPECT_FALSE(show::showState.ScriptMode);
   EXPECT_FALSE(PageText()->isReadOnly());
 }
 
@@ -506,33 +506,33 @@ TEST_F(AskBlockTest, EnterSplitsLinesOnlyInTheScriptEditor) {
     QApplication::sendEvent(PageText(), &press);
   };
   platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Einkauf\\par Preis: 5 $\\par #2\\par $\\par x = 4"));
-  show::TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
   ASSERT_FALSE(PageText()->isReadOnly());
   const auto before = Lines();
   enter();
   EXPECT_EQ(Lines(), before);
 
-  show::TextBlockNo = 2;
-  show::ShowAskBlock();
-  ASSERT_TRUE(show::ScriptMode);
+  show::showState.TextBlockNo = 2;
+  show::ShowAskBlock(*form_);
+  ASSERT_TRUE(show::showState.ScriptMode);
   enter();
   EXPECT_EQ(Lines().size(), 2u);
 }
 
 TEST_F(AskBlockTest, TildeAllowsPagingBack) {
   platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par Zur\\'fcck erlaubt ~\\par #2\\par zwei"));
-  show::TextBlockNo = 2;
-  show::ShowAskBlock();
-  EXPECT_TRUE(show::BackAllowed);
-  EXPECT_FALSE(show::ExamMode);
+  show::showState.TextBlockNo = 2;
+  show::ShowAskBlock(*form_);
+  EXPECT_TRUE(show::showState.BackAllowed);
+  EXPECT_FALSE(show::showState.ExamMode);
   EXPECT_EQ(Lines().at(0), "zwei");
 }
 
 TEST_F(AskBlockTest, OverlongLineIsCutKeepingItsFormatAndTheTest) {
   platform::LoadRichText(form_->RichEdit4, Rtf("#1\\par {\\b " + std::string(1200, 'a') + "} Ende\\par Wer? [Goethe]\\par #2"));
-  show::TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
   EXPECT_EQ(Lines().at(0), std::string(1000, 'a'));
   EXPECT_EQ(Lines().at(1), "Wer? [Goethe]");
   EXPECT_EQ(platform::RichFormatAt(PageText()->document(), 5).fontWeight(), QFont::Bold);
@@ -549,16 +549,16 @@ TEST_F(PageTextTest, QuestionShowShowsOneBlockPerPage) {
   bool ended = false;
   platform::SetEndProgramHook([&ended](int) { ended = true; });
   show::PrepareShow();
-  ASSERT_TRUE(show::AskShow);
-  show::PageIndex = 0;
+  ASSERT_TRUE(show::showState.AskShow);
+  show::showState.PageIndex = 0;
   show::LoadPage();
-  EXPECT_EQ(show::TextBlockNo, 1);
+  EXPECT_EQ(show::showState.TextBlockNo, 1);
   EXPECT_EQ(Lines().at(0), "Die erste Frage: [eins]");
   // The holder kept the file's formatting, so the block has it too.
   EXPECT_EQ(platform::RichFormatAt(PageText()->document(), 6).fontWeight(), QFont::Bold);
   EXPECT_EQ(show::gapTest.GapCount, 1);
   show::ShowNextPage();
-  EXPECT_EQ(show::TextBlockNo, 2);
+  EXPECT_EQ(show::showState.TextBlockNo, 2);
   EXPECT_EQ(Lines().at(0), "Zweite Frage ohne L\xFC" "cke");
   EXPECT_EQ(show::gapTest.GapCount, 0);
   EXPECT_TRUE(form_->Panel6->isHidden());
@@ -584,10 +584,10 @@ TEST_F(PageTextTest, MarginsMoveTheEdgesAndStopAtTheControl) {
 TEST_F(PageTextTest, CoverLiesInsideThePageText) {
   form_->RichEdit2->setGeometry(100, 50, 800, 600);
   form_->Panel7->show();
-  show::ShowTextCover(true);
+  show::ShowTextCover(*form_, true);
   EXPECT_EQ(form_->Panel8->geometry(), QRect(110, 60, 770, 570));
   EXPECT_FALSE(form_->Panel8->isHidden());
-  show::ShowTextCover(false);
+  show::ShowTextCover(*form_, false);
   EXPECT_TRUE(form_->Panel8->isHidden());
 }
 
@@ -626,7 +626,7 @@ TEST_F(PageTextTest, OverlongQuestionBlocksAndFilesAreCutAndTheShowPlays) {
     show::PrepareShow();
     QApplication::processEvents();
     EXPECT_LT(seconds(), 20);
-    ASSERT_TRUE(show::AskShow);
+    ASSERT_TRUE(show::showState.AskShow);
     EXPECT_TRUE(dialogs_.shown.empty());
     std::vector<std::string> messages;
     for (int page = 0; page < 3; ++page) {
@@ -637,7 +637,7 @@ TEST_F(PageTextTest, OverlongQuestionBlocksAndFilesAreCutAndTheShowPlays) {
       QApplication::processEvents();
       PageText()->document()->size();  // the layout
       EXPECT_LT(seconds(), 20) << page;
-      EXPECT_EQ(show::TextBlockNo, page + 1);
+      EXPECT_EQ(show::showState.TextBlockNo, page + 1);
       EXPECT_FALSE(PageText()->isHidden());
       EXPECT_LE(PageText()->document()->blockCount(), 5000);
       const auto shown = dialogs_.Messages();

@@ -261,7 +261,7 @@ TEST_F(PictureWindowTest, FittedPictureIsScaledOnceAndKept) {
   img->SetPicture(Filled(2000, 1500, QColor(0, 0, 200)));
   show::FitAndCenter(img, true);
   EXPECT_EQ(img->size(), QSize(967, 720));
-  EXPECT_DOUBLE_EQ(show::PictureScale, 740.0 / 1500);
+  EXPECT_DOUBLE_EQ(show::pictureState.PictureScale, 740.0 / 1500);
   EXPECT_TRUE(img->stretch);
   EXPECT_EQ(img->picture.size(), QSize(2000, 1500));  // the picture itself stays whole
   ASSERT_EQ(img->view.size(), QSize(967, 720));
@@ -275,12 +275,12 @@ TEST_F(PictureWindowTest, FittedPictureIsScaledOnceAndKept) {
   EXPECT_EQ(img->size(), QSize(2000, 1500));
   EXPECT_FALSE(img->stretch);
   EXPECT_TRUE(img->view.isNull());
-  EXPECT_DOUBLE_EQ(show::PictureScale, 1.0);
+  EXPECT_DOUBLE_EQ(show::pictureState.PictureScale, 1.0);
 
   // With transitions the format is the area.
-  show::TransitionsOn = true;
+  show::showState.TransitionsOn = true;
   show::FitToWindow(img, true);
-  EXPECT_DOUBLE_EQ(show::PictureScale, 0.6);
+  EXPECT_DOUBLE_EQ(show::pictureState.PictureScale, 0.6);
   EXPECT_EQ(img->size(), QSize(1180, 880));
 }
 
@@ -317,7 +317,7 @@ TEST_F(PictureWindowTest, NaturalSizeTooLargeShowsScrollBarsAtTheMiddle) {
 TEST_F(PictureWindowTest, LetterboxingAndCanvas) {
   form_->Image3->autoSize = true;
   form_->Image3->SetPicture(Filled(640, 360, Qt::red));
-  show::EnlargeSmall = true;
+  show::pictureState.EnlargeSmall = true;
   show::FitIntoFormat(form_->Image3, form_->Image2, 800, 600);
   const QImage& t = form_->Image2->picture;
   ASSERT_EQ(t.size(), QSize(800, 600));
@@ -329,7 +329,7 @@ TEST_F(PictureWindowTest, LetterboxingAndCanvas) {
   EXPECT_EQ(At(t, 799, 524), QColor(Qt::red));
   EXPECT_EQ(At(t, 400, 525), QColor(Qt::black));
 
-  show::EnlargeSmall = false;
+  show::pictureState.EnlargeSmall = false;
   form_->Image3->SetPicture(Filled(400, 300, Qt::red));
   show::FitIntoFormat(form_->Image3, form_->Image2, 1200, 900);
   EXPECT_EQ(At(form_->Image2->picture, 399, 450), QColor(Qt::black));
@@ -352,7 +352,7 @@ TEST_F(PictureWindowTest, BrightnessPanelCompoundsAndExitKeepsChanges) {
   EXPECT_EQ(form_->Label14->text(), "0");
   form_->Label15Click();
   form_->Label15Click();
-  EXPECT_EQ(show::Brightness, 2);
+  EXPECT_EQ(show::pictureState.Brightness, 2);
   EXPECT_EQ(form_->Label14->text(), "2");
   EXPECT_EQ(At(form_->Image1->picture, 3, 3), QColor(110, 110, 110));
   form_->Label16Click();
@@ -367,16 +367,16 @@ TEST_F(PictureWindowTest, BrightnessPanelCompoundsAndExitKeepsChanges) {
   EXPECT_EQ(form_->Label14->text(), "0");
   EXPECT_EQ(At(form_->Image1->picture, 3, 3), QColor(c, c, c));
   // Opening again resets the counters.
-  show::Brightness = 7;
+  show::pictureState.Brightness = 7;
   show::TogglePicturePanel();
-  EXPECT_EQ(show::Brightness, 0);
+  EXPECT_EQ(show::pictureState.Brightness, 0);
 }
 
 TEST_F(PictureWindowTest, SavingAsksThenWritesAtQuality90) {
   ASSERT_TRUE(platform::SaveJpegFile(Filled(40, 30, Qt::white), show_.Join("Bild1.JPG"), 90));
   const std::string original = show_.Read("Bild1.JPG");
-  show::ShowActive = true;
-  show::PagePicture = "bild1.jpg";
+  show::showState.ShowActive = true;
+  show::showState.PagePicture = "bild1.jpg";
   form_->Image1->SetPicture(Filled(40, 30, QColor(0, 0, 255)));
 
   dialogs_.answers = {"no"};
@@ -395,7 +395,7 @@ TEST_F(PictureWindowTest, SavingAsksThenWritesAtQuality90) {
   QImage back = platform::DecodeJpegFile(show_.Join("Bild1.JPG"));
   ASSERT_EQ(back.size(), QSize(40, 30));
   EXPECT_GE(At(back, 20, 15).blue(), 245);
-  EXPECT_EQ(show::PageJpeg.compressionQuality, 90);
+  EXPECT_EQ(show::pictureState.PageJpeg.compressionQuality, 90);
 
   // A save that fails says so and leaves the file as it was.
   const std::string saved = show_.Read("Bild1.JPG");
@@ -406,7 +406,7 @@ TEST_F(PictureWindowTest, SavingAsksThenWritesAtQuality90) {
   EXPECT_EQ(show_.Read("Bild1.JPG"), saved);
 
   // Without a show nothing is asked.
-  show::ShowActive = false;
+  show::showState.ShowActive = false;
   const size_t before = dialogs_.shown.size();
   form_->Label21Click();
   EXPECT_EQ(dialogs_.shown.size(), before);

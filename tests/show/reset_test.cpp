@@ -39,10 +39,10 @@ TEST(ResetModules, LeavesNoModuleStateBehind) {
          script::store.PlotFrom = 2;
        },
        [] { return !script::store.PlotRangeSet && script::store.PlotFrom == 0; }},
-      {"window", [] { show::FormatWidth = 640; }, [] { return show::FormatWidth == 1200; }},
-      {"show", [] { show::PageCount = 4; }, [] { return show::PageCount == 0; }},
-      {"pictures", [] { show::Brightness = 30; }, [] { return show::Brightness == 0; }},
-      {"page text", [] { show::TextMargin = 40; }, [] { return show::TextMargin == 10; }},
+      {"window", [] { show::formState.FormatWidth = 640; }, [] { return show::formState.FormatWidth == 1200; }},
+      {"show", [] { show::showState.PageCount = 4; }, [] { return show::showState.PageCount == 0; }},
+      {"pictures", [] { show::pictureState.Brightness = 30; }, [] { return show::pictureState.Brightness == 0; }},
+      {"page text", [] { show::pageTextState.TextMargin = 40; }, [] { return show::pageTextState.TextMargin == 10; }},
       {"archive",
        [] {
          show::showArchive.ArchiveNames.push_back("bild1.jpg");

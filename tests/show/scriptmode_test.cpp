@@ -51,11 +51,11 @@ class ScriptModeTest : public showtest::ShowWindowFixture {
     script::SetScriptBuffer(nullptr);
     script::ScriptBuffer().SetText("");
     OpenForm1();
-    show::ShowDir = show_.path();
-    show::ShowActive = true;
-    show::PageCount = 3;
-    show::PageFiles.assign(3, "bild1.jpg");
-    show::PageTexts.assign(3, "");
+    show::formState.ShowDir = show_.path();
+    show::showState.ShowActive = true;
+    show::showState.PageCount = 3;
+    show::showState.PageFiles.assign(3, "bild1.jpg");
+    show::showState.PageTexts.assign(3, "");
   }
   void TearDown() override {
     script::SetRunLineHook(nullptr);
@@ -68,11 +68,11 @@ class ScriptModeTest : public showtest::ShowWindowFixture {
   // A rich page text whose first line holds "$", as the page engine shows it.
   void ShowScriptPage(const std::string& body) {
     show_.Write("bild1.rtf", Rtf("$ Editor\\par " + body));
-    show::PageTxtFile = "bild1.txt";
-    show::PageRtfFile = "bild1.rtf";
-    show::ShowPageText();
-    show::PreparePageTest();
-    ASSERT_TRUE(show::ScriptMode);
+    show::showState.PageTxtFile = "bild1.txt";
+    show::showState.PageRtfFile = "bild1.rtf";
+    show::ShowPageText(*form_);
+    show::PreparePageTest(*form_);
+    ASSERT_TRUE(show::showState.ScriptMode);
   }
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { form_->FormKeyUp(key, mods); }
   void CaretToLine(int line) { show::RichEditLines(Editor()).SetCaretLine(line); }
@@ -91,7 +91,7 @@ TEST_F(ScriptModeTest, F11RunsTheEditorAndWritesTheResultsBack) {
   EXPECT_EQ(EditorLines(), (Lines{"begin", "a = 5", "b = a*2 = 10.00", "end.", "c = 1"}));
   EXPECT_EQ(Var('B'), 10);
   EXPECT_EQ(Var('C'), 0);
-  EXPECT_FALSE(show::ScriptAltRun);
+  EXPECT_FALSE(show::showState.ScriptAltRun);
   EXPECT_TRUE(form_->Panel5->isHidden());
   // The host buffer holds the copy of the run.
   EXPECT_EQ(script::ScriptBuffer().Line(2), "b = a*2 = 10.00");
@@ -143,14 +143,14 @@ TEST_F(ScriptModeTest, F11OnAnEmptyEditorLeavesItEmpty) {
 TEST_F(ScriptModeTest, F10KeepsACopyForTheNavigatorAndAsksForW) {
   ShowScriptPage("x = 2+3");
   Key(Qt::Key_F10);
-  EXPECT_TRUE(show::ScriptAltRun);
+  EXPECT_TRUE(show::showState.ScriptAltRun);
   EXPECT_TRUE(Editor()->isHidden());
   EXPECT_EQ(EditorLines(), (Lines{"x = 2+3 = 5.00"}));
   EXPECT_EQ(platform::RichPlainText(form_->RichEdit3->document()), "x = 2+3");
   EXPECT_EQ(dialogs_.Messages(), (Lines{"Schalter [<W>] anklicken!"}));
   // [W] brings the text from before the run back.
   form_->Label8Click();
-  EXPECT_FALSE(show::ScriptAltRun);
+  EXPECT_FALSE(show::showState.ScriptAltRun);
   EXPECT_FALSE(Editor()->isHidden());
   EXPECT_EQ(EditorLines(), (Lines{"x = 2+3"}));
 }
@@ -181,7 +181,7 @@ TEST_F(ScriptModeTest, KeysOnlyActInTheScriptModeAndWithoutCtrlOrShift) {
   EXPECT_NE(EditorLines(), before);
   EXPECT_EQ(Var('X'), 0);
 
-  show::ScriptMode = false;
+  show::showState.ScriptMode = false;
   show::RichEditLines(Editor()).SetText("y = 1+2");
   form_->RichEdit2KeyUp(Qt::Key_F11, Qt::NoModifier);
   EXPECT_EQ(EditorLines(), (Lines{"y = 1+2"}));
@@ -271,7 +271,7 @@ TEST_F(ScriptModeTest, F2AsksF3CompressesF4AndF5Toggle) {
   Key(Qt::Key_F6);  // manual not shown: nothing printed
   EXPECT_EQ(dialogs_.shown.size(), 2u);
   Key(Qt::Key_F5);
-  EXPECT_TRUE(show::ManualShown);
+  EXPECT_TRUE(show::showState.ManualShown);
   EXPECT_FALSE(form_->Memo7->isHidden());
   Key(Qt::Key_F5);
   EXPECT_TRUE(form_->Memo7->isHidden());
@@ -364,23 +364,23 @@ class PageScriptTest : public ScriptModeTest {
                                "#2\\par @@@ f(x) = [funtex1]\\par "
                                "#3\\par Ohne Datei @@\\par "
                                "#4\\par Nichts\\par "));
-    show::AskShow = true;
+    show::showState.AskShow = true;
   }
 };
 
 TEST_F(PageScriptTest, DoubleAtRunsAfterTheTestSetUpAndKeepsTheVariables) {
   show_.Write(show::PageScriptFileName(1), "  begin\r\n\r\nc = b*10\r\n  end.\r\n");
   SetVar('A', 7);
-  show::PageIndex = 0;
-  show::TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::showState.PageIndex = 0;
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
   EXPECT_TRUE(script::store.ShowScriptPage);
   EXPECT_FALSE(script::store.ShowFuntexPage);
   // The task drew b from a (kept), and the script then saw b.
   EXPECT_EQ(Var('A'), 7);
   EXPECT_EQ(Var('B'), 8);
   EXPECT_EQ(Var('C'), 80);
-  EXPECT_TRUE(show::ClozePage);
+  EXPECT_TRUE(show::showState.ClozePage);
   // The script file, trimmed, in its holder and its plain copy.
   EXPECT_EQ(platform::RichPlainLines(form_->RichEdit5->document()), (Lines{"begin", "c = b*10", "end."}));
   EXPECT_EQ(platform::RichPlainText(form_->RichEdit3->document()), "begin\r\nc = b*10\r\nend.");
@@ -389,31 +389,31 @@ TEST_F(PageScriptTest, DoubleAtRunsAfterTheTestSetUpAndKeepsTheVariables) {
 
 TEST_F(PageScriptTest, TripleAtRunsBeforeTheSetUpAndFillsThePlaceholders) {
   show_.Write(show::PageScriptFileName(2), "begin\r\nsetfun1(x^2-1)\r\nend.\r\n");
-  show::PageIndex = 1;
-  show::TextBlockNo = 2;
+  show::showState.PageIndex = 1;
+  show::showState.TextBlockNo = 2;
   form_->Memo6->setPlainText(QStringLiteral("alt"));
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_TRUE(script::store.ShowScriptPage);
   EXPECT_TRUE(script::store.ShowFuntexPage);
   EXPECT_EQ(platform::RichPlainLines(Editor()->document()).at(0), "@@@ f(x) = x^2-1");
   // The placeholder was gone before the test was set up: no gap.
-  EXPECT_FALSE(show::ClozePage);
+  EXPECT_FALSE(show::showState.ClozePage);
   EXPECT_TRUE(form_->Memo6->toPlainText().isEmpty());
 
   // Without a file of its own a "@@@" block runs the script loaded last.
   formula::vars.Funtex1 = "alt";
-  show::PageIndex = 2;
-  show::ShowAskBlock();
+  show::showState.PageIndex = 2;
+  show::ShowAskBlock(*form_);
   EXPECT_FALSE(script::store.ShowScriptPage);
   EXPECT_TRUE(script::store.ShowFuntexPage);
   EXPECT_EQ(formula::vars.Funtex1, "x^2-1");
 }
 
 TEST_F(PageScriptTest, MissingFileRunsNothing) {
-  show::PageIndex = 2;
-  show::TextBlockNo = 3;
+  show::showState.PageIndex = 2;
+  show::showState.TextBlockNo = 3;
   script::ScriptBuffer().SetText("z = 5");
-  show::ShowAskBlock();
+  show::ShowAskBlock(*form_);
   EXPECT_FALSE(script::store.ShowScriptPage);
   EXPECT_FALSE(script::store.ShowFuntexPage);
   EXPECT_EQ(script::ScriptBuffer().Text(), "z = 5");
@@ -421,12 +421,12 @@ TEST_F(PageScriptTest, MissingFileRunsNothing) {
 
   // A block without markers clears the flags set by the one before.
   show_.Write(show::PageScriptFileName(1), "c = 1\r\n");
-  show::PageIndex = 0;
-  show::TextBlockNo = 1;
-  show::ShowAskBlock();
+  show::showState.PageIndex = 0;
+  show::showState.TextBlockNo = 1;
+  show::ShowAskBlock(*form_);
   ASSERT_TRUE(script::store.ShowScriptPage);
-  show::TextBlockNo = 4;
-  show::ShowAskBlock();
+  show::showState.TextBlockNo = 4;
+  show::ShowAskBlock(*form_);
   EXPECT_FALSE(script::store.ShowScriptPage);
   EXPECT_FALSE(script::store.ShowFuntexPage);
 }
@@ -439,9 +439,9 @@ TEST_F(PageScriptTest, NoPageScriptStartsInsideARun) {
   script::SetRunLineHook([&](long long done) {
     if (done != 1) return;
     ++nested;
-    show::PageIndex = 0;
-    show::TextBlockNo = 1;
-    show::ShowAskBlock();
+    show::showState.PageIndex = 0;
+    show::showState.TextBlockNo = 1;
+    show::ShowAskBlock(*form_);
   });
   script::RunScript(1);
   script::SetRunLineHook(nullptr);

@@ -37,8 +37,8 @@ std::ostream& operator<<(std::ostream& o, const Settings& s) {
            << " slide " << s.slideTime;
 }
 Settings Current() {
-  return {show::TransitionsOn, show::TransitionKind, show::RandomTransition, show::TransitionSpeed, show::BlendStep,
-          show::PicFormat,     show::FormatWidth,    show::FormatHeight,     show::SlideTime};
+  return {show::showState.TransitionsOn, show::showState.TransitionKind, show::showState.RandomTransition, show::showState.TransitionSpeed, show::showState.BlendStep,
+          show::pictureState.PicFormat,     show::formState.FormatWidth,    show::formState.FormatHeight,     show::showState.SlideTime};
 }
 
 struct DialogCase {
@@ -67,8 +67,8 @@ const std::vector<DialogCase>& DialogCases() {
 
       {"AllOff", show::AskAllParameters,
        [] {
-         show::TransitionsOn = true;
-         show::PicFormat = 2;
+         show::showState.TransitionsOn = true;
+         show::pictureState.PicFormat = 2;
        },
        {"0"}, {kKind},
        [](Settings& s) {
@@ -102,8 +102,8 @@ const std::vector<DialogCase>& DialogCases() {
          s.step = 256;
        },
        false},
-      {"AllLocked", show::AskAllParameters, [] { show::SettingsLocked = true; }, {}, {kLock}, Same(), false},
-      {"AllOnAMediaPage", show::AskAllParameters, [] { show::ExtPlayerRunning = true; }, {}, {}, Same(), false},
+      {"AllLocked", show::AskAllParameters, [] { show::showState.SettingsLocked = true; }, {}, {kLock}, Same(), false},
+      {"AllOnAMediaPage", show::AskAllParameters, [] { show::showState.ExtPlayerRunning = true; }, {}, {}, Same(), false},
 
       // A fresh run has chosen no kind yet: the format switches to the cut.
       {"FormatMedium", show::AskPictureFormat, {}, {"1"}, {kFormat},
@@ -126,9 +126,9 @@ const std::vector<DialogCase>& DialogCases() {
        true},
       {"FormatStandardLeavesTransitionsOff", show::AskPictureFormat,
        [] {
-         show::PicFormat = 1;
-         show::FormatWidth = 800;
-         show::FormatHeight = 600;
+         show::pictureState.PicFormat = 1;
+         show::formState.FormatWidth = 800;
+         show::formState.FormatHeight = 600;
        },
        {"0"}, {kFormat},
        [](Settings& s) {
@@ -139,7 +139,7 @@ const std::vector<DialogCase>& DialogCases() {
        },
        true},
       {"FormatRefused", show::AskPictureFormat, {}, {"3"}, {kFormat, kFormatRefused}, Same(), false},
-      {"FormatLocked", show::AskPictureFormat, [] { show::SettingsLocked = true; }, {}, {kLock}, Same(), false},
+      {"FormatLocked", show::AskPictureFormat, [] { show::showState.SettingsLocked = true; }, {}, {kLock}, Same(), false},
 
       {"TransitionKindAndSpeed", show::AskTransition, {}, {"5", "3"}, {kKind, kSpeed},
        [](Settings& s) {
@@ -149,7 +149,7 @@ const std::vector<DialogCase>& DialogCases() {
          s.step = 128;
        },
        true},
-      {"TransitionKindOutOfRangeIsTheCut", show::AskTransition, [] { show::RandomTransition = true; }, {"12", "9"},
+      {"TransitionKindOutOfRangeIsTheCut", show::AskTransition, [] { show::showState.RandomTransition = true; }, {"12", "9"},
        {kKind, kSpeed},
        [](Settings& s) {
          s.transitionsOn = true;
@@ -165,25 +165,25 @@ const std::vector<DialogCase>& DialogCases() {
          s.kind = 2;
        },
        false},
-      {"TransitionOnAMediaPage", show::AskTransition, [] { show::ExtPlayerRunning = true; }, {}, {}, Same(), false},
+      {"TransitionOnAMediaPage", show::AskTransition, [] { show::showState.ExtPlayerRunning = true; }, {}, {}, Same(), false},
 
       {"SpeedWithoutTransitions", show::AskTransitionSpeed, {}, {},
        {"message: Abbruch, weil keine Blenden eingestellt sind !"}, Same(), false},
-      {"SpeedNine", show::AskTransitionSpeed, [] { show::TransitionsOn = true; }, {"9"}, {kSpeed},
+      {"SpeedNine", show::AskTransitionSpeed, [] { show::showState.TransitionsOn = true; }, {"9"}, {kSpeed},
        [](Settings& s) {
          s.transitionsOn = true;
          s.speed = 9;
          s.step = 16;
        },
        true},
-      {"SpeedTen", show::AskTransitionSpeed, [] { show::TransitionsOn = true; }, {"10"}, {kSpeed, kSpeedRefused},
+      {"SpeedTen", show::AskTransitionSpeed, [] { show::showState.TransitionsOn = true; }, {"10"}, {kSpeed, kSpeedRefused},
        [](Settings& s) { s.transitionsOn = true; }, false},
-      {"SpeedLocked", show::AskTransitionSpeed, [] { show::SettingsLocked = true; }, {}, {kLock}, Same(), false},
+      {"SpeedLocked", show::AskTransitionSpeed, [] { show::showState.SettingsLocked = true; }, {}, {kLock}, Same(), false},
 
       {"SlideshowStops", show::ControlSlideshow, {}, {}, {"message: Slideshow angehalten ....."}, Same(), false},
-      {"SlideshowRuns", show::ControlSlideshow, [] { show::SlideshowOn = true; }, {"8"}, {kTime},
+      {"SlideshowRuns", show::ControlSlideshow, [] { show::showState.SlideshowOn = true; }, {"8"}, {kTime},
        [](Settings& s) { s.slideTime = 8000; }, true},
-      {"SlideshowRunsWithFiveForAWrongAnswer", show::ControlSlideshow, [] { show::SlideshowOn = true; }, {"12"},
+      {"SlideshowRunsWithFiveForAWrongAnswer", show::ControlSlideshow, [] { show::showState.SlideshowOn = true; }, {"12"},
        {kTime}, [](Settings& s) { s.slideTime = 5000; }, true},
   };
   return cases;
@@ -210,9 +210,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsDialog, ::testing::ValuesIn(DialogCases(
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartedShow, TheBoxesAskWithTheirExactTextsAndPresets) {
-  show::TransitionKind = 4;
-  show::TransitionSpeed = 6;
-  show::SlideTime = 7000;
+  show::showState.TransitionKind = 4;
+  show::showState.TransitionSpeed = 6;
+  show::showState.SlideTime = 7000;
   show::settings.PicFormatText = "1";
   show::AskTransition();  // kind, then speed (answers: presets)
   show::AskPictureFormat();
@@ -252,25 +252,25 @@ TEST_F(StartedShow, TheBoxesAskWithTheirExactTextsAndPresets) {
 TEST_F(StartedShow, TheChosenKindIsTheOneTheFormatDialogRestores) {
   dialogs.answers = {"6", "5", "1"};
   show::AskTransition();
-  show::TransitionKind = 2;  // a "gc" page set its own
+  show::showState.TransitionKind = 2;  // a "gc" page set its own
   show::AskPictureFormat();
-  EXPECT_EQ(show::TransitionKind, 6);
+  EXPECT_EQ(show::showState.TransitionKind, 6);
   EXPECT_EQ(show::settings.PicFormatText, "1");
 }
 
 TEST_F(StartedShow, TheSpeedChosenAloneRulesLaterPagesWithTheirOwnTransition) {
-  show::TransitionsOn = true;
-  show::TransitionSpeed = 4;
+  show::showState.TransitionsOn = true;
+  show::showState.TransitionSpeed = 4;
   dialogs.answers = {"8"};
   show::AskTransitionSpeed();
-  EXPECT_EQ(show::UserTransitionSpeed, 8);
+  EXPECT_EQ(show::showState.UserTransitionSpeed, 8);
   // A page with "gc,3,2" takes its kind and step, but the chosen speed.
-  show::PageTexts[1] = "Zwei,gc,3,2";
-  show::PageIndex = 1;
+  show::showState.PageTexts[1] = "Zwei,gc,3,2";
+  show::showState.PageIndex = 1;
   show::LoadPage();
-  EXPECT_EQ(show::TransitionKind, 3);
-  EXPECT_EQ(show::TransitionSpeed, 8);
-  EXPECT_EQ(show::BlendStep, 256);
+  EXPECT_EQ(show::showState.TransitionKind, 3);
+  EXPECT_EQ(show::showState.TransitionSpeed, 8);
+  EXPECT_EQ(show::showState.BlendStep, 256);
 }
 
 // --- The menu ---
@@ -304,24 +304,24 @@ TEST_P(SettingsMenu, AnItemRunsItsDialogUnlessItIsHeldOff) {
   std::vector<std::string> boxes = {"popup"};
   boxes.insert(boxes.end(), c.boxes.begin(), c.boxes.end());
   EXPECT_EQ(Boxes(), boxes);
-  EXPECT_EQ(show::SlideshowOn, c.slideshowOn);
+  EXPECT_EQ(show::showState.SlideshowOn, c.slideshowOn);
 }
 
 const MenuCase kMenuCases[] = {
     {"AllParameters", {}, "0", {"0"}, {kKind}, false},
-    {"AllParametersNotDuringASlideshow", [] { show::SlideshowOn = true; }, "0", {}, {}, true},
+    {"AllParametersNotDuringASlideshow", [] { show::showState.SlideshowOn = true; }, "0", {}, {}, true},
     {"PictureFormat", {}, "1", {"0"}, {kFormat}, false},
     {"Transitions", {}, "2", {"1", "1"}, {kKind, kSpeed}, false},
     // The speed alone may change during a slideshow.
     {"SpeedDuringASlideshow",
      [] {
-       show::SlideshowOn = true;
-       show::TransitionsOn = true;
+       show::showState.SlideshowOn = true;
+       show::showState.TransitionsOn = true;
      },
      "3", {"4"}, {kSpeed}, true},
     {"SlideshowOn", {}, "5", {"6"}, {kTime}, true},
-    {"SlideshowOnTwice", [] { show::SlideshowOn = true; }, "5", {}, {}, true},
-    {"SlideshowOff", [] { show::SlideshowOn = true; }, "6", {}, {"message: Slideshow angehalten ....."}, false},
+    {"SlideshowOnTwice", [] { show::showState.SlideshowOn = true; }, "5", {}, {}, true},
+    {"SlideshowOff", [] { show::showState.SlideshowOn = true; }, "6", {}, {"message: Slideshow angehalten ....."}, false},
     {"SlideshowOffWithoutASlideshow", {}, "6", {}, {}, false},
     {"Exit", {}, "8", {}, {}, false},
     {"Nothing", {}, "", {}, {}, false},
@@ -378,8 +378,8 @@ TEST_F(StartedShow, TheItemChosenInTheF3MenuRunsWhileTheSlideshowBoxIsOpen) {
   showtest::PressKey(form1.get(), Qt::Key_F3);
   EXPECT_EQ(nesting.order, (std::vector<std::string>{"message Slideshow angehalten .....",
                                                      ">input Darbietungszeit (3 bis 10 Sekunden)"}));
-  EXPECT_TRUE(show::SlideshowOn);
-  EXPECT_EQ(show::SlideTime, 6000);
+  EXPECT_TRUE(show::showState.SlideshowOn);
+  EXPECT_EQ(show::showState.SlideTime, 6000);
   EXPECT_TRUE(form1->Timer1->Enabled());
   // Running slideshow: its interval box opens first, "Slideshow AUS" inside it.
   nesting.order.clear();
@@ -387,12 +387,12 @@ TEST_F(StartedShow, TheItemChosenInTheF3MenuRunsWhileTheSlideshowBoxIsOpen) {
   showtest::PressKey(form1.get(), Qt::Key_F3);
   EXPECT_EQ(nesting.order, (std::vector<std::string>{"input Darbietungszeit (3 bis 10 Sekunden)",
                                                      ">message Slideshow angehalten ....."}));
-  EXPECT_FALSE(show::SlideshowOn);
-  EXPECT_EQ(show::SlideTime, 9000);
+  EXPECT_FALSE(show::showState.SlideshowOn);
+  EXPECT_EQ(show::showState.SlideTime, 9000);
   // The timer the box restarted stops at its first tick.
   form1->Timer1->Fire();
   EXPECT_FALSE(form1->Timer1->Enabled());
-  EXPECT_EQ(show::PageIndex, 0);
+  EXPECT_EQ(show::showState.PageIndex, 0);
   // Without a choice the slideshow box alone.
   nesting.order.clear();
   nesting.answers = {""};

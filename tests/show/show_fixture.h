@@ -54,7 +54,7 @@ class ShowWindowFixture : public ::testing::Test {
     OpenForm1();
     form_->resize(w, h);
     form_->ScrollBox1->setGeometry(0, 0, w, h);
-    show::ShowDir = show_.path();
+    show::formState.ShowDir = show_.path();
   }
   // The archive window as show::Form8; its modal showing does nothing.
   void OpenForm8() {
@@ -120,11 +120,11 @@ class GapWindowFixture : public ShowWindowFixture {
   }
   // What PreparePageTest does for a page with brackets.
   void SetUpTest() {
-    show::ClozePage = true;
-    show::ParseTasks();
-    show::ResetGapEdits();
-    show::ParseGaps(form_->RichEdit2);
-    show::PlaceGapEdits(form_->RichEdit2);
+    show::showState.ClozePage = true;
+    show::ParseTasks(*form_);
+    show::ResetGapEdits(*form_);
+    show::ParseGaps(*form_, form_->RichEdit2);
+    show::PlaceGapEdits(*form_, form_->RichEdit2);
   }
 };
 

@@ -42,12 +42,12 @@ TEST(ShowListLine, Splitting) {
 
 TEST(ShowListLine, EveryLineIsAPageEvenAnEmptyOne) {
   show::BuildPageLists({"a.jpg; A", "", "b.pdf"});
-  EXPECT_EQ(show::PageCount, 3);
-  EXPECT_EQ(show::PageFiles, (std::vector<std::string>{"a.jpg", "", "b.pdf"}));
-  EXPECT_EQ(show::PageTexts, (std::vector<std::string>{"A", "", ""}));
+  EXPECT_EQ(show::showState.PageCount, 3);
+  EXPECT_EQ(show::showState.PageFiles, (std::vector<std::string>{"a.jpg", "", "b.pdf"}));
+  EXPECT_EQ(show::showState.PageTexts, (std::vector<std::string>{"A", "", ""}));
   show::BuildPageLists({});
-  EXPECT_EQ(show::PageCount, 0);
-  EXPECT_TRUE(show::PageFiles.empty());
+  EXPECT_EQ(show::showState.PageCount, 0);
+  EXPECT_TRUE(show::showState.PageFiles.empty());
 }
 
 TEST(PageArgs, SplitTable) {
@@ -150,11 +150,11 @@ TEST(ShowFlags, WhichFilesMakeWhichShow) {
   for (const Case& c : cases) {
     show::ResetShowState();
     show::SetShowFlags(c.files, c.search);
-    EXPECT_EQ(show::AskShow, c.ask);
-    EXPECT_EQ(show::ClickTestShow, c.click);
-    EXPECT_EQ(show::ExamMode, c.exam);
-    EXPECT_EQ(show::SettingsLocked, c.locked);
-    EXPECT_EQ(show::InfotextExists, c.info);
+    EXPECT_EQ(show::showState.AskShow, c.ask);
+    EXPECT_EQ(show::showState.ClickTestShow, c.click);
+    EXPECT_EQ(show::showState.ExamMode, c.exam);
+    EXPECT_EQ(show::showState.SettingsLocked, c.locked);
+    EXPECT_EQ(show::showState.InfotextExists, c.info);
   }
 }
 
@@ -165,7 +165,7 @@ class PrepareShowTest : public showtest::ShowWindowFixture {
     Prepare();
     show::ResetShowState();
     OpenForm1();
-    show::ShowDir = show_.path();
+    show::formState.ShowDir = show_.path();
   }
   void TearDown() override {
     CloseForm1();
@@ -178,18 +178,18 @@ TEST_F(PrepareShowTest, PagesFlagsAndHolders) {
   SetList("bild1.jpg; Der Hafen\ntitel2.jpg; 1,20\nfolie.pdf");
   show_.Write("titel.txt", "#2\r\nHallo \xFC\r\n#\r\n");
   show_.Write("Search.TXT", "#1\r\n10,10,5\r\n# ?? \r\n");
-  show::TotalGaps = 7;
-  show::PageIndex = 5;
+  show::showState.TotalGaps = 7;
+  show::showState.PageIndex = 5;
   show::PrepareShow();
-  EXPECT_EQ(show::PageCount, 3);
-  EXPECT_EQ(show::PageFiles, (std::vector<std::string>{"bild1.jpg", "titel2.jpg", "folie.pdf"}));
-  EXPECT_EQ(show::PageTexts, (std::vector<std::string>{"Der Hafen", "1,20", ""}));
-  EXPECT_EQ(show::PageIndex, 0);
-  EXPECT_EQ(show::TotalGaps, 0);
-  EXPECT_TRUE(show::ShowActive);
-  EXPECT_TRUE(show::TitleTextExists);
-  EXPECT_TRUE(show::ClickTestShow);
-  EXPECT_TRUE(show::ExamMode);
+  EXPECT_EQ(show::showState.PageCount, 3);
+  EXPECT_EQ(show::showState.PageFiles, (std::vector<std::string>{"bild1.jpg", "titel2.jpg", "folie.pdf"}));
+  EXPECT_EQ(show::showState.PageTexts, (std::vector<std::string>{"Der Hafen", "1,20", ""}));
+  EXPECT_EQ(show::showState.PageIndex, 0);
+  EXPECT_EQ(show::showState.TotalGaps, 0);
+  EXPECT_TRUE(show::showState.ShowActive);
+  EXPECT_TRUE(show::showState.TitleTextExists);
+  EXPECT_TRUE(show::showState.ClickTestShow);
+  EXPECT_TRUE(show::showState.ExamMode);
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{show::ExamModeMessage()});
   EXPECT_EQ(show::ExamModeMessage(),
             "Im \"Pr\xFC" "fungsmodus\" ist nur Vorw\xE4rtsbl\xE4ttern [>] m\xF6glich!");
@@ -203,11 +203,11 @@ TEST_F(PrepareShowTest, PagesFlagsAndHolders) {
   EXPECT_TRUE(form_->windowFlags() & Qt::FramelessWindowHint);
 
   show::ResetShow();
-  EXPECT_FALSE(show::ShowActive);
-  EXPECT_FALSE(show::ClickTestShow);
-  EXPECT_FALSE(show::ExamMode);
-  EXPECT_EQ(show::PageCount, 0);
-  EXPECT_TRUE(show::PageFiles.empty());
+  EXPECT_FALSE(show::showState.ShowActive);
+  EXPECT_FALSE(show::showState.ClickTestShow);
+  EXPECT_FALSE(show::showState.ExamMode);
+  EXPECT_EQ(show::showState.PageCount, 0);
+  EXPECT_TRUE(show::showState.PageFiles.empty());
   EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
   EXPECT_FALSE(form_->ScrollBox1->isVisibleTo(form_.get()));
   EXPECT_TRUE(form_->Button1->isVisibleTo(form_.get()));
@@ -216,13 +216,13 @@ TEST_F(PrepareShowTest, PagesFlagsAndHolders) {
 
 TEST_F(PrepareShowTest, EmptyListAndOldHolders) {
   form_->Memo1->setPlainText("#1\nalte Animation\n#");
-  show::BacksoundFile = "lied.mp3";  // chosen by "sc" in the show before
+  show::showState.BacksoundFile = "lied.mp3";  // chosen by "sc" in the show before
   SetList("");
   show::PrepareShow();
-  EXPECT_EQ(show::BacksoundFile, "backsound.mp3");
-  EXPECT_EQ(show::PageCount, 0);
-  EXPECT_FALSE(show::TitleTextExists);
-  EXPECT_FALSE(show::AskShow);
+  EXPECT_EQ(show::showState.BacksoundFile, "backsound.mp3");
+  EXPECT_EQ(show::showState.PageCount, 0);
+  EXPECT_FALSE(show::showState.TitleTextExists);
+  EXPECT_FALSE(show::showState.AskShow);
   // "script.txt" has no flag: old blocks stay when the file is absent.
   EXPECT_EQ(show::TForm1::MemoLines(form_->Memo1).size(), 3u);
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -234,9 +234,9 @@ TEST_F(PrepareShowTest, InfotextWinsOverAsktext) {
   show_.Write("asktext.rtf", "{\\rtf1 Frage}");
   show_.Write("search.txt", "??");
   show::PrepareShow();
-  EXPECT_TRUE(show::InfotextExists);
-  EXPECT_FALSE(show::AskShow);
-  EXPECT_TRUE(show::ClickTestShow);  // no question show, so the click file counts
+  EXPECT_TRUE(show::showState.InfotextExists);
+  EXPECT_FALSE(show::showState.AskShow);
+  EXPECT_TRUE(show::showState.ClickTestShow);  // no question show, so the click file counts
   EXPECT_TRUE(form_->RichEdit4->toPlainText().isEmpty());
 }
 

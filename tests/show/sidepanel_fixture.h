@@ -37,7 +37,7 @@ class SidePanelFixture : public ShowWindowFixture {
     script::store.ShowCoordHalf = 10;
     OpenForm1();
     form_->FormActivate();
-    show::ShowDir = show_.path();
+    show::formState.ShowDir = show_.path();
   }
   void TearDown() override {
     script::store.ShowCoordHalf = 10;
@@ -53,16 +53,16 @@ class SidePanelFixture : public ShowWindowFixture {
   void Start(const std::string& list) {
     form_->RichEdit1->setPlainText(QString::fromLatin1(list.c_str()));
     show::PrepareShow();
-    show::PageIndex = 0;
+    show::showState.PageIndex = 0;
     show::LoadPage();
   }
   // The page's own rich text over the page, lines separated by "\\par ".
   void ShowText(const std::string& rtfBody) {
     show_.Write("bild1.rtf", PageRtf(rtfBody));
-    show::PageRtfFile = "bild1.rtf";
-    show::PageTxtFile = "bild1.txt";
-    show::ShowPageText();
-    show::PreparePageTest();
+    show::showState.PageRtfFile = "bild1.rtf";
+    show::showState.PageTxtFile = "bild1.txt";
+    show::ShowPageText(*form_);
+    show::PreparePageTest(*form_);
     QApplication::processEvents();
   }
 };

@@ -118,11 +118,11 @@ TEST_F(SidePictureTest, PagePictureBesideTheTextFitsTheLaidOutBox) {
   Picture("bild1.jpg", 800, 600);
   Picture("media.jpg", 300, 200);
   Start("bild1.jpg;eins\nmedia.jpg;zwei\n");
-  ASSERT_EQ(show::SidePanelWidth, 474);
-  show::SidePictureFile = "alt.jpg";
+  ASSERT_EQ(show::formState.SidePanelWidth, 474);
+  show::showState.SidePictureFile = "alt.jpg";
   show::ShowPagePicture();
-  EXPECT_TRUE(show::SidePictureFile.empty());
-  EXPECT_TRUE(show::PicPanelShown);
+  EXPECT_TRUE(show::showState.SidePictureFile.empty());
+  EXPECT_TRUE(show::showState.PicPanelShown);
   EXPECT_FALSE(form_->Panel7->isHidden());
   // 800 x 600 into 474 x 474, the aspect kept; the panel 20 pixels larger.
   EXPECT_EQ(form_->Image5->size(), QSize(474, 356));
@@ -133,11 +133,11 @@ TEST_F(SidePictureTest, PagePictureBesideTheTextFitsTheLaidOutBox) {
   // "media.jpg" and a missing page file show nothing.
   for (const char* entry : {"media.jpg", "fehlt.jpg"}) {
     form_->Panel7->hide();
-    show::PicPanelShown = false;
-    show::PageEntry = entry;
+    show::showState.PicPanelShown = false;
+    show::showState.PageEntry = entry;
     show::ShowPagePicture();
     EXPECT_TRUE(form_->Panel7->isHidden()) << entry;
-    EXPECT_FALSE(show::PicPanelShown) << entry;
+    EXPECT_FALSE(show::showState.PicPanelShown) << entry;
   }
 }
 
@@ -145,7 +145,7 @@ TEST_F(SidePictureTest, LinkedPicturesUpTo600PixelsAreShownUnscaled) {
   Picture("klein.jpg", 500, 400);
   Picture("gross.jpg", 800, 600);
   show::ShowPanelPicture(show_.Join("klein.jpg"));
-  EXPECT_EQ(show::SidePictureFile, show_.Join("klein.jpg"));
+  EXPECT_EQ(show::showState.SidePictureFile, show_.Join("klein.jpg"));
   EXPECT_EQ(form_->Image5->size(), QSize(500, 400));
   EXPECT_EQ(Side().size(), QSize(520, 420));
   show::ShowPanelPicture(show_.Join("gross.jpg"));
@@ -179,13 +179,13 @@ TEST_F(SidePictureTest, RefusalsLeaveEverythingAsItWas) {
     void (*set)();
     std::string message;  // empty: silently nothing
   } cases[] = {
-      {"zoom", [] { show::ZoomFactor = 1.2; }, ""},
-      {"exam", [] { show::ExamMode = true; }, "Funktion gesperrt !"},
-      {"slideshow", [] { show::SlideshowOn = true; }, "Zuerst die Slideshow mit [~] anhalten ..."},
-      {"format", [] { show::PicFormat = 1; }, "Zuerst Standard-Format setzen ... "},
-      {"blends", [] { show::TransitionsOn = true; }, "Zuerst die Blenden ausschalten ... "},
-      {"effect", [] { show::ShowBusy = true; }, ""},
-      {"animation", [] { show::AnimRunning = true; }, ""},
+      {"zoom", [] { show::showState.ZoomFactor = 1.2; }, ""},
+      {"exam", [] { show::showState.ExamMode = true; }, "Funktion gesperrt !"},
+      {"slideshow", [] { show::showState.SlideshowOn = true; }, "Zuerst die Slideshow mit [~] anhalten ..."},
+      {"format", [] { show::pictureState.PicFormat = 1; }, "Zuerst Standard-Format setzen ... "},
+      {"blends", [] { show::showState.TransitionsOn = true; }, "Zuerst die Blenden ausschalten ... "},
+      {"effect", [] { show::showState.ShowBusy = true; }, ""},
+      {"animation", [] { show::showState.AnimRunning = true; }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,9 +197,9 @@ TEST_F(SidePictureTest, RefusalsLeaveEverythingAsItWas) {
     else
       EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(Documents(), 0);
-    show::ZoomFactor = 1.0;
-    show::ExamMode = show::SlideshowOn = show::TransitionsOn = show::ShowBusy = show::AnimRunning = false;
-    show::PicFormat = 0;
+    show::showState.ZoomFactor = 1.0;
+    show::showState.ExamMode = show::showState.SlideshowOn = show::showState.TransitionsOn = show::showState.ShowBusy = show::showState.AnimRunning = false;
+    show::pictureState.PicFormat = 0;
   }
 }
 
@@ -309,7 +309,7 @@ TEST_F(SidePictureTest, AClozePagePrintsItselfWhole) {
   Picture("bild1.jpg", 400, 300);
   Start("bild1.jpg;eins\n");
   ShowText("Die Hauptstadt ist [Paris].\\par \\'b5\\par Zweiter Teil");
-  ASSERT_TRUE(show::ClozePage);
+  ASSERT_TRUE(show::showState.ClozePage);
   ScopedEnv pdf("KORVANA_PRINT_PDF", Pdf());
   form_->Label6Click();
   ASSERT_EQ(Documents(), 1);

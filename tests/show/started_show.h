@@ -63,7 +63,7 @@ class StartedShow : public ::testing::Test {
                                                  {"bild2.jpg", "Zwei", PageJpegBytes(40, 30, 0x00FF00)},
                                                  {"bild3.jpg", "Drei", PageJpegBytes(40, 30, 0x0000FF)}}));
     form1->Button1Click();
-    ASSERT_TRUE(show::ShowActive);
+    ASSERT_TRUE(show::showState.ShowActive);
     dialogs.shown.clear();
   }
   void TearDown() override {
@@ -93,8 +93,8 @@ class StartedShow : public ::testing::Test {
     return out;
   }
   // A marker the page engine overwrites: reloaded when it is gone.
-  void MarkPage() { show::PageEntry = "stale"; }
-  bool Reloaded() const { return show::PageEntry != "stale"; }
+  void MarkPage() { show::showState.PageEntry = "stale"; }
+  bool Reloaded() const { return show::showState.PageEntry != "stale"; }
 
   testsupport::TempDir temp, start;
   testsupport::ScopedTmpdir tmpdir{temp.path()};

@@ -73,15 +73,15 @@ TEST_F(TaskTest, BracketFormsRewriteThePage) {
     ResetAll();
     EXPECT_EQ(Scan(c.text), c.result);
     EXPECT_EQ(show::gapTest.PageGaps, c.answers);
-    EXPECT_EQ(show::TotalGaps, c.answers);
+    EXPECT_EQ(show::showState.TotalGaps, c.answers);
   }
   ResetAll();
   Scan("*[x, 5, 5, 0] [y, x*2]");
   EXPECT_EQ(Var('X'), 5);
   EXPECT_EQ(Var('Y'), 0);  // an answer gap stores nothing without a page script
   EXPECT_EQ(show::taskTest.TaskFormulas, (Lines{"", "x*2"}));
-  EXPECT_TRUE(show::StarTaskPage);
-  EXPECT_FALSE(show::PlusTaskPage);
+  EXPECT_TRUE(show::showState.StarTaskPage);
+  EXPECT_FALSE(show::showState.PlusTaskPage);
 }
 
 TEST_F(TaskTest, RandomDrawsAreInRangeStoredAndRepeatable) {
@@ -156,7 +156,7 @@ Graded GradeOne(char kind, int decimals, const std::string& f, const std::string
   show::StringTextBuffer buf(text);
   show::ScanPageText(buf);
   formula::vars.NumVars[formula::VarIndex('A')] = 7;  // the scan cleared it
-  show::ClozePage = true;
+  show::showState.ClozePage = true;
   show::gapTest.GapCount = 1;
   std::array<std::string, show::kMaxGapFields> fields;
   fields[0] = answer;
@@ -220,7 +220,7 @@ TEST_F(TaskTest, ExpectedValuesFollowTheVariablesAtGradingTime) {
   show::ScanPageText(buf);
   EXPECT_EQ(buf.Text(), "+2 2 [20.00 ]");
   formula::vars.NumVars[formula::VarIndex('X')] = 3;  // e.g. assigned in the calculator
-  show::ClozePage = true;
+  show::showState.ClozePage = true;
   show::gapTest.GapCount = 1;
   std::array<std::string, show::kMaxGapFields> fields;
   fields[0] = "20";
@@ -272,7 +272,7 @@ TEST_F(TaskWindowTest, TaskPageKeepsFormattingAndGetsFieldsOverItsAnswers) {
   EXPECT_EQ(dialogs_.Messages(), (Lines{"Richtige Antworten: 1 von 2"}));
   EXPECT_EQ(form_->Edits[0]->text(), "6");
   EXPECT_EQ(form_->Edits[1]->text(), "8.00");
-  EXPECT_EQ(form_->Edits[1]->property("korvanaBackground").toUInt(), show::WrongColor);
+  EXPECT_EQ(form_->Edits[1]->property("korvanaBackground").toUInt(), show::formState.WrongColor);
 }
 
 TEST_F(TaskWindowTest, DoubleClickOpensTheCalculatorOnlyOnPlusPages) {

@@ -184,8 +184,8 @@ class SidePanelTest : public showtest::ShowWindowFixture {};
 TEST_F(SidePanelTest, CentresBelowThePageTextAndGoesBack) {
   form_->Panel7->resize(381, 300);
   form_->RichEdit2->move(100, 57);
-  show::SidePanelLeft = 700;
-  show::SidePanelTop = 33;
+  show::formState.SidePanelLeft = 700;
+  show::formState.SidePanelTop = 33;
   show::CenterSidePanel();
   EXPECT_EQ(form_->Panel7->x(), (1280 - 381) / 2);
   EXPECT_EQ(form_->Panel7->y(), 77);

@@ -48,10 +48,10 @@ class TransitionTest : public showtest::ShowWindowFixture {
     show::ResetShowState();
     show::ResetPictureState();
     OpenForm1();
-    show::FormatWidth = 8;
-    show::FormatHeight = 6;
-    show::TransitionsOn = true;
-    show::TransitionsOnPrev = true;
+    show::formState.FormatWidth = 8;
+    show::formState.FormatHeight = 6;
+    show::showState.TransitionsOn = true;
+    show::showState.TransitionsOnPrev = true;
     // Every frame is recorded as Image1 shows it; no test waits.
     platform::SetWaitHook([this](int) {
       frames_.push_back(form_->Image1->picture.copy());
@@ -79,7 +79,7 @@ TEST_F(TransitionTest, WipeStepFromSpeedAccelerationAndScreenWidth) {
       {5, 2, 1701, 11}, {0, 1, 1280, 1}, {0, 3, 1920, 1},  {-4, 2, 1920, 1}, {-4, 1, 1280, 1},
   };
   for (const Case& c : cases) {
-    show::TransitionAccel = c.accel;
+    show::showState.TransitionAccel = c.accel;
     platform::SetScreen(platform::ScreenInfo{c.screenWidth, 1024, 96});
     EXPECT_EQ(show::WipeStepSize(c.speed), c.step) << c.speed << " " << c.accel << " " << c.screenWidth;
   }
@@ -153,13 +153,13 @@ TEST_F(TransitionTest, AlternatingWipesFollowThePageNumber) {
       {6, 0, 0, 5, 0, 0},  // page 1: from the bottom
       {6, 1, 0, 0, 0, 5},  // page 2: from the top
   };
-  show::TransitionSpeed = 1;
+  show::showState.TransitionSpeed = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " page " << c.pageIndex + 1);
     frames_.clear();
     Pictures(Filled(8, 6, 50), Filled(8, 6, 250));
-    show::TransitionKind = c.kind;
-    show::PageIndex = c.pageIndex;
+    show::showState.TransitionKind = c.kind;
+    show::showState.PageIndex = c.pageIndex;
     show::RunTransition();
     ASSERT_EQ(frames_.size(), c.kind == 3 ? 8u : 6u);
     EXPECT_EQ(Channel(frames_[0], c.x, c.y), 250);
@@ -189,8 +189,8 @@ TEST_F(TransitionTest, FadesAndCrossFadeFrameByFrame) {
     SCOPED_TRACE(c.name);
     frames_.clear();
     Pictures(Filled(8, 6, c.oldV), Filled(8, 6, c.newV));
-    show::TransitionKind = c.kind;
-    show::BlendStep = c.steps;
+    show::showState.TransitionKind = c.kind;
+    show::showState.BlendStep = c.steps;
     show::RunTransition();
     ASSERT_EQ(frames_.size(), c.frames);
     for (auto [frame, value] : c.frameValue) {
@@ -247,9 +247,9 @@ TEST_F(TransitionTest, FadesThatMustNotRunLeaveThePictureAlone) {
       frames_.clear();
       const QImage oldPic = Filled(c.oldSize.width(), c.oldSize.height(), 90);
       Pictures(oldPic, Filled(8, 6, 180));
-      show::TransitionsOnPrev = c.prevOn;
-      show::TransitionKind = kind;
-      show::BlendStep = c.steps;
+      show::showState.TransitionsOnPrev = c.prevOn;
+      show::showState.TransitionKind = kind;
+      show::showState.BlendStep = c.steps;
       show::RunTransition();
       EXPECT_TRUE(frames_.empty());
       EXPECT_EQ(form_->Image1->picture, oldPic);
@@ -263,10 +263,10 @@ TEST_F(TransitionTest, SlideshowTimerRestsDuringATransition) {
     frames_.clear();
     timerDuringFrames_.clear();
     Pictures(Filled(8, 6, 10), Filled(8, 6, 20));
-    show::TransitionKind = kind;
-    show::BlendStep = 16;
-    show::TransitionSpeed = 9;
-    show::SlideshowOn = true;
+    show::showState.TransitionKind = kind;
+    show::showState.BlendStep = 16;
+    show::showState.TransitionSpeed = 9;
+    show::showState.SlideshowOn = true;
     form_->Timer1->SetInterval(3000);
     form_->Timer1->SetEnabled(true);
     show::RunTransition();
@@ -276,9 +276,9 @@ TEST_F(TransitionTest, SlideshowTimerRestsDuringATransition) {
     EXPECT_EQ(form_->Timer1->Interval(), 3000);
   }
   // Without a slideshow the timer is not touched.
-  show::SlideshowOn = false;
+  show::showState.SlideshowOn = false;
   form_->Timer1->SetEnabled(false);
-  show::TransitionKind = 8;
+  show::showState.TransitionKind = 8;
   show::RunTransition();
   EXPECT_FALSE(form_->Timer1->Enabled());
 }
@@ -302,9 +302,9 @@ TEST_F(TransitionTest, EachFrameLastsAtLeastTheFrameTime) {
       waits.clear();
       perRead = c.drawMs;
       Pictures(Filled(8, 6, 10), Filled(8, 6, 20));
-      show::TransitionKind = kind;
-      show::TransitionSpeed = 2;
-      show::BlendStep = 16;
+      show::showState.TransitionKind = kind;
+      show::showState.TransitionSpeed = 2;
+      show::showState.BlendStep = 16;
       show::RunTransition();
       ASSERT_EQ(waits.size(), kind == 4 ? 3u : 17u);
       for (int ms : waits) EXPECT_EQ(ms, c.wait);
@@ -319,12 +319,12 @@ class TransitionPageTest : public TransitionTest {
  protected:
   void SetUp() override {
     TransitionTest::SetUp();
-    show::FormatWidth = 120;
-    show::FormatHeight = 90;
-    show::TransitionsOn = false;
-    show::TransitionsOnPrev = false;
-    show::ShowDir = show_.path();
-    show::ShowActive = true;
+    show::formState.FormatWidth = 120;
+    show::formState.FormatHeight = 90;
+    show::showState.TransitionsOn = false;
+    show::showState.TransitionsOnPrev = false;
+    show::formState.ShowDir = show_.path();
+    show::showState.ShowActive = true;
     form_->resize(1280, 1024);
     form_->ScrollBox1->setGeometry(0, 0, 1280, 1024);
   }
@@ -335,7 +335,7 @@ class TransitionPageTest : public TransitionTest {
   }
   void Load(int index) {
     frames_.clear();
-    show::PageIndex = index;
+    show::showState.PageIndex = index;
     show::LoadPage();
   }
 
@@ -347,13 +347,13 @@ TEST_F(TransitionPageTest, PagingWithTransitionsOnCrossFadesIntoTheNewPicture) {
   Picture("eins.jpg", 120, 90, QColor(200, 40, 40));
   Picture("zwei.jpg", 60, 90, QColor(40, 40, 200));
   show::BuildPageLists({"eins.jpg;Eins", "zwei.jpg;Zwei", "titel1.jpg;Titel", "eins.jpg;Eins"});
-  show::TransitionsOn = true;  // as the settings switch them on
-  show::TransitionKind = 8;
-  show::BlendStep = 16;
+  show::showState.TransitionsOn = true;  // as the settings switch them on
+  show::showState.TransitionKind = 8;
+  show::showState.BlendStep = 16;
 
   Load(0);  // the picture before was not shown with transitions: no fade
   EXPECT_TRUE(frames_.empty());
-  EXPECT_TRUE(show::TransitionsOnPrev);
+  EXPECT_TRUE(show::showState.TransitionsOnPrev);
   const QImage first = form_->Image1->picture.copy();
   ASSERT_EQ(first.size(), QSize(120, 90));
 
@@ -370,7 +370,7 @@ TEST_F(TransitionPageTest, PagingWithTransitionsOnCrossFadesIntoTheNewPicture) {
 
   Load(2);  // a title page: no transition, and the next fade must not blend it
   EXPECT_TRUE(frames_.empty());
-  EXPECT_FALSE(show::TransitionsOnPrev);
+  EXPECT_FALSE(show::showState.TransitionsOnPrev);
   Load(3);
   EXPECT_TRUE(frames_.empty());
   EXPECT_EQ(form_->Image1->picture, form_->Image2->picture);
@@ -384,10 +384,10 @@ TEST_F(TransitionPageTest, PageWordChoosesAWipeForTheFollowingPages) {
   show::BuildPageLists({"eins.jpg;Start,gc,2,9", "zwei.jpg;Zwei", "eins.jpg;Eins", "zwei.jpg;Ende"});
   Load(0);
   EXPECT_TRUE(frames_.empty());
-  EXPECT_EQ(show::TransitionKind, 2);
-  EXPECT_EQ(show::TransitionSpeed, 9);
-  EXPECT_EQ(show::BlendStep, 16);
-  EXPECT_TRUE(show::SlideshowOn);  // "gc" on the first page starts the slideshow
+  EXPECT_EQ(show::showState.TransitionKind, 2);
+  EXPECT_EQ(show::showState.TransitionSpeed, 9);
+  EXPECT_EQ(show::showState.BlendStep, 16);
+  EXPECT_TRUE(show::showState.SlideshowOn);  // "gc" on the first page starts the slideshow
 
   Load(1);  // the previous page was shown without transitions: Image1 stays hidden meanwhile
   EXPECT_EQ(frames_.size(), 14u);  // ceil(120 / 9)
@@ -402,7 +402,7 @@ TEST_F(TransitionPageTest, PageWordChoosesAWipeForTheFollowingPages) {
   for (bool on : timerDuringFrames_) EXPECT_FALSE(on);
   EXPECT_TRUE(form_->Timer1->Enabled());
 
-  show::TransitionKind = 0;  // a plain cut: no frame at all
+  show::showState.TransitionKind = 0;  // a plain cut: no frame at all
   Load(3);
   EXPECT_TRUE(frames_.empty());
   EXPECT_EQ(form_->Image1->picture, form_->Image2->picture);
