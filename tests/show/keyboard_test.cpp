@@ -326,6 +326,13 @@ TEST_F(StartedShow, AKeyActsOnceWhenItIsLetGoAndOnlyAfterItsPressInTheWindow) {
   QApplication::sendEvent(form1.get(), &hash);
   QApplication::sendEvent(form1.get(), &shifted);
   EXPECT_TRUE(Shown(form1->Panel2));
+  // Where "#" is Shift+3 and Shift is let go first, its release comes as "3": the same key.
+  constexpr quint32 kThreeScanCode = 12;
+  QKeyEvent shiftHash(QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, kThreeScanCode, 0x23, 0);
+  QKeyEvent three(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, kThreeScanCode, 0x33, 0);
+  QApplication::sendEvent(form1.get(), &shiftHash);
+  QApplication::sendEvent(form1.get(), &three);
+  EXPECT_FALSE(Shown(form1->Panel2));
 }
 
 // Keys let go while a page command waits: the page-changing ones are
