@@ -69,6 +69,10 @@ QLabel* CaptionLabel(TForm1& f) {
 
 void BlankCanvas(TForm1& f) { PrepareCanvas(f.Image1, kBlack, kCanvasWidth, kCanvasHeight); }
 
+// A page without a picture of its own: closing a page text brings back
+// Image2, which must then hold this page and not the picture before it.
+void KeepPageCanvas(TForm1& f) { CopyImageBox(f.Image1, f.Image2); }
+
 // The item lists of a title page: its page file is item 1, so the command
 // after colour code and font size moves to item 2.
 void ReadTitleCommandItems(const std::string& pageText) {
@@ -487,6 +491,7 @@ void LoadPageOnce() {
     } else {
       DrawTitlePage(PageEntry + ";" + pageText);
     }
+    KeepPageCanvas(f);
     if (!TextMode) f.Image1->show();
     if (TransitionsOn) TransitionsOnPrev = false;
     ReadTitleCommandItems(pageText);
@@ -503,11 +508,13 @@ void LoadPageOnce() {
     if (TransitionsOn) TransitionsOnPrev = false;
     TitlePage = true;
     RunPendingCommand();
+    KeepPageCanvas(f);
     TransitionsOn = TransitionsOnSaved;
   } else if (jpg == std::string::npos) {  // C. document or media page
     int cw = 0, ch = 0;
     TextCanvasSize(platform::Screen().height, cw, ch);
     PrepareCanvas(f.Image1, kBlack, cw, ch);
+    KeepPageCanvas(f);
     if (!TextMode) f.Image1->show();
     ShowPageCaption(PageEntry, pageText);
     if (FileExt != ".pdf") StopMedia();
@@ -538,6 +545,7 @@ void LoadPageOnce() {
     if (!PageJpeg.LoadFromFile(ShowFilePath(PageEntry), ShowBusy ? nullptr : ShownPictureSize)) {
       // The page becomes a blank canvas; the show goes on.
       BlankCanvas(f);
+      KeepPageCanvas(f);
       if (!TextMode) f.Image1->show();
       if (TransitionsOn) TransitionsOnPrev = false;
       ShowPageCaption(PageEntry, pageText);
