@@ -16,7 +16,7 @@
 #include "show/finish.h"
 #include "show/settings.h"
 #include "show/showlist.h"
-#include "started_show.h"
+#include "show_fixture.h"
 
 namespace {
 
