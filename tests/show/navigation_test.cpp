@@ -581,4 +581,22 @@ TEST_F(NavigationTest, PagesWithoutAPictureStayBlackAfterAPageText) {
   }
 }
 
+// A run that ended without emptying the show folder (the window closed, the
+// program killed) leaves its files there: a later show must not take them
+// as its own, or a picture show would become a question show.
+TEST_F(NavigationTest, FilesOfAnEarlierShowAreGoneWhenTheNextOneStarts) {
+  std::filesystem::create_directories(temp_.Join("SHOW"));
+  temp_.Write("SHOW/asktext.rtf", "{\\rtf1 #1 Frage}");
+  temp_.Write("SHOW/backsound.mp3", "ID3");
+  PackPlain();
+  Start();
+  ASSERT_TRUE(show::ShowActive);
+  EXPECT_FALSE(show::AskShow);
+  EXPECT_FALSE(show::BacksoundExists);
+  EXPECT_FALSE(std::filesystem::exists(temp_.Join("SHOW/asktext.rtf")));
+  EXPECT_TRUE(std::filesystem::exists(temp_.Join("SHOW/bild1.jpg")));
+  // The start folder recorded for the next run stays.
+  EXPECT_TRUE(std::filesystem::exists(temp_.Join("SHOW/averz.stm")));
+}
+
 }  // namespace
