@@ -404,6 +404,15 @@ TEST_F(StartedShow, F6StartsTheVolumeMixer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_TRUE(dialogs.shown.empty());
+  // A mixer that is not there is named, in both key tables.
+  const std::string missing = temp.Join("kein-mixer");
+  ::setenv("KORVANA_MIXER", missing.c_str(), 1);
+  PressKey(form1.get(), Qt::Key_F6);
+  show::AskShow = true;
+  PressKey(form1.get(), Qt::Key_F6);
+  ::unsetenv("KORVANA_MIXER");
+  const std::string told = "\"" + missing + "\" nicht gefunden !";
+  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{told, told}));
 }
 
 // A click-test show in exam mode left by Escape: the pupil's protocol is kept.
