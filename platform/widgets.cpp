@@ -204,13 +204,19 @@ bool KeyPressWatch::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QWidget*>(watched)->window() != window_)
     return false;
   const auto* e = static_cast<QKeyEvent*>(event);
-  const int key = LogicalKey(*e);
+  int key = LogicalKey(*e);
+  const quint32 scanCode = e->nativeScanCode();
   if (type == QEvent::KeyPress) {
     // The first press counts; repeats keep its modifiers.
     pressed_.emplace(key, e->modifiers());
+    if (scanCode != 0) pressedByScanCode_[scanCode] = key;
     return false;
   }
   if (!onRelease_ || e->isAutoRepeat()) return false;
+  if (const auto byScan = pressedByScanCode_.find(scanCode); scanCode != 0 && byScan != pressedByScanCode_.end()) {
+    key = byScan->second;
+    pressedByScanCode_.erase(byScan);
+  }
   const auto it = pressed_.find(key);
   // A release passed on from a control to its parent is seen again; its
   // press is taken by then.

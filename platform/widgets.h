@@ -107,7 +107,8 @@ constexpr unsigned GermanHashScanCode = 51;
 // With onRelease it previews the window's keys: a release in the window or
 // any of its controls, whose press it saw, calls onRelease once (a held key's
 // repeats not), before the control gets it, with the key (LogicalKey) and
-// the modifiers held at its press: a modifier let go first still counts.
+// the modifiers held at its press: a modifier let go first still counts, and
+// the key is the one it was pressed as.
 class KeyPressWatch : public QObject {
  public:
   using Release = std::function<void(int key, Qt::KeyboardModifiers modifiers)>;
@@ -122,6 +123,9 @@ class KeyPressWatch : public QObject {
   QWidget* window_;
   Release onRelease_;
   std::map<int, Qt::KeyboardModifiers> pressed_;
+  // The key each held physical key was pressed as: let go after its
+  // modifier, a shifted key comes back as another character.
+  std::map<quint32, int> pressedByScanCode_;
 };
 
 // Enter and the keypad Enter click the focused push button, in every window,

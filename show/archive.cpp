@@ -235,10 +235,26 @@ void WriteArchiveList(const std::string& listName) {
   if (!platform::WriteFileNoFollow(showArchive.ShowTargetFolder, listName, text)) showArchive.ArchiveIoError = 1;
 }
 
+namespace {
+// Files that a run ending without emptying the show folder left there would
+// belong to the next show (another show's "asktext.rtf" makes a picture show
+// a question show); only the start folder recorded for the next run stays.
+// Never the start folder itself, where the archive lies.
+void DropEarlierShowFiles(const std::string& folder) {
+  if (folder.empty() || folder == showArchive.ArchiveStartDir) return;
+  for (const std::string& name : platform::ListFolder(folder)) {
+    if (name == "averz.stm") continue;
+    const std::string path = platform::JoinPath(folder, name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
+  }
+}
+}  // namespace
+
 std::vector<std::string> UnpackShowArchiveTo(ArchiveListSink& list) {
   showArchive.ArchiveIoError = 0;
   showArchive.ShowTargetFolder = showArchive.ShowFolder;
-  env::MakeShowFolder(showArchive.ShowTargetFolder);
+  if (env::MakeShowFolder(showArchive.ShowTargetFolder)) DropEarlierShowFiles(showArchive.ShowTargetFolder);
   ExtractArchive("show.rsd", showArchive.ShowTargetFolder, list);
   std::vector<std::string> lines;
   if (showArchive.ArchiveIoError == 0) WriteArchiveList("archiv.txt");

@@ -19,6 +19,7 @@
 #include "show/gaps.h"
 #include "show/media.h"
 #include "show/navigation.h"
+#include "show/pageengine.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
 #include "show/showcalls.h"
@@ -138,7 +139,8 @@ void RunLineLinks(const std::string& line, bool plotPage) {
   const bool quiet = showState.ExtPlayerMode || showState.SlideshowOn;
   if (const std::optional<std::string> sound = FindShowFile(name + ".mp3"); sound && !quiet) {
     StopMedia();
-    if (showState.PicPanelShown) PlayMedia(*sound);
+    // The sound plays as an MP3, also in a show without background music.
+    if (showState.PicPanelShown && IsMp3File(formula::LowerText(*sound))) PlayMedia(*sound);
   }
   if (const std::optional<std::string> picture = FindShowFile(name + ".jpg"); picture && !quiet) {
     if (showState.PicPanelShown)

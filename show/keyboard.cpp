@@ -47,7 +47,9 @@ bool LeadingIn(const std::string& answer, int lo, int hi, int& value) {
 // would reach the desktop's viewer for its file type).
 void StartMixer() {
   env::SelectMixerProgram();
-  platform::StartProgram(env::paths.MixerProgram, {});
+  // Without the mixer the key would do nothing at all.
+  if (platform::StartProgram(env::paths.MixerProgram, {}) <= 0)
+    Message("\"" + env::paths.MixerProgram + "\" nicht gefunden !");
 }
 
 void HideManualAndPanel2(TForm1& f) {

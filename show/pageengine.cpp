@@ -72,6 +72,10 @@ QLabel* CaptionLabel(TForm1& f) {
 
 void BlankCanvas(TForm1& f) { PrepareCanvas(f.Image1, kBlack, kCanvasWidth, kCanvasHeight); }
 
+// A page without a picture of its own: closing a page text brings back
+// Image2, which must then hold this page and not the picture before it.
+void KeepPageCanvas(TForm1& f) { CopyImageBox(f.Image1, f.Image2); }
+
 // The item lists of a title page: its page file is item 1, so the command
 // after colour code and font size moves to item 2.
 void ReadTitleCommandItems(const std::string& pageText) {
@@ -494,6 +498,7 @@ void ShowTitlePage(TForm1& f, const std::string& pageText) {
   } else {
     DrawTitlePage(showState.PageEntry + ";" + pageText);
   }
+  KeepPageCanvas(f);
   if (!showState.TextMode) f.Image1->show();
   if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
   ReadTitleCommandItems(pageText);
@@ -513,6 +518,7 @@ void ShowBlankCanvasPage(TForm1& f, const std::string& pageText) {
   if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
   showState.TitlePage = true;
   RunPendingCommand();
+  KeepPageCanvas(f);
   showState.TransitionsOn = showState.TransitionsOnSaved;
 }
 
@@ -522,6 +528,7 @@ void OpenDocumentPage(TForm1& f, const std::string& pageText) {
   int cw = 0, ch = 0;
   TextCanvasSize(platform::Screen().height, cw, ch);
   PrepareCanvas(f.Image1, kBlack, cw, ch);
+  KeepPageCanvas(f);
   if (!showState.TextMode) f.Image1->show();
   ShowPageCaption(showState.PageEntry, pageText);
   if (showState.FileExt != ".pdf") StopMedia();
@@ -556,6 +563,7 @@ bool ShowPicturePage(TForm1& f, const std::string& pageText) {
   if (!pictureState.PageJpeg.LoadFromFile(ShowFilePath(showState.PageEntry), showState.ShowBusy ? nullptr : ShownPictureSize)) {
     // The show goes on.
     BlankCanvas(f);
+    KeepPageCanvas(f);
     if (!showState.TextMode) f.Image1->show();
     if (showState.TransitionsOn) showState.TransitionsOnPrev = false;
     ShowPageCaption(showState.PageEntry, pageText);

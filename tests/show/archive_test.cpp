@@ -292,12 +292,11 @@ TEST_F(ArchiveTest, NothingIsWrittenThroughALink) {
     for (const std::string& n : names) EXPECT_FALSE(std::filesystem::is_symlink(Shown(n))) << n;
     EXPECT_EQ(Body("bild1.jpg"), "JPG-1");
     EXPECT_EQ(ListFile(), "bild1.jpg; Eins\r\nbild2.jpg\r\n");
-    // No temporary file stays; a link at an old name no file takes stays as it was.
+    // No temporary file stays; a link at an old name goes with the earlier
+    // show's files, its target untouched.
     std::vector<std::string> left = platform::ListFolder(target.Join("SHOW"));
     std::sort(left.begin(), left.end());
-    std::vector<std::string> expected = names;
-    if (!c.folderIsLink) expected.insert(expected.begin() + 1, "archiv.txt.tmp~");
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(left, names);
   }
 }
 

@@ -14,8 +14,10 @@
 #include "formula/numvars.h"
 #include "platform/dialogs.h"
 #include "platform/jpeg.h"
+#include "platform/media.h"
 #include "script/store.h"
 #include "show/form1.h"
+#include "show/media.h"
 #include "show/pageengine.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
@@ -345,6 +347,21 @@ TEST_F(FunPlotTest, NameLinksToggleTheirPicture) {
   show::showState.PicPanelShown = false;
   Press(1);
   EXPECT_TRUE(form_->Panel7->isHidden());
+}
+
+TEST_F(FunPlotTest, NameLinksPlayTheirSoundInAShowWithoutMusic) {
+  platform::ScriptedMedia media;
+  Start(2);
+  show_.Write("moewe.mp3", "ID3");
+  ShowText("Namen\\par \\{Moewe\\} ruft");
+  ASSERT_FALSE(show::showState.BacksoundExists);
+  Press(1);
+  EXPECT_EQ(media.log, (std::vector<std::string>{"open " + show_.Join("moewe.mp3"), "play"}));
+  EXPECT_EQ(form_->MediaPlayer1->Mode(), platform::MediaMode::Playing);
+  // The second press stops it.
+  media.log.clear();
+  Press(1);
+  EXPECT_EQ(media.log, (std::vector<std::string>{"stop", "close"}));
 }
 
 }  // namespace

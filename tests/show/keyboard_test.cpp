@@ -16,7 +16,7 @@
 #include "show/finish.h"
 #include "show/settings.h"
 #include "show/showlist.h"
-#include "started_show.h"
+#include "show_fixture.h"
 
 namespace {
 
@@ -326,6 +326,13 @@ TEST_F(StartedShow, AKeyActsOnceWhenItIsLetGoAndOnlyAfterItsPressInTheWindow) {
   QApplication::sendEvent(form1.get(), &hash);
   QApplication::sendEvent(form1.get(), &shifted);
   EXPECT_TRUE(Shown(form1->Panel2));
+  // Where "#" is Shift+3 and Shift is let go first, its release comes as "3": the same key.
+  constexpr quint32 kThreeScanCode = 12;
+  QKeyEvent shiftHash(QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, kThreeScanCode, 0x23, 0);
+  QKeyEvent three(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, kThreeScanCode, 0x33, 0);
+  QApplication::sendEvent(form1.get(), &shiftHash);
+  QApplication::sendEvent(form1.get(), &three);
+  EXPECT_FALSE(Shown(form1->Panel2));
 }
 
 // Keys let go while a page command waits: the page-changing ones are
@@ -397,6 +404,15 @@ TEST_F(StartedShow, F6StartsTheVolumeMixer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_TRUE(dialogs.shown.empty());
+  // A mixer that is not there is named, in both key tables.
+  const std::string missing = temp.Join("kein-mixer");
+  ::setenv("KORVANA_MIXER", missing.c_str(), 1);
+  PressKey(form1.get(), Qt::Key_F6);
+  show::showState.AskShow = true;
+  PressKey(form1.get(), Qt::Key_F6);
+  ::unsetenv("KORVANA_MIXER");
+  const std::string told = "\"" + missing + "\" nicht gefunden !";
+  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{told, told}));
 }
 
 // A click-test show in exam mode left by Escape: the pupil's protocol is kept.

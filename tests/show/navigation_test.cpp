@@ -557,4 +557,46 @@ TEST_F(NavigationTest, StartClickedTwiceStartsOnce) {
   EXPECT_TRUE(show::showState.ShowActive);
 }
 
+// Paging on from a page whose text is shown: a page without a picture of
+// its own stays black, never showing the picture of the page before.
+TEST_F(NavigationTest, PagesWithoutAPictureStayBlackAfterAPageText) {
+  Pack({{"bild1.jpg", "Eins", SmallJpeg(40, 30, 0xFF0000)},
+        {"bild1.rtf", "#", std::string("{\\rtf1 Ein Text}")},
+        {"backgraph.jpg", "Pause", std::nullopt},
+        {"bild2.jpg", "Zwei", SmallJpeg(40, 30, 0x0000FF)},
+        {"bild2.rtf", "#", std::string("{\\rtf1 Noch ein Text}")},
+        {"info.pdf", "Dokument", std::string("%PDF-1.4")}});
+  Start();
+  for (int page : {1, 3}) {
+    SCOPED_TRACE(page);
+    form_->Label12Click();  // [T]
+    ASSERT_FALSE(form_->RichEdit2->isHidden());
+    form_->Label4Click();  // [>]
+    ASSERT_EQ(show::showState.PageIndex, page);
+    EXPECT_TRUE(form_->RichEdit2->isHidden());
+    const QImage& shown = form_->Image1->picture;
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF, 0u);
+    form_->Label4Click();
+  }
+}
+
+// A run that ended without emptying the show folder (the window closed, the
+// program killed) leaves its files there: a later show must not take them
+// as its own, or a picture show would become a question show.
+TEST_F(NavigationTest, FilesOfAnEarlierShowAreGoneWhenTheNextOneStarts) {
+  std::filesystem::create_directories(temp_.Join("SHOW"));
+  temp_.Write("SHOW/asktext.rtf", "{\\rtf1 #1 Frage}");
+  temp_.Write("SHOW/backsound.mp3", "ID3");
+  PackPlain();
+  Start();
+  ASSERT_TRUE(show::showState.ShowActive);
+  EXPECT_FALSE(show::showState.AskShow);
+  EXPECT_FALSE(show::showState.BacksoundExists);
+  EXPECT_FALSE(std::filesystem::exists(temp_.Join("SHOW/asktext.rtf")));
+  EXPECT_TRUE(std::filesystem::exists(temp_.Join("SHOW/bild1.jpg")));
+  // The start folder recorded for the next run stays.
+  EXPECT_TRUE(std::filesystem::exists(temp_.Join("SHOW/averz.stm")));
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "platform/timer.h"
 #include "show/effects.h"
-#include "started_show.h"
+#include "show_fixture.h"
 
 namespace {
 

@@ -2,27 +2,37 @@
 // Set-up shared by the tests of the show window: answers from a dialog queue,
 // a 1280x1024 screen at 96 ppi, fresh environment and window state, private
 // TMPDIR, start and show folders, TForm1 as show::Form1 and, when asked for,
-// TForm8 as show::Form8.
+// TForm8 as show::Form8; StartedShow plays a packed show from its first page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "environment/tempfolder.h"
 #include "formula/numvars.h"
 #include "platform/dialogs.h"
+#include "platform/jpeg.h"
 #include "platform/system.h"
 #include "script/store.h"
 #include "show/form1.h"
 #include "show/form8.h"
+#include "show/archive.h"
 #include "show/gaps.h"
+#include "show/navigation.h"
+#include "show/pageengine.h"
 #include "show/pictures.h"
 #include "show/showstate.h"
 #include "show/state.h"
 #include "show/tasks.h"
+#include "support/reset_modules.h"
 #include "support/temp_dir.h"
+#include "tools/packshow.h"
 
 namespace showtest {
 
@@ -126,6 +136,66 @@ class GapWindowFixture : public ShowWindowFixture {
     show::ParseGaps(*form_, form_->RichEdit2);
     show::PlaceGapEdits(*form_, form_->RichEdit2);
   }
+};
+
+inline std::string PageJpegBytes(int w, int h, QRgb color) {
+  QImage img(w, h, QImage::Format_RGB888);
+  img.fill(color);
+  return platform::EncodeJpeg(img, 90).value();
+}
+
+// A key pressed and released in the window, as the keyboard gives it.
+inline void PressKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, quint32 scanCode = 0) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, scanCode, 0, 0);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, scanCode, 0, 0);
+  QApplication::sendEvent(to, &press);
+  QApplication::sendEvent(to, &release);
+}
+
+// A picture show of three pages packed into the start folder and started
+// through "Start SHOW" and the archive window, as the program plays it;
+// every module fresh.
+class StartedShow : public ShowWindowFixture {
+ protected:
+  void SetUp() override {
+    testsupport::ResetModules();
+    Prepare();
+    platform::SetEndProgramHook([this](int) { ++endCalls; });
+    OpenForm1();
+    OpenForm8();
+    start_.Write("show.rsd", tools::BuildArchive({{"bild1.jpg", "Eins", PageJpegBytes(40, 30, 0xFF0000)},
+                                                  {"bild2.jpg", "Zwei", PageJpegBytes(40, 30, 0x00FF00)},
+                                                  {"bild3.jpg", "Drei", PageJpegBytes(40, 30, 0x0000FF)}}));
+    form_->Button1Click();
+    ASSERT_TRUE(show::showState.ShowActive);
+    dialogs_.shown.clear();
+  }
+  void TearDown() override {
+    CloseForm1();
+    platform::SetEndProgramHook(nullptr);
+    testsupport::ResetModules();
+  }
+
+  // Every box shown since the start, as "kind: caption" (a message as
+  // "message: text", the menu as "popup").
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const auto& d : dialogs_.shown) {
+      if (d.kind == "message") out.push_back("message: " + d.text);
+      else if (d.kind == "popup") out.push_back("popup");
+      else out.push_back(d.kind + ": " + d.caption);
+    }
+    return out;
+  }
+  // A marker the page engine overwrites: reloaded when it is gone.
+  void MarkPage() { show::showState.PageEntry = "stale"; }
+  bool Reloaded() const { return show::showState.PageEntry != "stale"; }
+
+  // The names the key and settings tests use.
+  platform::ScriptedDialogs& dialogs{dialogs_};
+  std::unique_ptr<show::TForm1>& form1{form_};
+  testsupport::TempDir& temp{temp_};
+  int endCalls = 0;
 };
 
 }  // namespace showtest

@@ -13,6 +13,7 @@
 #include "show/funplots.h"
 #include "show/gaps.h"
 #include "show/media.h"
+#include "show/navigation.h"
 #include "show/pagecommands.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
@@ -37,6 +38,7 @@ void ResetModules() {
   show::ResetPictureState();
   show::ResetPageTextState();
   show::ResetArchiveState();
+  show::ResetNavigation();
   show::ResetGapState();
   show::ResetTaskState();
   show::ResetClickState();
