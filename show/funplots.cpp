@@ -124,7 +124,7 @@ void RunLineLinks(const std::string& line, bool plotPage) {
   if (!plotPage && showState.AskShow && angle) {
     if (const std::optional<int> page = PageLinkIndex(*angle, showState.PageCount)) {
       showState.PageIndex = *page;
-      JumpToPage();
+      if (Form1) JumpToPage(*Form1);
       showState.PageLinkJump = true;
       showState.PageLinkUsed = true;
       return;
