@@ -99,7 +99,7 @@ void StartPlotPicture() {
   image->raise();
   panel->show();
   image->show();
-  KeepSidePanelOnScreen();
+  if (Form1) KeepSidePanelOnScreen(*Form1);
   plots.PlotWidth = image->width();
   plots.PlotHeight = image->height();
   plots.PlotOriginX = static_cast<int>(std::nearbyint(plots.PlotWidth / 2.0));
@@ -141,10 +141,11 @@ void RunLineLinks(const std::string& line, bool plotPage) {
     if (showState.PicPanelShown) PlayMedia(*sound);
   }
   if (const std::optional<std::string> picture = FindShowFile(name + ".jpg"); picture && !quiet) {
-    if (showState.PicPanelShown)
-      ShowPanelPicture(*picture);
-    else if (Form1)
+    if (showState.PicPanelShown) {
+      if (Form1) ShowPanelPicture(*Form1, *picture);
+    } else if (Form1) {
       Form1->Panel7->hide();
+    }
   }
 }
 

@@ -90,7 +90,7 @@ void AfterPageChange(TForm1& form) {
     ClosePageText(form);
     showState.OverlayShown = false;
   } else if (showState.PageEntry != "media.jpg") {
-    ShowPagePicture();
+    ShowPagePicture(form);
   }
 }
 
@@ -175,7 +175,7 @@ void JumpLoad(TForm1& form) {
     showState.OverlayShown = false;
   }
   if (!showState.NormalMode) {
-    if (showState.PageEntry != "media.jpg") ShowPagePicture();
+    if (showState.PageEntry != "media.jpg") ShowPagePicture(form);
     if (showState.AtPage && !showState.ClozePage) showState.NormalMode = false;
   }
 }
@@ -562,9 +562,9 @@ void TForm1::Label28Click() {
     showState.ZoomFactor += 0.2;
     if (showState.ZoomFactor <= 1.2 + 1e-9) {
       if (!showState.SidePictureFile.empty())
-        ShowPanelPicture(showState.SidePictureFile);
+        ShowPanelPicture(*this, showState.SidePictureFile);
       else
-        ShowPagePicture();
+        ShowPagePicture(*this);
       ResizePicture(Image5, Image2, showState.ZoomFactor);
       Panel7->resize(Image5->width() + 20, Image5->height() + 20);
       if (!script::store.ShowScriptPage) showState.ZoomFactor = 1.0;
