@@ -390,7 +390,7 @@ void TForm1::ShowSidePanel() {
   Panel7->raise();
   Image5->show();
   // The graphic is larger than the laid-out panel: it stays on the screen.
-  KeepSidePanelOnScreen();
+  KeepSidePanelOnScreen(*this);
 }
 
 void TForm1::ShowCaptionPanel() { Panel5->show(); }

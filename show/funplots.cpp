@@ -100,7 +100,7 @@ void StartPlotPicture() {
   image->raise();
   panel->show();
   image->show();
-  KeepSidePanelOnScreen();
+  if (Form1) KeepSidePanelOnScreen(*Form1);
   plots.PlotWidth = image->width();
   plots.PlotHeight = image->height();
   plots.PlotOriginX = static_cast<int>(std::nearbyint(plots.PlotWidth / 2.0));
@@ -125,7 +125,7 @@ void RunLineLinks(const std::string& line, bool plotPage) {
   if (!plotPage && showState.AskShow && angle) {
     if (const std::optional<int> page = PageLinkIndex(*angle, showState.PageCount)) {
       showState.PageIndex = *page;
-      JumpToPage();
+      if (Form1) JumpToPage(*Form1);
       showState.PageLinkJump = true;
       showState.PageLinkUsed = true;
       return;
@@ -143,10 +143,11 @@ void RunLineLinks(const std::string& line, bool plotPage) {
     if (showState.PicPanelShown && IsMp3File(formula::LowerText(*sound))) PlayMedia(*sound);
   }
   if (const std::optional<std::string> picture = FindShowFile(name + ".jpg"); picture && !quiet) {
-    if (showState.PicPanelShown)
-      ShowPanelPicture(*picture);
-    else if (Form1)
+    if (showState.PicPanelShown) {
+      if (Form1) ShowPanelPicture(*Form1, *picture);
+    } else if (Form1) {
       Form1->Panel7->hide();
+    }
   }
 }
 

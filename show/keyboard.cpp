@@ -115,7 +115,7 @@ void PreviousPageKey(TForm1& f) {
   if (showState.ExtraMode && showState.PageIndex == 1) return;
   showState.MediaPanelShown = showState.ManualShown = false;
   HideManualAndPanel2(f);
-  ShowPreviousPage();
+  ShowPreviousPage(f);
 }
 
 void NextPageKey(TForm1& f) {
@@ -126,7 +126,7 @@ void NextPageKey(TForm1& f) {
   if (showState.ShowBusy || showState.AnimRunning) return;
   showState.MediaPanelShown = false;
   HideManualAndPanel2(f);
-  ShowNextPage();
+  ShowNextPage(f);
 }
 
 void FitKey(TForm1& f) {
@@ -241,7 +241,7 @@ void PictureShowKey(TForm1& f, int key, Mods mods) {
       Message(showState.ExtPlayerMode ? "EXTERNER Mediaplayer eingeschaltet\rnur f\xFCr Video-Dateien."
                             : "INTERNER Mediaplayer eingeschaltet\rnur f\xFCr MP3-Dateien und WMV-Dateien.");
       return;
-    case Qt::Key_F9: GoToPage(); return;
+    case Qt::Key_F9: GoToPage(f); return;
     case Qt::Key_F11: showState.SettingsLocked = false; return;
     default: return;
   }
@@ -291,8 +291,8 @@ void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     PictureShowKey(*this, key, ModsOf(modifiers));
 }
 
-void GoToPage() {
-  if (!JumpPrepare()) return;
+void GoToPage(TForm1& f) {
+  if (!JumpPrepare(f)) return;
   const std::string n = std::to_string(showState.PageIndex + 1);
   const std::string prompt = "Nummer (" + n + "),  Abmessungen (" + std::to_string(pictureState.PageJpeg.Width()) + " x " +
                              std::to_string(pictureState.PageJpeg.Height()) + ")\rSprung zur Bildnummer 1 bis " +
@@ -300,8 +300,8 @@ void GoToPage() {
   const std::string file = showState.PageIndex < static_cast<int>(showState.PageFiles.size()) ? showState.PageFiles[showState.PageIndex] : std::string();
   const int page = formula::IntegerValue(platform::dialogs().InputBox(formula::LowerText(env::Trim(file)), prompt, n));
   if (page >= 1 && page <= showState.PageCount) showState.PageIndex = page - 1;
-  if (showState.AtPage) JumpToQuestionBlock(false);
-  JumpLoad();
+  if (showState.AtPage) JumpToQuestionBlock(f, false);
+  JumpLoad(f);
 }
 
 void AskZoomTime() {

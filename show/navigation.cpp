@@ -69,40 +69,39 @@ void RandomTransitionStep() {
 }
 
 // Steps 3 and 4 of paging.
-void BeforePageChange() {
+void BeforePageChange(TForm1& form) {
   RandomTransitionStep();
   // A test never outlives its page text: when the text is already gone, its
   // answer fields and the answer panel go with it instead of floating over
   // the next page.
-  if (Form1 && showState.ClozePage && Form1->RichEdit2->isHidden()) ClosePageTest(*Form1);
-  if (Form1 && Form1->Panel7->isVisible()) {
-    Form1->Panel7->hide();
-    Form1->Panel7->lower();
+  if (showState.ClozePage && form.RichEdit2->isHidden()) ClosePageTest(form);
+  if (form.Panel7->isVisible()) {
+    form.Panel7->hide();
+    form.Panel7->lower();
   }
   showState.PicPanelShown = false;
   showState.FunPage = showState.PageClicksUsed = showState.PageEvaluated = false;
 }
 
 // Step 6 of paging: the page text closes, or the picture joins the side panel.
-void AfterPageChange() {
+void AfterPageChange(TForm1& form) {
   if (showState.SlideshowOn || (showState.TitlePage && showState.TitleRtfExists)) return;
   if (showState.NormalMode) {
-    if (Form1) ClosePageText(*Form1);
+    ClosePageText(form);
     showState.OverlayShown = false;
   } else if (showState.PageEntry != "media.jpg") {
-    ShowPagePicture();
+    ShowPagePicture(form);
   }
 }
 
-void HideManualAndPanel2() {
-  if (!Form1) return;
-  Form1->Memo7->hide();
-  Form1->Panel2->hide();
+void HideManualAndPanel2(TForm1& form) {
+  form.Memo7->hide();
+  form.Panel2->hide();
 }
 
 }  // namespace
 
-bool JumpPrepare() {
+bool JumpPrepare(TForm1& form) {
   if (showState.NormalMode) showState.BackAllowed = false;
   if (showState.ExamMode) {
     Message(ExamModeMessage());
@@ -125,9 +124,9 @@ bool JumpPrepare() {
     showState.ClozePage = true;
   }
   showState.MediaPanelShown = showState.ManualShown = false;
-  if (Form1) Form1->Memo7->hide();
+  form.Memo7->hide();
   if (showState.OverlayShown) {
-    if (Form1) ClosePageText(*Form1);
+    ClosePageText(form);
     showState.OverlayShown = false;
   }
   if (!showState.NormalMode) {
@@ -142,43 +141,41 @@ bool JumpPrepare() {
 namespace {
 
 // Steps 7 to 9 of a jump.
-void JumpFinish() {
-  if (showState.AtPage || showState.BackAllowed || showState.TextBlockRepeat) JumpToQuestionBlock(true);
-  JumpLoad();
+void JumpFinish(TForm1& form) {
+  if (showState.AtPage || showState.BackAllowed || showState.TextBlockRepeat) JumpToQuestionBlock(form, true);
+  JumpLoad(form);
 }
 
 }  // namespace
 
-void JumpToQuestionBlock(bool offLastPage) {
+void JumpToQuestionBlock(TForm1& form, bool offLastPage) {
   if (showState.PageIndex < 2) showState.PageIndex = 1;
   if (offLastPage && showState.PageIndex == showState.PageCount - 1) showState.PageIndex = showState.PageCount - 2;
   ClampPageIndex();
   showState.TextBlockNo = showState.PageIndex - 1;
   showState.NormalMode = false;
-  if (Form1) {
-    Form1->Panel6->hide();
-    Form1->Panel7->hide();
-  }
+  form.Panel6->hide();
+  form.Panel7->hide();
 }
 
-void JumpLoad() {
+void JumpLoad(TForm1& form) {
   ClampPageIndex();
   showState.PagePicture = PageFileAt(showState.PageIndex);
   if (showState.FitPicture != showState.PictureOversize) {
     showState.FitPicture = showState.PictureOversize;
-    if (Form1) FitAndCenter(Form1->Image1, showState.FitPicture);
+    FitAndCenter(form.Image1, showState.FitPicture);
   }
-  if (Form1) Form1->Panel2->hide();
+  form.Panel2->hide();
   showState.FunPage = showState.PageClicksUsed = showState.PageEvaluated = showState.MediaContinues = false;
   ShowPage();
   if (showState.SlideshowOn || (showState.TitlePage && showState.TitleRtfExists)) return;
   if (showState.NormalMode) {
     if (showState.AtPage && !showState.ClozePage) showState.NormalMode = false;
-    if (Form1) ClosePageText(*Form1);
+    ClosePageText(form);
     showState.OverlayShown = false;
   }
   if (!showState.NormalMode) {
-    if (showState.PageEntry != "media.jpg") ShowPagePicture();
+    if (showState.PageEntry != "media.jpg") ShowPagePicture(form);
     if (showState.AtPage && !showState.ClozePage) showState.NormalMode = false;
   }
 }
@@ -270,13 +267,13 @@ std::string EditorBanner() {
 }
 }  // namespace
 
-void StartShow() {
-  if (Form1) Form1->Memo1->hide();
+void StartShow(TForm1& form) {
+  form.Memo1->hide();
   showArchive.ArchiveAutoMode = true;
   if (Form8) Form8->ShowModal();
   bool cancel = showArchive.ArchiveIoError == 1;
   // A list without pages has nothing to show.
-  if (!cancel && Form1 && Form1->RichEdit1->document()->isEmpty()) cancel = true;
+  if (!cancel && form.RichEdit1->document()->isEmpty()) cancel = true;
   if (cancel) {
     showArchive.ArchiveIoError = 0;
     showArchive.ArchiveAutoMode = false;
@@ -289,7 +286,7 @@ void StartShow() {
   ShowPage();
 }
 
-void ShowNextPage() {
+void ShowNextPage(TForm1& form) {
   if (showState.AskShow || showState.ClickTestShow) {
     if (showState.PageIndex == showState.PageCount - 2) showState.LastPageReached = true;
     if (showState.PageIndex >= showState.PageCount - 1) {
@@ -300,12 +297,12 @@ void ShowNextPage() {
   showState.ManualShown = false;
   ++showState.PageIndex;
   if (showState.PageIndex >= showState.PageCount) showState.PageIndex = 0;
-  BeforePageChange();
+  BeforePageChange(form);
   ShowPage();
-  AfterPageChange();
+  AfterPageChange(form);
 }
 
-void ShowPreviousPage() {
+void ShowPreviousPage(TForm1& form) {
   if (showState.LastPageReached) {
     FinishShow(false);
     return;
@@ -313,20 +310,20 @@ void ShowPreviousPage() {
   showState.ManualShown = false;
   --showState.PageIndex;
   if (showState.PageIndex < 0) showState.PageIndex = showState.AtPage ? 1 : showState.PageCount - 1;
-  BeforePageChange();
+  BeforePageChange(form);
   if (showState.ForceExtra) showState.ExtraMode = true;
   if (showState.ExtraMode && showState.TextBlockNo > 1) showState.TextBlockNo -= 2;
   ShowPage();
-  AfterPageChange();
+  AfterPageChange(form);
 }
 
-void JumpToPage() {
-  if (!JumpPrepare()) return;
-  JumpFinish();
+void JumpToPage(TForm1& form) {
+  if (!JumpPrepare(form)) return;
+  JumpFinish(form);
 }
 
-void ControlSlideshow() {
-  if (Form1) Form1->Panel2->hide();
+void ControlSlideshow(TForm1& form) {
+  form.Panel2->hide();
   if (showState.SlideshowOn) {
     if (!showState.ClozePage) showState.TextBlockRepeat = true;
     std::string answer = platform::dialogs().InputBox(
@@ -337,12 +334,10 @@ void ControlSlideshow() {
     showState.SlideTime = seconds * 1000;
     showState.PagePicture = PageFileAt(showState.PageIndex);
     ShowPage();
-    if (Form1) {
-      Form1->Timer1->SetInterval(showState.SlideTime);
-      Form1->Timer1->SetEnabled(true);
-    }
+    form.Timer1->SetInterval(showState.SlideTime);
+    form.Timer1->SetEnabled(true);
   } else {
-    if (Form1) Form1->Timer1->SetEnabled(false);
+    form.Timer1->SetEnabled(false);
     Message("Slideshow angehalten .....");
   }
 }
@@ -372,7 +367,7 @@ void TForm1::WireHandlers() {
 void TForm1::Button1Click() {
   // A second click queued behind the first start finds the show running.
   if (showState.ShowActive) return;
-  StartShow();
+  StartShow(*this);
 }
 
 void TForm1::Timer1Timer() {
@@ -403,11 +398,11 @@ void TForm1::Label4Click() {
   }
   if (showState.ShowBusy || showState.AnimRunning) return;
   showState.MediaPanelShown = false;
-  HideManualAndPanel2();
-  ShowNextPage();
+  HideManualAndPanel2(*this);
+  ShowNextPage(*this);
   if (!showState.ShowActive) return;
   if (showState.AskShow && (showState.AtPage || showState.BackAllowed) && showState.PageIndex < 2 && !showState.StartJumpDone) {
-    JumpToPage();
+    JumpToPage(*this);
     showState.StartJumpDone = true;
   }
 }
@@ -426,14 +421,14 @@ void TForm1::Label5Click() {
   }
   if (showState.ExtraMode && showState.PageIndex == 1) return;
   showState.MediaPanelShown = false;
-  HideManualAndPanel2();
+  HideManualAndPanel2(*this);
   showState.MediaContinues = false;
-  ShowPreviousPage();
+  ShowPreviousPage(*this);
 }
 
 void TForm1::Label26Click() {
   CloseInfotext(*this);
-  if (!JumpPrepare()) return;
+  if (!JumpPrepare(*this)) return;
   std::string range;
   if (showState.AskShow || showState.PageLinkJump) {
     showState.PageIndex = 1;
@@ -451,7 +446,7 @@ void TForm1::Label26Click() {
   if (page < 1) page = 1;
   if (page > showState.PageCount) page = showState.PageCount;
   showState.PageIndex = page - 1;
-  JumpFinish();
+  JumpFinish(*this);
 }
 
 void TForm1::Label12Click() {
@@ -567,9 +562,9 @@ void TForm1::Label28Click() {
     showState.ZoomFactor += 0.2;
     if (showState.ZoomFactor <= 1.2 + 1e-9) {
       if (!showState.SidePictureFile.empty())
-        ShowPanelPicture(showState.SidePictureFile);
+        ShowPanelPicture(*this, showState.SidePictureFile);
       else
-        ShowPagePicture();
+        ShowPagePicture(*this);
       ResizePicture(Image5, Image2, showState.ZoomFactor);
       Panel7->resize(Image5->width() + 20, Image5->height() + 20);
       if (!script::store.ShowScriptPage) showState.ZoomFactor = 1.0;

@@ -127,7 +127,7 @@ void ShowDecodedPicture(TForm1& f, const QImage& picture) {
   if (settingChanged) f.Image1->hide();
   f.Image1->resize(f.Image2->size());
   f.Image1->autoSize = true;
-  RunTransition();
+  RunTransition(f);
   CopyImageBox(f.Image2, f.Image1);
   CenterOnScreen(f.Image1);
   if (settingChanged && showImage) f.Image1->show();

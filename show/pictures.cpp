@@ -538,12 +538,11 @@ std::optional<std::string> FindShowFile(const std::string& name) {
   return path;
 }
 
-void SavePicture() {
-  if (!Form1) return;
+void SavePicture(TForm1& form) {
   const std::string question = Quoted(showState.PagePicture) + "  wirklich speichern ?     ";
   if (!platform::dialogs().Question(question)) return;
-  EnsureFullPicture(Form1->Image1);
-  pictureState.PageJpeg.Assign(Form1->Image1->picture);
+  EnsureFullPicture(form.Image1);
+  pictureState.PageJpeg.Assign(form.Image1->picture);
   pictureState.PageJpeg.compressionQuality = 90;
   if (showState.PagePicture.empty() || !pictureState.PageJpeg.SaveToFile(ShowFilePath(showState.PagePicture))) {
     // The old file stays as it was: the picture goes to a temporary file first.
@@ -553,14 +552,13 @@ void SavePicture() {
   platform::dialogs().Message(" " + Quoted(showState.PagePicture) + " gespeichert ...");
 }
 
-void TogglePicturePanel() {
-  if (!Form1) return;
-  Form1->Panel2->raise();
-  Form1->Panel2->setVisible(!Form1->Panel2->isVisible());
+void TogglePicturePanel(TForm1& form) {
+  form.Panel2->raise();
+  form.Panel2->setVisible(!form.Panel2->isVisible());
   pictureState.Brightness = 0;
   pictureState.Contrast = 0;
-  Form1->Label14->setText(QStringLiteral("0"));
-  Form1->Label18->setText(QStringLiteral("0"));
+  form.Label14->setText(QStringLiteral("0"));
+  form.Label18->setText(QStringLiteral("0"));
 }
 
 // --- Panel handlers ---
@@ -590,7 +588,7 @@ void TForm1::Label20Click() {
 }
 
 void TForm1::Label21Click() {
-  if (showState.ShowActive) SavePicture();
+  if (showState.ShowActive) SavePicture(*this);
 }
 
 void TForm1::Label22Click() {

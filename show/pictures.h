@@ -24,6 +24,8 @@ class ImageBox;
 
 namespace show {
 
+class TForm1;
+
 // --- State ---
 // One instance (pictureState), reset by assigning a fresh value (ResetPictureState).
 struct PictureState {
@@ -125,10 +127,10 @@ void CopyImageBox(const platform::ImageBox* from, platform::ImageBox* to);
 void CenterOnScreen(platform::ImageBox* image);
 
 // Asks, then saves Image1's picture over PagePicture at quality 90.
-void SavePicture();
+void SavePicture(TForm1& form);
 // Key "#": the brightness and contrast panel to the front, shown or hidden,
 // both counters 0.
-void TogglePicturePanel();
+void TogglePicturePanel(TForm1& form);
 
 // The file of the show folder a page file names (found ignoring case).
 std::string ShowFilePath(const std::string& name);

@@ -272,7 +272,7 @@ void OpenSettingsMenu(bool slideshowAfter) {
   // The chosen item waits as an event: the box that ControlSlideshow opens
   // handles it.
   if (item) platform::QueueForNextBox(item);
-  ControlSlideshow();
+  if (Form1) ControlSlideshow(*Form1);
   platform::RunQueuedForBox();
 }
 
@@ -302,14 +302,14 @@ void TForm1::SlideshowEIN1Click() {
   if (showState.ShowBusy || showState.AnimRunning || showState.SlideshowOn) return;
   showState.SlideshowOn = true;
   platform::SetStaysOnTop(this, false);
-  ControlSlideshow();
+  ControlSlideshow(*this);
 }
 
 void TForm1::SlideshowAUS1Click() {
   platform::SetStaysOnTop(this, true);
   if (showState.ShowBusy || showState.AnimRunning || !showState.SlideshowOn) return;
   showState.SlideshowOn = false;
-  ControlSlideshow();
+  ControlSlideshow(*this);
 }
 
 void TForm1::Exit2Click() {}

@@ -141,29 +141,29 @@ void PrintPart(QPrinter& printer, QTextEdit* source, QTextEdit* buffer, int star
 }
 
 // The side picture shown in the side panel at the size it was fitted to.
-void ShowInSidePanel() {
-  platform::ImageBox* image = Form1->Image5;
+void ShowInSidePanel(TForm1& form) {
+  platform::ImageBox* image = form.Image5;
   image->move(10, 10);
   image->show();
-  Form1->Panel7->resize(image->width() + 20, image->height() + 20);
-  Form1->Panel7->raise();
-  Form1->Panel7->show();
-  KeepSidePanelOnScreen();
+  form.Panel7->resize(image->width() + 20, image->height() + 20);
+  form.Panel7->raise();
+  form.Panel7->show();
+  KeepSidePanelOnScreen(form);
 }
 
 // Steps shared by the page picture and a linked picture: the panel at its
 // laid-out size, hidden, and the picture at its natural size, 32 bits.
-void LoadSidePicture(const QImage& picture) {
+void LoadSidePicture(TForm1& form, const QImage& picture) {
   showState.PicPanelShown = true;
-  Form1->Panel7->resize(formState.SidePanelWidth, formState.SidePanelHeight);
-  Form1->Panel7->hide();
-  platform::ImageBox* image = Form1->Image5;
+  form.Panel7->resize(formState.SidePanelWidth, formState.SidePanelHeight);
+  form.Panel7->hide();
+  platform::ImageBox* image = form.Image5;
   image->stretch = false;
   image->autoSize = true;
   image->SetPicture(picture.convertToFormat(QImage::Format_RGB32));
 }
 
-bool IsVisibleInWindow(QWidget* w) { return Form1 && w->isVisibleTo(Form1); }
+bool IsVisibleInWindow(const TForm1& form, QWidget* w) { return w->isVisibleTo(&form); }
 
 }  // namespace
 
@@ -210,34 +210,32 @@ int CountTextOccurrences(const std::string& text, const std::string& part, bool 
 
 // --- The side panel ---
 
-void ShowPagePicture() {
-  if (!Form1 || showState.PageEntry == "media.jpg") return;
+void ShowPagePicture(TForm1& form) {
+  if (showState.PageEntry == "media.jpg") return;
   const std::optional<std::string> file = FindShowFile(showState.PageEntry);
   if (!file) return;
   if (!pictureState.PageJpeg.LoadFromFile(*file)) return;
   showState.SidePictureFile.clear();
-  LoadSidePicture(pictureState.PageJpeg.Picture());
-  FitImageInto(Form1->Image5, formState.SidePanelWidth, formState.SidePanelHeight);
-  ShowInSidePanel();
+  LoadSidePicture(form, pictureState.PageJpeg.Picture());
+  FitImageInto(form.Image5, formState.SidePanelWidth, formState.SidePanelHeight);
+  ShowInSidePanel(form);
 }
 
-void ShowPanelPicture(const std::string& file) {
-  if (!Form1) return;
+void ShowPanelPicture(TForm1& form, const std::string& file) {
   // A decoder of its own: the page's picture stays what [G] and [Z] see.
   platform::JpegCodec jpeg;
   if (!jpeg.LoadFromFile(file)) return;
   showState.SidePictureFile = file;
   const QImage& picture = jpeg.Picture();
-  LoadSidePicture(picture);
+  LoadSidePicture(form, picture);
   if (picture.width() > kUnscaledPanelPicture || picture.height() > kUnscaledPanelPicture)
-    FitImageInto(Form1->Image5, formState.SidePanelWidth, formState.SidePanelHeight);
-  ShowInSidePanel();
+    FitImageInto(form.Image5, formState.SidePanelWidth, formState.SidePanelHeight);
+  ShowInSidePanel(form);
 }
 
-void KeepSidePanelOnScreen() {
-  if (!Form1) return;
+void KeepSidePanelOnScreen(TForm1& form) {
   const platform::ScreenInfo screen = platform::Screen();
-  QWidget* panel = Form1->Panel7;
+  QWidget* panel = form.Panel7;
   int left = panel->x(), top = panel->y();
   if (left + panel->width() > screen.width) left = std::max(0, screen.width - panel->width());
   if (top + panel->height() > screen.height) top = std::max(0, screen.height - panel->height());
@@ -339,9 +337,9 @@ void TForm1::Label6Click() {
   if (!UsePdfTarget(printer) && !platform::dialogs().PrinterSetup(printer)) return;
   BeginPrintDocuments(printer);
 
-  const bool textShown = IsVisibleInWindow(RichEdit2);
-  if (IsVisibleInWindow(Image1) && !textShown) PrintPicture(printer, Image1, 1);
-  if (IsVisibleInWindow(Panel7)) {
+  const bool textShown = IsVisibleInWindow(*this, RichEdit2);
+  if (IsVisibleInWindow(*this, Image1) && !textShown) PrintPicture(printer, Image1, 1);
+  if (IsVisibleInWindow(*this, Panel7)) {
     if (showState.FunPage || showState.ScriptMode || script::store.ShowScriptPage) {
       PrintGraphic(printer, Image5, 0.8);
     } else {

@@ -17,6 +17,8 @@ class ImageBox;
 
 namespace show {
 
+class TForm1;
+
 // The separator of printed parts of a page text.
 inline constexpr char PageBreakChar = '\xB5';  // "µ"
 
@@ -41,12 +43,12 @@ int CountTextOccurrences(const std::string& text, const std::string& part, bool 
 // --- The side panel ---
 // The page picture into the side panel; nothing for a missing page file or
 // "media.jpg".
-void ShowPagePicture();
+void ShowPagePicture(TForm1& form);
 // A picture file into the side panel, fitted only when it is wider or
 // higher than 600 pixels.
-void ShowPanelPicture(const std::string& file);
+void ShowPanelPicture(TForm1& form, const std::string& file);
 // Moves Panel7 back inside the screen where it reaches past an edge.
-void KeepSidePanelOnScreen();
+void KeepSidePanelOnScreen(TForm1& form);
 
 // --- Printing ---
 // The document number of the print started by [D]; a file printer writes

@@ -201,16 +201,14 @@ void WipeFromTop(platform::ImageBox* source, platform::ImageBox* target, int spe
   Wipe(source, target, speed, Side::Top);
 }
 
-void WipeAlternateH() {
-  if (!Form1) return;
-  if (OddPage()) WipeFromLeft(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
-  else WipeFromRight(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
+void WipeAlternateH(TForm1& form) {
+  if (OddPage()) WipeFromLeft(form.Image2, form.Image1, showState.TransitionSpeed);
+  else WipeFromRight(form.Image2, form.Image1, showState.TransitionSpeed);
 }
 
-void WipeAlternateV() {
-  if (!Form1) return;
-  if (OddPage()) WipeFromBottom(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
-  else WipeFromTop(Form1->Image2, Form1->Image1, showState.TransitionSpeed);
+void WipeAlternateV(TForm1& form) {
+  if (OddPage()) WipeFromBottom(form.Image2, form.Image1, showState.TransitionSpeed);
+  else WipeFromTop(form.Image2, form.Image1, showState.TransitionSpeed);
 }
 
 void FadeToBlack(platform::ImageBox* image, int width, int height, int steps) {
@@ -239,14 +237,14 @@ void FadeFromBlack(platform::ImageBox* source, platform::ImageBox* target, int w
   }
 }
 
-void CrossFade(int steps, int width, int height) {
-  if (!Form1 || !FadeAllowed(steps)) return;
-  platform::ImageBox* shown = Form1->Image1;
-  if (!HasSize(shown, width, height) || !HasSize(Form1->Image2, width, height)) return;
+void CrossFade(TForm1& form, int steps, int width, int height) {
+  if (!FadeAllowed(steps)) return;
+  platform::ImageBox* shown = form.Image1;
+  if (!HasSize(shown, width, height) || !HasSize(form.Image2, width, height)) return;
   SlideshowPause pause;
   const int shift = BlendShift(steps);
   const QImage oldPic = As24Bit(shown->picture).copy();
-  const QImage newPic = As24Bit(Form1->Image2->picture).copy();
+  const QImage newPic = As24Bit(form.Image2->picture).copy();
   QImage& to = Drawable(shown);
   shown->resize(width, height);
   CenterOnScreen(shown);
@@ -257,22 +255,20 @@ void CrossFade(int steps, int width, int height) {
   }
 }
 
-void RunTransition() {
-  if (!Form1) return;
-  TForm1& f = *Form1;
+void RunTransition(TForm1& f) {
   const int kind = showState.TransitionKind;
   if (kind == 7) FadeToBlack(f.Image1, formState.FormatWidth, formState.FormatHeight, showState.BlendStep);
   switch (kind) {
     case 1: WipeFromLeft(f.Image2, f.Image1, showState.TransitionSpeed); break;
     case 2: WipeFromRight(f.Image2, f.Image1, showState.TransitionSpeed); break;
-    case 3: WipeAlternateH(); break;
+    case 3: WipeAlternateH(f); break;
     case 4: WipeFromBottom(f.Image2, f.Image1, showState.TransitionSpeed); break;
     case 5: WipeFromTop(f.Image2, f.Image1, showState.TransitionSpeed); break;
-    case 6: WipeAlternateV(); break;
+    case 6: WipeAlternateV(f); break;
     default: break;
   }
   if (kind == 7) FadeFromBlack(f.Image2, f.Image1, formState.FormatWidth, formState.FormatHeight, showState.BlendStep);
-  if (kind == 8) CrossFade(showState.BlendStep, formState.FormatWidth, formState.FormatHeight);
+  if (kind == 8) CrossFade(f, showState.BlendStep, formState.FormatWidth, formState.FormatHeight);
 }
 
 }  // namespace show

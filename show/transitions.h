@@ -15,6 +15,8 @@ class ImageBox;
 
 namespace show {
 
+class TForm1;
+
 // On screens wider than this each wipe step is one pixel larger.
 constexpr int WideScreenWidth = 1700;
 // A frame stays at least this long on the screen (longer when drawing it
@@ -33,8 +35,8 @@ void WipeFromBottom(platform::ImageBox* source, platform::ImageBox* target, int 
 void WipeFromTop(platform::ImageBox* source, platform::ImageBox* target, int speed);
 // Image2 over Image1 at TransitionSpeed: from the left (bottom) on odd page
 // numbers, from the right (top) on even ones.
-void WipeAlternateH();
-void WipeAlternateV();
+void WipeAlternateH(TForm1& form);
+void WipeAlternateV(TForm1& form);
 
 // The fades run only when steps > 0, TransitionsOnPrev equals TransitionsOn
 // and every picture they read or write is width x height (a zoomed picture
@@ -47,10 +49,10 @@ void FadeToBlack(platform::ImageBox* image, int width, int height, int steps);
 void FadeFromBlack(platform::ImageBox* source, platform::ImageBox* target, int width, int height,
                    int steps);
 // Blends Image1's picture into Image2's, shown in Image1.
-void CrossFade(int steps, int width, int height);
+void CrossFade(TForm1& form, int steps, int width, int height);
 
 // The transition TransitionKind from Image1 to Image2; the page engine then
 // copies Image2 into Image1.
-void RunTransition();
+void RunTransition(TForm1& form);
 
 }  // namespace show

@@ -236,10 +236,10 @@ TEST_F(ClickWindowTest, ClickPageOfAShowCountsEveryVisit) {
   EXPECT_EQ(dialogs_.Messages(), (Lines{"RICHTIG - 1 Treffer von 1 erreicht !",
                                         "Alle Klicks dieser Bildseite sind verbraucht.\r1 Treffer von 1 erreicht !"}));
   // Paging on and back makes the page active again; the totals grow.
-  show::ShowNextPage();
+  show::ShowNextPage(*form_);
   EXPECT_EQ(show::showState.PageIndex, 1);
   EXPECT_FALSE(show::showState.ClickPageActive);
-  show::ShowPreviousPage();
+  show::ShowPreviousPage(*form_);
   EXPECT_EQ(show::showState.PageIndex, 0);
   EXPECT_TRUE(show::showState.ClickPageActive);
   dialogs_.shown.clear();

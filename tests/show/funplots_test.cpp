@@ -259,7 +259,7 @@ TEST_F(FunPlotTest, RightClicksTellWorldCoordinates) {
   Start(2);
   Picture("quadrat.jpg", 400, 400);
   // A 400-pixel picture leaves the panel 420 pixels large: the plot fills 400.
-  show::ShowPanelPicture(show_.Join("quadrat.jpg"));
+  show::ShowPanelPicture(*form_, show_.Join("quadrat.jpg"));
   ShowText("\\'a7\\par <fun,0,10,x>");
   show::showState.PicPanelShown = false;
   Press(1);

@@ -186,7 +186,7 @@ TEST_F(NavigationTest, ClickTestShowEndsOnPagingBackAfterTheLastPage) {
   Start();
   form_->Label4Click();
   ASSERT_TRUE(show::showState.LastPageReached);
-  show::ShowPreviousPage();
+  show::ShowPreviousPage(*form_);
   EXPECT_EQ(endCalls, 1);
 }
 
@@ -203,9 +203,9 @@ TEST_F(NavigationTest, QuestionShowWithOnePageStaysInside) {
   dialogs_.answers.push_back("1");
   form_->Label26Click();
   EXPECT_EQ(show::showState.PageIndex, 0);
-  show::ShowPreviousPage();
+  show::ShowPreviousPage(*form_);
   EXPECT_EQ(show::showState.PageIndex, 0);
-  show::ShowNextPage();
+  show::ShowNextPage(*form_);
   EXPECT_EQ(endCalls, 1);
 }
 

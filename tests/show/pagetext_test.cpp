@@ -557,7 +557,7 @@ TEST_F(PageTextTest, QuestionShowShowsOneBlockPerPage) {
   // The holder kept the file's formatting, so the block has it too.
   EXPECT_EQ(platform::RichFormatAt(PageText()->document(), 6).fontWeight(), QFont::Bold);
   EXPECT_EQ(show::gapTest.GapCount, 1);
-  show::ShowNextPage();
+  show::ShowNextPage(*form_);
   EXPECT_EQ(show::showState.TextBlockNo, 2);
   EXPECT_EQ(Lines().at(0), "Zweite Frage ohne L\xFC" "cke");
   EXPECT_EQ(show::gapTest.GapCount, 0);
@@ -633,7 +633,7 @@ TEST_F(PageTextTest, OverlongQuestionBlocksAndFilesAreCutAndTheShowPlays) {
       if (page == 0)
         show::LoadPage();
       else
-        show::ShowNextPage();
+        show::ShowNextPage(*form_);
       QApplication::processEvents();
       PageText()->document()->size();  // the layout
       EXPECT_LT(seconds(), 20) << page;

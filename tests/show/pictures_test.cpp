@@ -347,7 +347,7 @@ TEST_F(PictureWindowTest, LetterboxingAndCanvas) {
 
 TEST_F(PictureWindowTest, BrightnessPanelCompoundsAndExitKeepsChanges) {
   form_->Image1->SetPicture(Filled(10, 10, QColor(100, 100, 100)));
-  show::TogglePicturePanel();
+  show::TogglePicturePanel(*form_);
   EXPECT_TRUE(form_->Panel2->isVisibleTo(form_.get()));
   EXPECT_EQ(form_->Label14->text(), "0");
   form_->Label15Click();
@@ -368,7 +368,7 @@ TEST_F(PictureWindowTest, BrightnessPanelCompoundsAndExitKeepsChanges) {
   EXPECT_EQ(At(form_->Image1->picture, 3, 3), QColor(c, c, c));
   // Opening again resets the counters.
   show::pictureState.Brightness = 7;
-  show::TogglePicturePanel();
+  show::TogglePicturePanel(*form_);
   EXPECT_EQ(show::pictureState.Brightness, 0);
 }
 

@@ -57,6 +57,9 @@ std::function<void(Settings&)> Same() {
   return [](Settings&) {};
 }
 
+// The slideshow box runs on the started show's window.
+void ControlSlideshow() { show::ControlSlideshow(*show::Form1); }
+
 const std::vector<DialogCase>& DialogCases() {
   static const std::vector<DialogCase> cases = {
       {"SlideTimeSeven", show::AskSlideTime, {}, {"7"}, {kTime}, [](Settings& s) { s.slideTime = 7000; }, false},
@@ -180,10 +183,10 @@ const std::vector<DialogCase>& DialogCases() {
        [](Settings& s) { s.transitionsOn = true; }, false},
       {"SpeedLocked", show::AskTransitionSpeed, [] { show::showState.SettingsLocked = true; }, {}, {kLock}, Same(), false},
 
-      {"SlideshowStops", show::ControlSlideshow, {}, {}, {"message: Slideshow angehalten ....."}, Same(), false},
-      {"SlideshowRuns", show::ControlSlideshow, [] { show::showState.SlideshowOn = true; }, {"8"}, {kTime},
+      {"SlideshowStops", ControlSlideshow, {}, {}, {"message: Slideshow angehalten ....."}, Same(), false},
+      {"SlideshowRuns", ControlSlideshow, [] { show::showState.SlideshowOn = true; }, {"8"}, {kTime},
        [](Settings& s) { s.slideTime = 8000; }, true},
-      {"SlideshowRunsWithFiveForAWrongAnswer", show::ControlSlideshow, [] { show::showState.SlideshowOn = true; }, {"12"},
+      {"SlideshowRunsWithFiveForAWrongAnswer", ControlSlideshow, [] { show::showState.SlideshowOn = true; }, {"12"},
        {kTime}, [](Settings& s) { s.slideTime = 5000; }, true},
   };
   return cases;

@@ -120,7 +120,7 @@ TEST_F(SidePictureTest, PagePictureBesideTheTextFitsTheLaidOutBox) {
   Start("bild1.jpg;eins\nmedia.jpg;zwei\n");
   ASSERT_EQ(show::formState.SidePanelWidth, 474);
   show::showState.SidePictureFile = "alt.jpg";
-  show::ShowPagePicture();
+  show::ShowPagePicture(*form_);
   EXPECT_TRUE(show::showState.SidePictureFile.empty());
   EXPECT_TRUE(show::showState.PicPanelShown);
   EXPECT_FALSE(form_->Panel7->isHidden());
@@ -135,7 +135,7 @@ TEST_F(SidePictureTest, PagePictureBesideTheTextFitsTheLaidOutBox) {
     form_->Panel7->hide();
     show::showState.PicPanelShown = false;
     show::showState.PageEntry = entry;
-    show::ShowPagePicture();
+    show::ShowPagePicture(*form_);
     EXPECT_TRUE(form_->Panel7->isHidden()) << entry;
     EXPECT_FALSE(show::showState.PicPanelShown) << entry;
   }
@@ -144,11 +144,11 @@ TEST_F(SidePictureTest, PagePictureBesideTheTextFitsTheLaidOutBox) {
 TEST_F(SidePictureTest, LinkedPicturesUpTo600PixelsAreShownUnscaled) {
   Picture("klein.jpg", 500, 400);
   Picture("gross.jpg", 800, 600);
-  show::ShowPanelPicture(show_.Join("klein.jpg"));
+  show::ShowPanelPicture(*form_, show_.Join("klein.jpg"));
   EXPECT_EQ(show::showState.SidePictureFile, show_.Join("klein.jpg"));
   EXPECT_EQ(form_->Image5->size(), QSize(500, 400));
   EXPECT_EQ(Side().size(), QSize(520, 420));
-  show::ShowPanelPicture(show_.Join("gross.jpg"));
+  show::ShowPanelPicture(*form_, show_.Join("gross.jpg"));
   EXPECT_EQ(form_->Image5->size(), QSize(474, 356));
   // Wherever the panel was laid out, it stays on the 1280 x 1024 screen.
   EXPECT_LE(Side().right() + 1, 1280);
@@ -157,14 +157,14 @@ TEST_F(SidePictureTest, LinkedPicturesUpTo600PixelsAreShownUnscaled) {
 
 TEST_F(SidePictureTest, APanelReachingPastTheScreenComesBack) {
   form_->Panel7->setGeometry(943, 27, 706, 706);
-  show::KeepSidePanelOnScreen();
+  show::KeepSidePanelOnScreen(*form_);
   EXPECT_EQ(Side(), QRect(1280 - 706, 27, 706, 706));
   form_->Panel7->setGeometry(10, 500, 706, 706);
-  show::KeepSidePanelOnScreen();
+  show::KeepSidePanelOnScreen(*form_);
   EXPECT_EQ(Side(), QRect(10, 1024 - 706, 706, 706));
   // Larger than the screen: its top-left corner on it.
   form_->Panel7->setGeometry(300, 300, 1400, 1100);
-  show::KeepSidePanelOnScreen();
+  show::KeepSidePanelOnScreen(*form_);
   EXPECT_EQ(Side().topLeft(), QPoint(0, 0));
 }
 
@@ -263,7 +263,7 @@ TEST_F(SidePictureTest, SideGraphicAtEightTenthsThenTheTextOnRequest) {
   Picture("hafen.jpg", 500, 500, QColor(10, 10, 10));
   Start("bild1.jpg;eins\n");
   ShowText("Der Hafen\\par \\{hafen\\}");
-  show::ShowPanelPicture(show_.Join("hafen.jpg"));
+  show::ShowPanelPicture(*form_, show_.Join("hafen.jpg"));
   ScopedEnv pdf("KORVANA_PRINT_PDF", Pdf());
 
   dialogs_.answers = {"no"};

@@ -160,7 +160,7 @@ TEST_F(TransitionTest, AlternatingWipesFollowThePageNumber) {
     Pictures(Filled(8, 6, 50), Filled(8, 6, 250));
     show::showState.TransitionKind = c.kind;
     show::showState.PageIndex = c.pageIndex;
-    show::RunTransition();
+    show::RunTransition(*form_);
     ASSERT_EQ(frames_.size(), c.kind == 3 ? 8u : 6u);
     EXPECT_EQ(Channel(frames_[0], c.x, c.y), 250);
     EXPECT_EQ(Channel(frames_[0], c.ox, c.oy), 50);
@@ -191,7 +191,7 @@ TEST_F(TransitionTest, FadesAndCrossFadeFrameByFrame) {
     Pictures(Filled(8, 6, c.oldV), Filled(8, 6, c.newV));
     show::showState.TransitionKind = c.kind;
     show::showState.BlendStep = c.steps;
-    show::RunTransition();
+    show::RunTransition(*form_);
     ASSERT_EQ(frames_.size(), c.frames);
     for (auto [frame, value] : c.frameValue) {
       EXPECT_EQ(Channel(frames_[frame], 0, 0), value) << "frame " << frame;
@@ -209,7 +209,7 @@ TEST_F(TransitionTest, FadesEndExactlyOnTheirPictures) {
     SCOPED_TRACE(steps);
     frames_.clear();
     Pictures(oldPic, newPic);
-    show::CrossFade(steps, 8, 6);
+    show::CrossFade(*form_, steps, 8, 6);
     ASSERT_EQ(frames_.size(), static_cast<std::size_t>(steps + 1));
     EXPECT_EQ(frames_.front(), oldPic);
     EXPECT_EQ(frames_.back(), newPic);
@@ -250,7 +250,7 @@ TEST_F(TransitionTest, FadesThatMustNotRunLeaveThePictureAlone) {
       show::showState.TransitionsOnPrev = c.prevOn;
       show::showState.TransitionKind = kind;
       show::showState.BlendStep = c.steps;
-      show::RunTransition();
+      show::RunTransition(*form_);
       EXPECT_TRUE(frames_.empty());
       EXPECT_EQ(form_->Image1->picture, oldPic);
     }
@@ -269,7 +269,7 @@ TEST_F(TransitionTest, SlideshowTimerRestsDuringATransition) {
     show::showState.SlideshowOn = true;
     form_->Timer1->SetInterval(3000);
     form_->Timer1->SetEnabled(true);
-    show::RunTransition();
+    show::RunTransition(*form_);
     ASSERT_FALSE(timerDuringFrames_.empty());
     for (bool on : timerDuringFrames_) EXPECT_FALSE(on);
     EXPECT_TRUE(form_->Timer1->Enabled());
@@ -279,7 +279,7 @@ TEST_F(TransitionTest, SlideshowTimerRestsDuringATransition) {
   show::showState.SlideshowOn = false;
   form_->Timer1->SetEnabled(false);
   show::showState.TransitionKind = 8;
-  show::RunTransition();
+  show::RunTransition(*form_);
   EXPECT_FALSE(form_->Timer1->Enabled());
 }
 
@@ -305,7 +305,7 @@ TEST_F(TransitionTest, EachFrameLastsAtLeastTheFrameTime) {
       show::showState.TransitionKind = kind;
       show::showState.TransitionSpeed = 2;
       show::showState.BlendStep = 16;
-      show::RunTransition();
+      show::RunTransition(*form_);
       ASSERT_EQ(waits.size(), kind == 4 ? 3u : 17u);
       for (int ms : waits) EXPECT_EQ(ms, c.wait);
     }
