@@ -52,11 +52,6 @@ void StartMixer() {
     Message("\"" + env::paths.MixerProgram + "\" nicht gefunden !");
 }
 
-void HideManualAndPanel2(TForm1& f) {
-  f.Memo7->hide();
-  f.Panel2->hide();
-}
-
 // "#": the brightness and contrast panel.
 void BrightnessKey(TForm1& f) {
   if (showState.SettingsLocked) {

@@ -94,12 +94,12 @@ void AfterPageChange(TForm1& form) {
   }
 }
 
+}  // namespace
+
 void HideManualAndPanel2(TForm1& form) {
   form.Memo7->hide();
   form.Panel2->hide();
 }
-
-}  // namespace
 
 bool JumpPrepare(TForm1& form) {
   if (showState.NormalMode) showState.BackAllowed = false;

@@ -30,6 +30,9 @@ void JumpToQuestionBlock(TForm1& form, bool offLastPage);
 // The last steps of a jump: the page in PageIndex loaded, the page text
 // closed or the picture shown in the side panel.
 void JumpLoad(TForm1& form);
+// Page changes by the navigator and the keys hide the manual and the
+// brightness panel.
+void HideManualAndPanel2(TForm1& form);
 // Starts or stops the slideshow by SlideshowOn (the settings menu, F3).
 void ControlSlideshow(TForm1& form);
 
