@@ -21,6 +21,7 @@
 #include "script/store.h"
 #include "show/archive.h"
 #include "show/form1.h"
+#include "show/pagetext.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"

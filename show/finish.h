@@ -1,16 +1,18 @@
 #pragma once
 // The end of a show with its results, and the test protocol (TForm1.Memo9).
-// FinishShow itself is declared in show/showcalls.h.
 #include <string>
 #include <vector>
-
-#include "show/showcalls.h"
 
 class QFont;
 class QPrinter;
 class QPlainTextEdit;
 
 namespace show {
+
+// End of a show: results (shows with tests), reset, the unpacked show
+// folder emptied and removed, and the program ends at once.
+// closePageText is false when paging back ends the show.
+void FinishShow(bool closePageText = true);
 
 // "Richtige Lücken-Antworten: R von G" for a show with cloze pages, then
 // "Richtige Grafik-Klicks: H von T" for a click-test show; else empty.

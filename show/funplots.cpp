@@ -22,7 +22,7 @@
 #include "show/pageengine.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
-#include "show/showcalls.h"
+#include "show/finish.h"
 #include "show/showstate.h"
 #include "show/sidepicture.h"
 #include "show/state.h"

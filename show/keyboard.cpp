@@ -16,7 +16,6 @@
 #include "show/pagetext.h"
 #include "show/pictures.h"
 #include "show/settings.h"
-#include "show/showcalls.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 

@@ -24,9 +24,10 @@
 #include "show/pagetext.h"
 #include "show/pictures.h"
 #include "show/settings.h"
-#include "show/showcalls.h"
+#include "show/finish.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
+#include "show/sidepicture.h"
 #include "show/state.h"
 
 namespace show {

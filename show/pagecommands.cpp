@@ -19,7 +19,7 @@
 #include "show/media.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"
-#include "show/showcalls.h"
+#include "show/finish.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 

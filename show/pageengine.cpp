@@ -26,7 +26,7 @@
 #include "show/pagecommands.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
-#include "show/showcalls.h"
+#include "show/finish.h"
 #include "show/showlist.h"
 #include "show/showstate.h"
 #include "show/state.h"

@@ -24,7 +24,7 @@
 #include "show/media.h"
 #include "show/pageengine.h"
 #include "show/pictures.h"
-#include "show/showcalls.h"
+#include "show/finish.h"
 #include "show/showstate.h"
 #include "show/state.h"
 #include "show/textops.h"

@@ -20,7 +20,7 @@
 #include "show/media.h"
 #include "show/pagetext.h"
 #include "show/pictures.h"
-#include "show/showcalls.h"
+#include "show/finish.h"
 #include "show/state.h"
 
 namespace show {
