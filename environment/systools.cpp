@@ -125,12 +125,12 @@ bool HasAttributes(const std::string& path, std::int32_t attr) {
   return (have & attr) == attr;
 }
 
-void CleanFolder(const std::string& folder) {
+void CleanFolder(const std::string& folder, const std::string& keep) {
   std::string f = folder.size() > 1 ? StripTrailingBackslash(folder) : folder;
   // Emptying "" would mean the current folder and "/" the whole system.
   if (f.empty() || f == "/") return;
   for (const std::string& name : platform::ListFolder(f)) {
-    if (name == "worte.txt") continue;
+    if (name == keep) continue;
     std::string path = platform::JoinPath(f, name);
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;

@@ -52,9 +52,10 @@ constexpr std::int32_t faArchive = 0x20;
 // counts as having every attribute.
 bool HasAttributes(const std::string& path, std::int32_t attr);
 
-// Deletes every file directly in folder except one named exactly "worte.txt";
-// subfolders stay. An empty folder text or the root is refused.
-void CleanFolder(const std::string& folder);
+// Deletes every file directly in folder except one named exactly keep
+// ("worte.txt" at a show's end); subfolders stay. An empty folder text or
+// the root is refused.
+void CleanFolder(const std::string& folder, const std::string& keep = "worte.txt");
 
 // Opens fileName with its program (params are passed as one more argument
 // when not empty). Returns 33 on success, 2 (file not found) or 31 (no

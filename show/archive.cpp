@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "environment/systools.h"
 #include "environment/tempfolder.h"
 #include "formula/texthelpers.h"
 #include "platform/dialogs.h"
@@ -242,12 +243,7 @@ namespace {
 // Never the start folder itself, where the archive lies.
 void DropEarlierShowFiles(const std::string& folder) {
   if (folder.empty() || folder == showArchive.ArchiveStartDir) return;
-  for (const std::string& name : platform::ListFolder(folder)) {
-    if (name == "averz.stm") continue;
-    const std::string path = platform::JoinPath(folder, name);
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
-  }
+  env::CleanFolder(folder, "averz.stm");
 }
 }  // namespace
 
